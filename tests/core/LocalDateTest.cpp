@@ -1,0 +1,99 @@
+#include "core/LocalDate.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using quorvel::LocalDate;
+
+TEST (LocalDateTest, ReadsIsoTextStrictlyInShapeAndLenientlyInsidePieces)
+{
+    struct Case
+    {
+        std::string text;
+        LocalDate expected;
+    };
+
+    const Case cases[] = {
+        { "2026-07-01", { 2026, 7, 1 } },
+        { "2024-02-29", { 2024, 2, 29 } },  // leap year
+        { "2000-02-29", { 2000, 2, 29 } },  // divisible by 400
+        { "2023-02-29", {} },
+        { "1900-02-29", {} },               // divisible by 100 only
+        { "2026-04-31", {} },
+        { "2026-13-01", {} },
+        { "2026-00-10", {} },
+        { "2026-01-00", {} },
+        { "0000-01-01", {} },
+        { "2026/07/01", {} },
+        { "2026-7-1", {} },
+        { "2026-07-01 ", {} },
+        { " 2026-07-01", {} },
+        { "", {} },
+        { "2026- 7-01", { 2026, 7, 1 } },   // a piece reads like atoi: leading blank skipped
+        { "2026-+7-01", { 2026, 7, 1 } },
+        { "2026--7-01", {} },               // a negative month
+        { "2026-1x-01", { 2026, 1, 1 } },
+        { "20a6-07-01", { 20, 7, 1 } },
+        { "abcd-07-01", {} },
+        { "9999-12-31", { 9999, 12, 31 } },
+        { "0001-01-01", { 1, 1, 1 } },
+        { std::string ("2026-07-0\0", 10), {} },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (LocalDate::fromIsoString (c.text), c.expected) << '"' << c.text << '"';
+}
+
+TEST (LocalDateTest, WritesPaddedIsoTextForAnyNumbers)
+{
+    struct Case
+    {
+        LocalDate date;
+        const char* expected;
+    };
+
+    const Case cases[] = {
+        { { 2026, 7, 1 }, "2026-07-01" },
+        { {}, "0000-00-00" },
+        { { 20, 7, 1 }, "0020-07-01" },
+        { { 12345, 10, 31 }, "12345-10-31" },
+        { { 2026, 2, 30 }, "2026-02-30" },
+        { { -5, 1, 1 }, "-0005-01-01" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (c.date.toIsoString(), c.expected);
+
+    EXPECT_EQ (LocalDate::fromIsoString (LocalDate {}.toIsoString()), LocalDate {});
+    EXPECT_EQ (LocalDate::fromIsoString ("0020-07-01").toIsoString(), "0020-07-01");
+}
+
+TEST (LocalDateTest, ValidityFollowsTheGregorianCalendar)
+{
+    EXPECT_FALSE (LocalDate {}.isValid());
+    EXPECT_TRUE ((LocalDate { 2024, 2, 29 }).isValid());
+    EXPECT_FALSE ((LocalDate { 2100, 2, 29 }).isValid());
+    EXPECT_TRUE ((LocalDate { 2400, 2, 29 }).isValid());
+    EXPECT_FALSE ((LocalDate { 2026, 6, 31 }).isValid());
+    EXPECT_TRUE ((LocalDate { 2026, 12, 31 }).isValid());
+    EXPECT_FALSE ((LocalDate { 0, 1, 1 }).isValid());
+    EXPECT_FALSE ((LocalDate { -4, 2, 29 }).isValid());
+}
+
+TEST (LocalDateTest, OrdersByYearMonthDayOnStoredNumbers)
+{
+    const LocalDate endOfYear { 2026, 12, 31 };
+    const LocalDate newYear { 2027, 1, 1 };
+
+    EXPECT_TRUE (endOfYear < newYear);
+    EXPECT_TRUE (endOfYear <= newYear);
+    EXPECT_FALSE (endOfYear > newYear);
+    EXPECT_FALSE (endOfYear >= newYear);
+    EXPECT_TRUE (newYear >= newYear);
+    EXPECT_TRUE (newYear <= newYear);
+    EXPECT_TRUE (LocalDate {} < endOfYear);
+    EXPECT_EQ (LocalDate {}, LocalDate {});
+    EXPECT_NE (endOfYear, newYear);
+    EXPECT_TRUE ((LocalDate { 2026, 2, 30 } < LocalDate { 2026, 3, 1 }));
+}
