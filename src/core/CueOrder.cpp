@@ -1,5 +1,8 @@
 #include "core/CueOrder.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace quorvel
 {
 
@@ -18,14 +21,6 @@ namespace
     char toLowerAscii (char c)
     {
         return (c >= 'A' && c <= 'Z') ? static_cast<char> (c - 'A' + 'a') : c;
-    }
-
-    std::string normaliseText (std::string text)
-    {
-        for (auto& c : text)
-            c = toLowerAscii (c);
-
-        return text;
     }
 
     enum class TokenType
@@ -49,14 +44,16 @@ namespace
         return 0;
     }
 
+    // Tokens point into the cue number; letters are lower-cased while comparing, so sorting
+    // thousands of cues allocates nothing.
     struct Token
     {
         TokenType type = TokenType::end;
-        std::string text;
+        std::string_view text;
     };
 
     template <typename Predicate>
-    std::size_t runEnd (const std::string& text, std::size_t position, Predicate predicate)
+    std::size_t runEnd (std::string_view text, std::size_t position, Predicate predicate)
     {
         while (position < text.size() && predicate (static_cast<unsigned char> (text[position])))
             ++position;
@@ -64,7 +61,7 @@ namespace
         return position;
     }
 
-    Token nextToken (const std::string& text, std::size_t& position)
+    Token nextToken (std::string_view text, std::size_t& position)
     {
         position = runEnd (text, position, isWhiteSpace);
 
@@ -88,7 +85,7 @@ namespace
         if (isAlpha (first))
         {
             position = runEnd (text, position, isAlpha);
-            return { TokenType::alpha, normaliseText (text.substr (start, position - start)) };
+            return { TokenType::alpha, text.substr (start, position - start) };
         }
 
         if (isSeparator (first))
@@ -98,14 +95,24 @@ namespace
         }
 
         ++position;
-        return { TokenType::alpha, std::string (1, toLowerAscii (text[start])) };
+        return { TokenType::alpha, text.substr (start, 1) };
     }
 
-    // std::string compares chars through char_traits<char>, which compares as unsigned char.
-    int compareBytes (const std::string& a, const std::string& b)
+    // Bytes compare as unsigned values after lower-casing A to Z; a proper prefix comes first.
+    int compareLowerCased (std::string_view a, std::string_view b)
     {
-        const auto result = a.compare (b);
-        return result < 0 ? -1 : (result > 0 ? 1 : 0);
+        const auto length = std::min (a.size(), b.size());
+
+        for (std::size_t i = 0; i < length; ++i)
+        {
+            const auto byteA = static_cast<unsigned char> (toLowerAscii (a[i]));
+            const auto byteB = static_cast<unsigned char> (toLowerAscii (b[i]));
+
+            if (byteA != byteB)
+                return byteA < byteB ? -1 : 1;
+        }
+
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
     }
 } // namespace
 
@@ -128,7 +135,8 @@ int compareCueNumbersNatural (const std::string& a, const std::string& b)
         if (tokenA.type == TokenType::number && tokenA.text.size() != tokenB.text.size())
             return tokenA.text.size() < tokenB.text.size() ? -1 : 1;
 
-        if (const auto byBytes = compareBytes (tokenA.text, tokenB.text); byBytes != 0)
+        // Separators never hold letters, so lower-casing leaves them as written.
+        if (const auto byBytes = compareLowerCased (tokenA.text, tokenB.text); byBytes != 0)
             return byBytes;
     }
 }
@@ -141,7 +149,7 @@ bool cueComesBeforeInCueOrder (const Cue& a, const Cue& b)
     if (const auto byNumber = compareCueNumbersNatural (a.cueNumber, b.cueNumber); byNumber != 0)
         return byNumber < 0;
 
-    return compareBytes (normaliseText (a.cueName), normaliseText (b.cueName)) < 0;
+    return compareLowerCased (a.cueName, b.cueName) < 0;
 }
 
 } // namespace quorvel

@@ -25,22 +25,22 @@ namespace
         // The piece is at most four bytes, so atoi cannot overflow.
         return std::atoi (text.substr (start, length).c_str());
     }
-} // namespace
 
-bool LocalDate::isLeapYear (int y)
-{
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int LocalDate::daysInMonth (int y, int m)
-{
-    switch (m)
+    bool isLeapYear (int year)
     {
-        case 4: case 6: case 9: case 11: return 30;
-        case 2: return isLeapYear (y) ? 29 : 28;
-        default: return 31;
+        return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     }
-}
+
+    int daysInMonth (int year, int month)
+    {
+        switch (month)
+        {
+            case 4: case 6: case 9: case 11: return 30;
+            case 2: return isLeapYear (year) ? 29 : 28;
+            default: return 31;
+        }
+    }
+} // namespace
 
 bool LocalDate::isValid() const
 {

@@ -21,9 +21,6 @@ struct LocalDate
     // Exactly ten bytes with dashes at positions 4 and 7, each piece read like std::atoi;
     // anything that does not give a real date reads as the empty date.
     static LocalDate fromIsoString (const std::string& text);
-
-    static bool isLeapYear (int year);
-    static int daysInMonth (int year, int month);
 };
 
 bool operator== (const LocalDate& a, const LocalDate& b);
