@@ -32,6 +32,10 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(QUORVEL_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(QUORVEL_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(QUORVEL_ALSA REQUIRED IMPORTED_TARGET alsa)
+# Image decoding (the embedded logos) uses the system's libpng and libjpeg.
+pkg_check_modules(QUORVEL_PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(QUORVEL_JPEG REQUIRED IMPORTED_TARGET libjpeg)
 target_link_libraries(juce_libs PUBLIC
     PkgConfig::QUORVEL_FREETYPE PkgConfig::QUORVEL_FONTCONFIG PkgConfig::QUORVEL_ALSA
+    PkgConfig::QUORVEL_PNG PkgConfig::QUORVEL_JPEG
     z dl pthread rt)
