@@ -1,6 +1,14 @@
-#include "export/SameMusicalValue.h"
+#include "export/ProjectCueListExporter.h"
 
+#include "core/CueOrder.h"
+#include "export/ExportText.h"
+#include "export/MusicalStructureSummary.h"
+
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace quorvel
 {
@@ -8,6 +16,382 @@ namespace quorvel
 bool sameMusicalValue (double a, double b)
 {
     return std::abs (a - b) < 0.000001;
+}
+
+namespace
+{
+
+const char* const writeFailedMessage = "Could not write the Project Cue List file.";
+
+struct CueEntry
+{
+    const Cue* cue = nullptr;
+    std::vector<const ScheduleAssignment*> assignments;
+    int projectIndex = 0;
+};
+
+juce::String missingValue()
+{
+    return juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x94"));
+}
+
+juce::String textOrMissing (const std::string& text)
+{
+    const auto trimmed = fromModelText (text).trim();
+    return trimmed.isEmpty() ? missingValue() : trimmed;
+}
+
+// Serial day number, 0 on 1970-01-01, in 64 bits so that no stored year can overflow it.
+std::int64_t daysFromCivil (const LocalDate& date)
+{
+    const std::int64_t year = static_cast<std::int64_t> (date.year) - (date.month <= 2 ? 1 : 0);
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yearOfEra = year - era * 400;
+    const std::int64_t monthFromMarch = (date.month + 9) % 12;
+    const std::int64_t dayOfYear = (153 * monthFromMarch + 2) / 5 + date.day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+LocalDate localDateFromTime (juce::Time time)
+{
+    return { time.getYear(), time.getMonth() + 1, time.getDayOfMonth() };
+}
+
+// Every date of the range counts unless the calendar lists it. The range can span any number of
+// years in a hostile file, so the listed dates are subtracted instead of walking day by day.
+std::int64_t countWorkingDays (const Project& project, const LocalDate& first, const LocalDate& last)
+{
+    if (! first.isValid() || ! last.isValid() || last < first)
+        return 0;
+
+    std::vector<LocalDate> listed;
+
+    for (const auto& day : project.getCalendar().getNonWorkingDays())
+        if (day.isValid() && first <= day && day <= last)
+            listed.push_back (day);
+
+    std::sort (listed.begin(), listed.end());
+    listed.erase (std::unique (listed.begin(), listed.end()), listed.end());
+
+    const auto days = daysFromCivil (last) - daysFromCivil (first) + 1;
+    return days - static_cast<std::int64_t> (listed.size());
+}
+
+std::int64_t countWorkingDaysLeft (const Project& project, juce::Time now)
+{
+    const auto& calendar = project.getCalendar();
+
+    if (! calendar.hasValidDateRange())
+        return 0;
+
+    auto today = localDateFromTime (now);
+
+    if (today < calendar.getStartDate())
+        today = calendar.getStartDate();
+
+    return countWorkingDays (project, today, calendar.getDeadline());
+}
+
+std::vector<const ScheduleAssignment*> findScheduleAssignments (const Project& project, const CueId& id)
+{
+    std::vector<const ScheduleAssignment*> found;
+
+    for (const auto& block : project.getScheduleAssignments())
+        if (block.cueId == id && block.hasValidDateRange())
+            found.push_back (&block);
+
+    std::sort (found.begin(), found.end(), [] (const ScheduleAssignment* a, const ScheduleAssignment* b)
+    {
+        if (a->startDate != b->startDate)
+            return a->startDate < b->startDate;
+
+        return a->endDate < b->endDate;
+    });
+
+    return found;
+}
+
+std::vector<CueEntry> makeCueOrder (const Project& project)
+{
+    std::vector<CueEntry> entries;
+    const auto& cues = project.getCues();
+    entries.reserve (cues.size());
+
+    for (size_t i = 0; i < cues.size(); ++i)
+        entries.push_back ({ &cues[i], findScheduleAssignments (project, cues[i].id), static_cast<int> (i) });
+
+    std::stable_sort (entries.begin(), entries.end(), [] (const CueEntry& a, const CueEntry& b)
+    {
+        const auto aScheduled = ! a.assignments.empty();
+        const auto bScheduled = ! b.assignments.empty();
+
+        if (aScheduled != bScheduled)
+            return aScheduled;
+
+        if (aScheduled)
+        {
+            const auto& aFirst = *a.assignments.front();
+            const auto& bFirst = *b.assignments.front();
+
+            if (aFirst.startDate != bFirst.startDate)
+                return aFirst.startDate < bFirst.startDate;
+
+            if (aFirst.endDate != bFirst.endDate)
+                return aFirst.endDate < bFirst.endDate;
+
+            if (cueComesBeforeInCueOrder (*a.cue, *b.cue))
+                return true;
+
+            if (cueComesBeforeInCueOrder (*b.cue, *a.cue))
+                return false;
+        }
+
+        return a.projectIndex < b.projectIndex;
+    });
+
+    return entries;
+}
+
+juce::String formatDate (const LocalDate& date)
+{
+    return dayMonthYearText (date, missingValue());
+}
+
+juce::String formatGeneratedTimestamp (juce::Time now)
+{
+    return now.formatted ("%d-%m-%Y %H:%M");
+}
+
+void appendInfoLine (juce::String& text, const juce::String& label, const juce::String& value)
+{
+    text << label << ": " << (value.isEmpty() ? missingValue() : value) << "\n";
+}
+
+juce::String statusToText (CueStatus status)
+{
+    return status == CueStatus::completed ? "Completed" : "In Progress";
+}
+
+juce::String difficultyToText (CueDifficulty difficulty)
+{
+    switch (difficulty)
+    {
+        case CueDifficulty::difficult: return "Difficult";
+        case CueDifficulty::complex:   return "Complex";
+        case CueDifficulty::standard:  break;
+    }
+
+    return "Standard";
+}
+
+size_t countMusicalSegments (const Cue& cue)
+{
+    return cue.hasMusicalStructure() ? cue.musicalStructure->segments.size() : 0;
+}
+
+juce::String formatDuration (double seconds)
+{
+    return minutesSecondsText (seconds, missingValue());
+}
+
+juce::String formatMeter (int numerator, int denominator)
+{
+    if (numerator <= 0 || denominator <= 0)
+        return missingValue();
+
+    return juce::String (numerator) + "/" + juce::String (denominator);
+}
+
+juce::String formatBpm (double bpm)
+{
+    return bpmText (bpm, missingValue());
+}
+
+void appendMusicalSection (juce::String& text, const Cue& cue)
+{
+    if (! cue.hasMusicalStructure())
+    {
+        text << "Not embedded\n";
+        return;
+    }
+
+    const auto& segments = cue.musicalStructure->segments;
+    const auto& first = segments.front();
+    const auto summary = summariseMusicalStructure (segments);
+
+    appendInfoLine (text, "Meter", summary.sameMeter ? formatMeter (first.meterNumerator, first.meterDenominator) : "Multiple");
+    appendInfoLine (text, "Tempo", summary.sameTempo ? formatBpm (first.bpm) : "Multiple");
+    appendInfoLine (text, "Bars", juce::String (summary.totalBars));
+}
+
+void appendCueCard (juce::String& text, const CueEntry& entry)
+{
+    const auto& cue = *entry.cue;
+    const auto rule = juce::String::repeatedString ("-", 58);
+    const auto name = textOrMissing (cue.cueName);
+
+    text << rule << "\n"
+         << textOrMissing (cue.cueNumber) << " - " << name << " (" << cueIdentityText (cue) << ")\n"
+         << rule << "\n"
+         << "Cue Name: " << name << "\n";
+    appendInfoLine (text, "Reel", juce::String (cue.reelNumber));
+    appendInfoLine (text, "Status", statusToText (cue.status));
+    appendInfoLine (text, "Difficulty", difficultyToText (cue.difficulty));
+    appendInfoLine (text, "Segments/Hitpoints", juce::String (static_cast<juce::int64> (countMusicalSegments (cue))));
+
+    text << "\nTiming:\n";
+    appendInfoLine (text, "Timecode In", textOrMissing (cue.timecodeIn));
+    appendInfoLine (text, "Timecode Out", textOrMissing (cue.timecodeOut));
+    appendInfoLine (text, "Duration", formatDuration (cue.durationSeconds));
+
+    text << "\nSchedule:\n";
+
+    if (entry.assignments.empty())
+    {
+        appendInfoLine (text, "Schedule Start", "Unscheduled");
+        appendInfoLine (text, "Schedule End", "Unscheduled");
+    }
+    else if (entry.assignments.size() == 1)
+    {
+        appendInfoLine (text, "Schedule Start", formatDate (entry.assignments.front()->startDate));
+        appendInfoLine (text, "Schedule End", formatDate (entry.assignments.front()->endDate));
+    }
+    else
+    {
+        for (size_t i = 0; i < entry.assignments.size(); ++i)
+            text << "Block " << juce::String (static_cast<juce::int64> (i + 1)) << ": "
+                 << formatDate (entry.assignments[i]->startDate) << " -> "
+                 << formatDate (entry.assignments[i]->endDate) << "\n";
+    }
+
+    text << "\nMusical\n-------\n";
+    appendMusicalSection (text, cue);
+
+    const auto notes = fromModelText (cue.notes).trim();
+
+    if (notes.isNotEmpty())
+        text << "\nNotes:\n" << notes << "\n";
+
+    text << "\n";
+}
+
+juce::String buildCueList (const Project& project, juce::Time now)
+{
+    const auto& info = project.getInfo();
+    const auto& calendar = project.getCalendar();
+    const auto projectName = fromModelText (info.projectName).trim();
+    const auto workingDays = countWorkingDays (project, calendar.getStartDate(), calendar.getDeadline());
+    const auto workingDaysLeft = countWorkingDaysLeft (project, now);
+    const auto entries = makeCueOrder (project);
+
+    juce::String text;
+    text.preallocateBytes (2048 + entries.size() * 1024);
+    text << "PROJECT CUE LIST\n================\n\n"
+         << "Generated: " << formatGeneratedTimestamp (now) << "\n\n"
+         << "Project Information\n-------------------\n";
+    appendInfoLine (text, "Project Name", projectName);
+    appendInfoLine (text, "Start Date", formatDate (info.startDate));
+    appendInfoLine (text, "Deadline", formatDate (info.deadline));
+    appendInfoLine (text, "FPS", fromModelText (info.fps.label));
+    appendInfoLine (text, "Reels", juce::String (info.reels));
+    appendInfoLine (text, "Working Days", juce::String (workingDays));
+    appendInfoLine (text, "Working Days Left", juce::String (workingDaysLeft));
+    text << "\n";
+
+    if (entries.empty())
+    {
+        text << "No cues available.\n";
+        return text;
+    }
+
+    bool scheduledHeadingWritten = false;
+    bool unscheduledHeadingWritten = false;
+
+    for (const auto& entry : entries)
+    {
+        if (! entry.assignments.empty() && ! scheduledHeadingWritten)
+        {
+            text << "Scheduled Cues\n--------------\n\n";
+            scheduledHeadingWritten = true;
+        }
+        else if (entry.assignments.empty() && ! unscheduledHeadingWritten)
+        {
+            if (scheduledHeadingWritten)
+                text << "\n";
+
+            text << "Unscheduled Cues\n----------------\n\n";
+            unscheduledHeadingWritten = true;
+        }
+
+        appendCueCard (text, entry);
+    }
+
+    return text;
+}
+
+// The UTF-8 bytes with every line feed that does not follow a carriage return written as CR LF.
+juce::MemoryBlock toCrLfBytes (const juce::String& text)
+{
+    const auto* bytes = text.toRawUTF8();
+    const auto size = text.getNumBytesAsUTF8();
+    juce::MemoryOutputStream out (size + size / 16 + 16);
+
+    for (size_t i = 0; i < size; ++i)
+    {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            out.writeByte ('\r');
+
+        out.writeByte (bytes[i]);
+    }
+
+    return out.getMemoryBlock();
+}
+
+// Writes through a hidden temporary file beside the target, so a failed write (a full disk, an
+// unwritable folder) leaves an existing file as it was; unlike File::replaceWithText, the
+// result of the write itself is checked before the target is replaced.
+bool replaceWithBytes (const juce::File& target, const juce::MemoryBlock& bytes)
+{
+    if (target.isDirectory())
+        return false;
+
+    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (! out.openedOk())
+            return false;
+
+        if (! out.write (bytes.getData(), bytes.getSize()))
+            return false;
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+} // namespace
+
+ProjectDocumentResult ProjectCueListExporter::writeCueList (const Project& project, const juce::File& target) const
+{
+    return writeCueList (project, target, juce::Time::getCurrentTime());
+}
+
+ProjectDocumentResult ProjectCueListExporter::writeCueList (const Project& project, const juce::File& target,
+                                                            juce::Time now) const
+{
+    target.getParentDirectory().createDirectory();
+
+    if (! replaceWithBytes (target, toCrLfBytes (buildCueList (project, now))))
+        return ProjectDocumentResult::failure (ProjectDocumentErrorCode::writeFailed, writeFailedMessage, {});
+
+    return ProjectDocumentResult::success();
 }
 
 } // namespace quorvel
