@@ -50,12 +50,13 @@ inline int runCommand (const juce::StringArray& arguments, juce::String& output)
     return static_cast<int> (process.getExitCode());
 }
 
-// A temporary folder for one test, removed with everything in it when the test ends.
+// A temporary folder for one test, removed with everything in it when the test ends. The name is
+// unique across processes, since ctest runs tests in parallel.
 struct ScratchFolder
 {
     ScratchFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("quorvel-export-test", {}, false))
+                      .getChildFile ("quorvel-export-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }
