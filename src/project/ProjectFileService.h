@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/ProjectDocumentResult.h"
+#include "core/ProjectLoadResult.h"
+#include "project/ProjectSerializer.h"
+#include "project/ProjectValidator.h"
+
+#include <juce_core/juce_core.h>
+
+namespace quorvel
+{
+
+// The only code that reads or writes project files. A save either replaces the target with a
+// file that has been read back and checked, or leaves the target exactly as it was.
+class ProjectFileService
+{
+public:
+    ProjectLoadResult loadProject (const juce::File& file) const;
+    ProjectDocumentResult saveProject (const Project& project, const juce::File& file) const;
+    ProjectDocumentResult validateWritableProject (const Project& project) const;
+
+    static bool hasProjectFileExtension (const juce::File& file);
+    static ProjectDocumentErrorCode classifyLoadFailure (const std::vector<std::string>& messages);
+
+private:
+    ProjectSerializer serializer;
+    ProjectValidator validator;
+};
+
+} // namespace quorvel

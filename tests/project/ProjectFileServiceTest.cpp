@@ -1,0 +1,421 @@
+#include <gtest/gtest.h>
+
+#include "core/JsonWriter.h"
+#include "project/ProjectFileService.h"
+#include "project/ProjectTestData.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace quorvel
+{
+namespace
+{
+using namespace quorvel::testing;
+using Code = ProjectDocumentErrorCode;
+using Messages = std::vector<std::string>;
+
+// A fresh folder per test, removed afterwards.
+struct ScratchFolder
+{
+    ScratchFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("quorvel-file-service", "", false))
+    {
+        folder.createDirectory();
+    }
+
+    ~ScratchFolder()
+    {
+        folder.setReadOnly (false, true);
+        folder.deleteRecursively();
+    }
+
+    juce::File file (const char* name) const { return folder.getChildFile (name); }
+
+    juce::StringArray names() const
+    {
+        juce::StringArray result;
+
+        for (const auto& child : folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false))
+            result.add (child.getFileName());
+
+        result.sort (false);
+        return result;
+    }
+
+    juce::File folder;
+};
+
+juce::String validText()
+{
+    return ProjectSerializer().serializeToJson (makeValidProject (2));
+}
+
+juce::String editedText (const std::function<void (juce::var&)>& edit)
+{
+    auto document = parse (validText());
+    edit (document);
+    return JsonWriter::toString (document, JsonWriter::Layout::singleLine);
+}
+
+juce::DynamicObject& projectObject (juce::var& document)
+{
+    return *document["project"].getDynamicObject();
+}
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return block;
+}
+} // namespace
+
+TEST (ProjectFileService, LoadGivesACodeAndMessageForEveryKindOfBadFile)
+{
+    struct Case
+    {
+        const char* name;
+        juce::String text;
+        Code code;
+        Messages details; // empty: the file's path
+    };
+
+    const Case cases[] = {
+        { "empty", "", Code::readFailed, {} },
+        { "blanks", "  \n\t ", Code::invalidProjectData, { "JSON could not be parsed." } },
+        { "truncated", validText().dropLastCharacters (1), Code::invalidProjectData, { "JSON could not be parsed." } },
+        { "not UTF-8 text", juce::String::fromUTF8 ("\xff\xfe\x80garbage"), Code::invalidProjectData, { "JSON could not be parsed." } },
+        { "deep nesting", "{\"format\": " + juce::String::repeatedString ("[", 5000) + juce::String::repeatedString ("]", 5000) + "}",
+          Code::invalidProjectData, { "JSON could not be parsed." } },
+        { "array root", "[]", Code::invalidProjectData, { "Document root must be a JSON object before migration." } },
+        { "version 2", editedText ([] (juce::var& d) { d.getDynamicObject()->setProperty ("formatVersion", 2); }),
+          Code::unsupportedVersion, { "No migration path exists for this formatVersion." } },
+        { "version as text", editedText ([] (juce::var& d) { d.getDynamicObject()->setProperty ("formatVersion", "1"); }),
+          Code::unsupportedVersion, { "No migration path exists for this formatVersion." } },
+        { "other format", editedText ([] (juce::var& d) { d.getDynamicObject()->setProperty ("format", "com.example.other"); }),
+          Code::unsupportedFormat, { "Document format is not supported." } },
+        { "no project", editedText ([] (juce::var& d) { d.getDynamicObject()->removeProperty ("project"); }),
+          Code::invalidProjectData, { "project is required and must be an object." } },
+        { "wrong types", editedText ([] (juce::var& d)
+          {
+              d["project"]["info"].getDynamicObject()->setProperty ("reels", "6");
+              d["project"]["info"]["fps"].getDynamicObject()->setProperty ("dropFrame", "true");
+          }),
+          Code::invalidProjectData,
+          { "project.info.reels is required and must be at least 1.", "project.info.fps.dropFrame must be a boolean." } },
+        { "invalid dates", editedText ([] (juce::var& d)
+          {
+              d["project"]["info"].getDynamicObject()->setProperty ("startDate", "2026-02-30");
+              d["project"]["scheduleAssignments"].getArray()->getReference (0).getDynamicObject()->setProperty ("endDate", "10000-01-01");
+          }),
+          Code::invalidProjectData,
+          { "project.info.startDate is required and must be an ISO date.",
+            "project.scheduleAssignments[0].endDate is required and must be an ISO date." } },
+        { "duplicate ids", editedText ([] (juce::var& d)
+          {
+              d["project"]["cues"].getArray()->getReference (1).getDynamicObject()->setProperty ("id", "cue-1");
+          }),
+          Code::invalidProjectData, { "project.cues[1].id duplicates another cue ID." } },
+        { "version and format together", editedText ([] (juce::var& d)
+          {
+              d.getDynamicObject()->setProperty ("format", "x");
+              d.getDynamicObject()->setProperty ("formatVersion", 1);
+              projectObject (d).removeProperty ("cues");
+          }),
+          Code::unsupportedFormat, { "Document format is not supported.", "project.cues is required and must be an array." } },
+    };
+
+    const ScratchFolder scratch;
+    const ProjectFileService service;
+
+    for (const auto& c : cases)
+    {
+        const auto file = scratch.file ("bad.qvproj");
+        ASSERT_TRUE (file.replaceWithText (c.text, false, false, "\n") || c.text.isEmpty());
+        if (c.text.isEmpty())
+        {
+            ASSERT_TRUE (file.create());
+        }
+
+        const auto load = service.loadProject (file);
+        EXPECT_EQ (load.result.code, c.code) << c.name;
+        EXPECT_EQ (load.result.message, c.code == Code::readFailed ? "Project file could not be read or is empty."
+                                                                   : "Project file could not be loaded.")
+            << c.name;
+        EXPECT_EQ (load.result.details, c.details.empty() ? Messages { file.getFullPathName().toStdString() } : c.details)
+            << c.name;
+        file.deleteFile();
+    }
+}
+
+TEST (ProjectFileService, LoadChecksPathAndExtensionFirst)
+{
+    const ScratchFolder scratch;
+    const ProjectFileService service;
+
+    auto load = service.loadProject (juce::File());
+    EXPECT_EQ (load.result.code, Code::fileNotFound);
+    EXPECT_EQ (load.result.message, "Project file was not found.");
+    EXPECT_EQ (load.result.details, Messages { "" });
+
+    const auto folder = scratch.file ("folder.qvproj");
+    folder.createDirectory();
+    load = service.loadProject (folder);
+    EXPECT_EQ (load.result.code, Code::fileNotFound);
+    EXPECT_EQ (load.result.details, Messages { folder.getFullPathName().toStdString() });
+
+    EXPECT_EQ (service.loadProject (scratch.file ("missing.qvproj")).result.code, Code::fileNotFound);
+
+    const auto json = scratch.file ("notes.json");
+    json.replaceWithText (validText());
+    load = service.loadProject (json);
+    EXPECT_EQ (load.result.code, Code::invalidExtension);
+    EXPECT_EQ (load.result.message, "Project file must use the .qvproj extension.");
+    EXPECT_EQ (load.result.details, Messages { json.getFullPathName().toStdString() });
+
+    const auto capitals = scratch.file ("LOUD.QVPROJ");
+    capitals.replaceWithText (validText());
+    load = service.loadProject (capitals);
+    EXPECT_TRUE (load.succeeded());
+    EXPECT_EQ (load.project.getCues().size(), 2u);
+}
+
+TEST (ProjectFileService, LoadsHugeDateRangesQuickly)
+{
+    // Spans of thousands of years must not cost a walk over every day.
+    const auto text = editedText ([] (juce::var& d)
+    {
+        for (const auto* key : { "info", "scheduleCalendar" })
+        {
+            d["project"][key].getDynamicObject()->setProperty ("startDate", "0001-01-01");
+            d["project"][key].getDynamicObject()->setProperty ("deadline", "9999-12-31");
+        }
+
+        juce::Array<juce::var> days;
+
+        for (int year = 1; year <= 9999; year += 1)
+            days.add (juce::String (year).paddedLeft ('0', 4) + "-12-25");
+
+        d["project"]["scheduleCalendar"].getDynamicObject()->setProperty ("nonWorkingDays", days);
+        auto& block = *d["project"]["scheduleAssignments"].getArray()->getReference (0).getDynamicObject();
+        block.setProperty ("startDate", "0001-01-01");
+        block.setProperty ("endDate", "9999-12-31");
+    });
+
+    const ScratchFolder scratch;
+    const auto file = scratch.file ("ages.qvproj");
+    file.replaceWithText (text);
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const auto load = ProjectFileService().loadProject (file);
+    const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - started;
+
+    ASSERT_TRUE (load.succeeded()) << joined (load.result.details);
+    EXPECT_EQ (load.project.getCalendar().getNonWorkingDays().size(), 9999u);
+    EXPECT_EQ (load.project.getScheduleAssignments()[0].endDate, date (9999, 12, 31));
+    EXPECT_LT (elapsedMs, 1000.0);
+}
+
+TEST (ProjectFileService, SaveWritesTheSerializerTextAndLoadsBack)
+{
+    const ScratchFolder scratch;
+    const ProjectFileService service;
+    const auto project = makeValidProject (4);
+    const auto target = scratch.file ("new/deeper/Night Train.qvproj");
+
+    const auto saved = service.saveProject (project, target);
+    ASSERT_TRUE (saved.succeeded()) << saved.message << "\n" << joined (saved.details);
+    EXPECT_TRUE (saved.message.empty());
+
+    const auto text = ProjectSerializer().serializeToJson (project);
+    const auto bytes = bytesOf (target);
+    EXPECT_EQ (std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()), text.toStdString());
+    EXPECT_TRUE (jqAccepts (target.loadFileAsString()));
+    EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+
+    const auto load = service.loadProject (target);
+    ASSERT_TRUE (load.succeeded());
+    EXPECT_EQ (ProjectSerializer().serializeToJson (load.project), text);
+
+    // Saving again over the existing file replaces it.
+    auto changed = project;
+    changed.getInfo().projectName = "Night Train (final)";
+    ASSERT_TRUE (service.saveProject (changed, target).succeeded());
+    EXPECT_EQ (service.loadProject (target).project.getInfo().projectName, "Night Train (final)");
+}
+
+TEST (ProjectFileService, SaveRefusesMissingPathsAndWrongExtensions)
+{
+    const ScratchFolder scratch;
+    const ProjectFileService service;
+
+    auto saved = service.saveProject (makeValidProject(), juce::File());
+    EXPECT_EQ (saved.code, Code::missingFilePath);
+    EXPECT_EQ (saved.message, "No project file path was provided.");
+    EXPECT_TRUE (saved.details.empty());
+
+    const auto text = scratch.file ("sub/cues.txt");
+    saved = service.saveProject (makeValidProject(), text);
+    EXPECT_EQ (saved.code, Code::invalidExtension);
+    EXPECT_EQ (saved.message, "Project file must use the .qvproj extension.");
+    EXPECT_EQ (saved.details, Messages { text.getFullPathName().toStdString() });
+    EXPECT_FALSE (text.getParentDirectory().exists());
+
+    // The folder is made before the project is checked, and stays.
+    auto invalid = makeValidProject();
+    invalid.getInfo().composer.clear();
+    invalid.getCues()[0].durationSeconds = -1.0;
+    const auto target = scratch.file ("made/invalid.qvproj");
+    saved = service.saveProject (invalid, target);
+    EXPECT_EQ (saved.code, Code::invalidProjectData);
+    EXPECT_EQ (saved.message, "Project data is not valid for saving.");
+    EXPECT_EQ (saved.details, (Messages { "Composer is required.", "Cue 'cue-1' has a negative duration." }));
+    EXPECT_TRUE (target.getParentDirectory().isDirectory());
+    EXPECT_FALSE (target.exists());
+}
+
+TEST (ProjectFileService, FailedSavesLeaveTheOldFileAndNoTemporaryFile)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (Project&)> edit;
+        Code code;
+        Messages details;
+    };
+
+    // Each passes the check before writing and fails only when the written file is read back.
+    const Case cases[] = {
+        { "no cues", [] (Project& p) { p.setCues ({}); p.setScheduleAssignments ({}); }, Code::invalidProjectData,
+          { "project.cues must contain at least one cue." } },
+        { "blank cue name", [] (Project& p) { p.getCues()[1].cueName = "  "; }, Code::invalidProjectData,
+          { "project.cues[1].cueName is required and must be a non-empty string." } },
+        { "duration JSON cannot hold", [] (Project& p) { p.getCues()[0].durationSeconds = std::nan (""); },
+          Code::invalidProjectData, { "project.cues[0].durationSeconds must be a non-negative number." } },
+        { "five-digit year", [] (Project& p) { p.getCalendar().addNonWorkingDay (date (12026, 1, 1)); },
+          Code::invalidProjectData, { "project.scheduleCalendar.nonWorkingDays contains an invalid ISO date." } },
+    };
+
+    const ScratchFolder scratch;
+    const ProjectFileService service;
+    const auto target = scratch.file ("kept.qvproj");
+    ASSERT_TRUE (service.saveProject (makeValidProject (2), target).succeeded());
+    const auto before = bytesOf (target);
+
+    for (const auto& c : cases)
+    {
+        auto project = makeValidProject (3);
+        c.edit (project);
+        const auto saved = service.saveProject (project, target);
+        EXPECT_EQ (saved.code, c.code) << c.name;
+        EXPECT_EQ (saved.message, "Temporary project file failed validation after writing.") << c.name;
+        EXPECT_EQ (saved.details, c.details) << c.name;
+        EXPECT_TRUE (bytesOf (target) == before) << c.name;
+        EXPECT_EQ (scratch.names(), juce::StringArray ("kept.qvproj")) << c.name;
+    }
+}
+
+TEST (ProjectFileService, UnwritablePlacesFailWithoutTouchingAnything)
+{
+    const ScratchFolder scratch;
+    const ProjectFileService service;
+    const auto project = makeValidProject (2);
+
+    // A folder where the target should be: no rename may replace it, empty or not.
+    for (const auto withContent : { false, true })
+    {
+        const auto folderTarget = scratch.file ("folder.qvproj");
+        folderTarget.createDirectory();
+        if (withContent)
+            folderTarget.getChildFile ("inside.txt").replaceWithText ("keep me");
+
+        const auto saved = service.saveProject (project, folderTarget);
+        EXPECT_EQ (saved.code, Code::writeFailed);
+        EXPECT_EQ (saved.message, "Project file could not be safely replaced.");
+        EXPECT_EQ (saved.details, Messages { folderTarget.getFullPathName().toStdString() });
+        EXPECT_TRUE (folderTarget.isDirectory());
+        EXPECT_EQ (scratch.names(), juce::StringArray ("folder.qvproj"));
+        if (withContent)
+        {
+            EXPECT_EQ (folderTarget.getChildFile ("inside.txt").loadFileAsString(), "keep me");
+        }
+        folderTarget.deleteRecursively();
+    }
+
+    // A regular file where the target's folder should be: the folder cannot be made.
+    const auto blocker = scratch.file ("blocker");
+    blocker.replaceWithText ("not a folder");
+    const auto underFile = blocker.getChildFile ("x.qvproj");
+    auto saved = service.saveProject (project, underFile);
+    EXPECT_EQ (saved.code, Code::writeFailed);
+    EXPECT_EQ (saved.message, "Project file directory could not be created.");
+    EXPECT_EQ (saved.details, Messages { blocker.getFullPathName().toStdString() });
+    EXPECT_EQ (blocker.loadFileAsString(), "not a folder");
+    EXPECT_EQ (scratch.names(), juce::StringArray ("blocker"));
+    blocker.deleteFile();
+
+    const auto target = scratch.file ("kept.qvproj");
+    ASSERT_TRUE (service.saveProject (project, target).succeeded());
+    const auto before = bytesOf (target);
+
+    // A full disk, as far as this process is concerned: writes beyond the limit fail with EFBIG.
+    {
+        rlimit old {};
+        ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal (SIGXFSZ, SIG_IGN);
+        rlimit tiny = old;
+        tiny.rlim_cur = 100;
+        ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &tiny), 0);
+
+        saved = service.saveProject (project, target);
+
+        setrlimit (RLIMIT_FSIZE, &old);
+        std::signal (SIGXFSZ, oldHandler);
+    }
+
+    EXPECT_EQ (saved.code, Code::writeFailed);
+    EXPECT_EQ (saved.message, "Temporary project file could not be written.");
+    ASSERT_EQ (saved.details.size(), 1u);
+    EXPECT_TRUE (juce::String (saved.details[0]).startsWith (scratch.file ("kept_temp").getFullPathName()));
+    EXPECT_TRUE (juce::String (saved.details[0]).endsWith (".qvproj"));
+    EXPECT_TRUE (bytesOf (target) == before);
+    EXPECT_EQ (scratch.names(), juce::StringArray ("kept.qvproj"));
+
+    // A folder the user may not write to (root may write anywhere, so only as another user).
+    if (::geteuid() != 0)
+    {
+        ASSERT_TRUE (scratch.folder.setReadOnly (true));
+        saved = service.saveProject (project, target);
+        scratch.folder.setReadOnly (false);
+        EXPECT_EQ (saved.code, Code::writeFailed);
+        EXPECT_EQ (saved.message, "Temporary project file could not be written.");
+        EXPECT_TRUE (bytesOf (target) == before);
+        EXPECT_EQ (scratch.names(), juce::StringArray ("kept.qvproj"));
+    }
+}
+
+TEST (ProjectFileService, ClassifiesReadingMessages)
+{
+    struct Case
+    {
+        Messages messages;
+        Code code;
+    };
+
+    const Case cases[] = {
+        { { "No migration path exists for this formatVersion." }, Code::unsupportedVersion },
+        { { "Document formatVersion is not supported." }, Code::unsupportedVersion },
+        { { "Document format is not supported." }, Code::unsupportedFormat },
+        { { "Document format is not supported.", "Document formatVersion is not supported." }, Code::unsupportedVersion },
+        { { "JSON could not be parsed." }, Code::invalidProjectData },
+        { {}, Code::invalidProjectData },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (ProjectFileService::classifyLoadFailure (c.messages), c.code) << joined (c.messages);
+}
+
+} // namespace quorvel
