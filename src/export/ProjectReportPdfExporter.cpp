@@ -238,69 +238,85 @@ ProjectDocumentResult writeFailure (const char* message)
     return ProjectDocumentResult::failure (ProjectDocumentErrorCode::writeFailed, message, {});
 }
 
+// Objects are appended straight into the file text: the image pixels make up nearly all of it and
+// are copied once.
 std::string buildPdf (const std::string& content, const std::vector<PdfImage>& images)
 {
     const auto imageCount = images.size();
-    const auto contentObject = 6 + imageCount;
-    std::vector<std::string> bodies;
-    bodies.reserve (contentObject);
+    const auto objectCount = 6 + imageCount;
 
-    bodies.push_back ("<< /Type /Catalog /Pages 2 0 R >>");
-    bodies.push_back ("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    size_t pixelBytes = 0;
+    for (const auto& image : images)
+        pixelBytes += image.rgb.size();
 
-    std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R /F2 5 0 R >>";
+    std::string file;
+    file.reserve (pixelBytes + content.size() + 1024 + objectCount * 256);
+    file += "%PDF-1.4\n";
+
+    std::vector<size_t> offsets;
+    offsets.reserve (objectCount);
+
+    auto beginObject = [&]
+    {
+        offsets.push_back (file.size());
+        file += std::to_string (offsets.size()) + " 0 obj\n";
+    };
+
+    auto endObject = [&] { file += "\nendobj\n"; };
+
+    beginObject();
+    file += "<< /Type /Catalog /Pages 2 0 R >>";
+    endObject();
+
+    beginObject();
+    file += "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+    endObject();
+
+    beginObject();
+    file += "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 4 0 R /F2 5 0 R >>";
 
     if (! images.empty())
     {
-        page += " /XObject <<";
+        file += " /XObject <<";
 
         for (size_t i = 0; i < imageCount; ++i)
-            page += " /" + images[i].name.toStdString() + " " + std::to_string (6 + i) + " 0 R";
+            file += " /" + images[i].name.toStdString() + " " + std::to_string (6 + i) + " 0 R";
 
-        page += " >>";
+        file += " >>";
     }
 
-    page += " >> /Contents " + std::to_string (contentObject) + " 0 R >>";
-    bodies.push_back (std::move (page));
+    file += " >> /Contents " + std::to_string (objectCount) + " 0 R >>";
+    endObject();
 
-    bodies.push_back ("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    bodies.push_back ("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
+    beginObject();
+    file += "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
+    endObject();
+
+    beginObject();
+    file += "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>";
+    endObject();
 
     for (const auto& image : images)
     {
         const bool empty = image.rgb.empty();
-        std::string body = "<< /Type /XObject /Subtype /Image /Width " + std::to_string (empty ? 0 : image.width)
-                         + " /Height " + std::to_string (empty ? 0 : image.height)
-                         + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " + std::to_string (image.rgb.size())
-                         + " >>\nstream\n";
-        body += image.rgb;
-        body += "\nendstream";
-        bodies.push_back (std::move (body));
+        beginObject();
+        file += "<< /Type /XObject /Subtype /Image /Width " + std::to_string (empty ? 0 : image.width)
+              + " /Height " + std::to_string (empty ? 0 : image.height)
+              + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " + std::to_string (image.rgb.size())
+              + " >>\nstream\n";
+        file += image.rgb;
+        file += "\nendstream";
+        endObject();
     }
 
-    bodies.push_back ("<< /Length " + std::to_string (content.size()) + " >>\nstream\n" + content + "endstream");
-
-    size_t totalSize = 1024;
-    for (const auto& body : bodies)
-        totalSize += body.size() + 32;
-
-    std::string file;
-    file.reserve (totalSize + bodies.size() * 20);
-    file += "%PDF-1.4\n";
-
-    std::vector<size_t> offsets;
-    offsets.reserve (bodies.size());
-
-    for (size_t k = 0; k < bodies.size(); ++k)
-    {
-        offsets.push_back (file.size());
-        file += std::to_string (k + 1) + " 0 obj\n";
-        file += bodies[k];
-        file += "\nendobj\n";
-    }
+    beginObject();
+    file += "<< /Length " + std::to_string (content.size()) + " >>\nstream\n";
+    file += content;
+    file += "endstream";
+    endObject();
 
     const auto xrefOffset = file.size();
-    file += "xref\n0 " + std::to_string (bodies.size() + 1) + "\n";
+    file += "xref\n0 " + std::to_string (objectCount + 1) + "\n";
     file += "0000000000 65535 f \n";
 
     for (const auto offset : offsets)
@@ -310,7 +326,7 @@ std::string buildPdf (const std::string& content, const std::vector<PdfImage>& i
         file += entry;
     }
 
-    file += "trailer\n<< /Size " + std::to_string (bodies.size() + 1) + " /Root 1 0 R >>\n";
+    file += "trailer\n<< /Size " + std::to_string (objectCount + 1) + " /Root 1 0 R >>\n";
     file += "startxref\n" + std::to_string (xrefOffset) + "\n%%EOF\n";
     return file;
 }
@@ -609,6 +625,34 @@ void drawLegend (PdfPageWriter& writer, const ReportPalette& palette)
     }
 }
 
+// The logos never change while the program runs, so each style decodes and flattens them once;
+// afterwards an export only copies the finished pixels into the file.
+const std::vector<PdfImage>& reportLogos (bool dark)
+{
+    auto load = [] (bool darkStyle)
+    {
+        const auto logoBackground = makePalette (darkStyle).panel;
+        std::vector<PdfImage> logos;
+
+        if (darkStyle)
+        {
+            logos.push_back (loadLogoImage ("ImOSL", BinaryData::osl_logo_white_png, BinaryData::osl_logo_white_pngSize, logoBackground));
+            logos.push_back (loadLogoImage ("ImOmbrel", BinaryData::ombrel_logo_white_png, BinaryData::ombrel_logo_white_pngSize, logoBackground));
+        }
+        else
+        {
+            logos.push_back (loadLogoImage ("ImOSL", BinaryData::osl_logo_black_png, BinaryData::osl_logo_black_pngSize, logoBackground));
+            logos.push_back (loadLogoImage ("ImOmbrel", BinaryData::ombrel_logo_black_png, BinaryData::ombrel_logo_black_pngSize, logoBackground));
+        }
+
+        return logos;
+    };
+
+    static const auto darkLogos = load (true);
+    static const auto lightLogos = load (false);
+    return dark ? darkLogos : lightLogos;
+}
+
 } // namespace
 
 ProjectDocumentResult ProjectReportPdfExporter::writeReport (const Project& project,
@@ -618,13 +662,7 @@ ProjectDocumentResult ProjectReportPdfExporter::writeReport (const Project& proj
     PdfPageWriter writer;
     const auto palette = makePalette (details.darkMode);
 
-    std::vector<PdfImage> logos;
-    logos.push_back (details.darkMode
-                         ? loadLogoImage ("ImOSL", BinaryData::osl_logo_white_png, BinaryData::osl_logo_white_pngSize, palette.panel)
-                         : loadLogoImage ("ImOSL", BinaryData::osl_logo_black_png, BinaryData::osl_logo_black_pngSize, palette.panel));
-    logos.push_back (details.darkMode
-                         ? loadLogoImage ("ImOmbrel", BinaryData::ombrel_logo_white_png, BinaryData::ombrel_logo_white_pngSize, palette.panel)
-                         : loadLogoImage ("ImOmbrel", BinaryData::ombrel_logo_black_png, BinaryData::ombrel_logo_black_pngSize, palette.panel));
+    const auto& logos = reportLogos (details.darkMode);
 
     const auto workingDaysLeft = countWorkingDaysLeft (project);
     const auto stats = project.calculateStats (workingDaysLeft);

@@ -1,5 +1,7 @@
 #include "export/ProjectReportPdfExporter.h"
 
+#include "BinaryData.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_graphics/juce_graphics.h>
@@ -551,6 +553,33 @@ TEST_F (ProjectReportPdfExporterTest, FailuresKeepWhatWasThere)
     EXPECT_EQ (result.message, "Could not write the PDF file.");
     EXPECT_EQ (readBytes (existing), oldBytes);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 2) << "no temporary file left behind";
+}
+
+// The report's and the About dialog's geometry depend on these pixel sizes.
+TEST (ReportLogos, HaveTheirFixedPixelSizes)
+{
+    struct Case
+    {
+        const char* name;
+        const char* data;
+        int size, width, height;
+    };
+
+    const Case cases[] = {
+        { "osl_logo_white", BinaryData::osl_logo_white_png, BinaryData::osl_logo_white_pngSize, 2000, 338 },
+        { "osl_logo_black", BinaryData::osl_logo_black_png, BinaryData::osl_logo_black_pngSize, 2000, 338 },
+        { "ombrel_logo_white", BinaryData::ombrel_logo_white_png, BinaryData::ombrel_logo_white_pngSize, 1110, 151 },
+        { "ombrel_logo_black", BinaryData::ombrel_logo_black_png, BinaryData::ombrel_logo_black_pngSize, 1076, 151 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto image = juce::ImageFileFormat::loadFrom (c.data, (size_t) c.size);
+        ASSERT_TRUE (image.isValid()) << c.name;
+        EXPECT_EQ (image.getWidth(), c.width) << c.name;
+        EXPECT_EQ (image.getHeight(), c.height) << c.name;
+        EXPECT_TRUE (image.hasAlphaChannel()) << c.name;
+    }
 }
 
 } // namespace
