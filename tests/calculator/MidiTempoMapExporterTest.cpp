@@ -159,6 +159,16 @@ std::vector<juce::String> markerTexts (const juce::File& file)
     return texts;
 }
 
+juce::int64 endOfTrackTick (const juce::File& file)
+{
+    const auto read = runReaderScript ("midi_dump.py", file);
+    const auto parsed = juce::JSON::parse (read.output);
+    if (const auto* events = parsed["events"].getArray(); events != nullptr && ! events->isEmpty())
+        if (events->getLast()["type"].toString() == "end_of_track")
+            return static_cast<juce::int64> (events->getLast()["tick"]);
+    return -1;
+}
+
 const MidiExportOptions markersOnly { false, false, true };
 const MidiExportOptions everything { true, true, true };
 
@@ -233,6 +243,7 @@ TEST (MidiTempoMapExporter, SecondSegmentTempoCarriesFirstSegmentTicks)
                        0x00, 0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08,
                        0x8B, 0x20, 0xFF, 0x2F, 0x00 };
     EXPECT_EQ (readBytes (file), headerFollowedBy (body));
+    expectMidoReadsTheTempoMap (file, cue, { true, true, false });
 }
 
 TEST (MidiTempoMapExporter, LinkedCueMarkersGolden)
@@ -337,20 +348,21 @@ TEST (MidiTempoMapExporter, UnicodeMarkerIsWrittenAsUtf8WithItsByteLength)
     for (auto b : { 0x8F, 0x00, 0xFF, 0x2F, 0x00 })
         body.push_back (static_cast<std::uint8_t> (b));
     EXPECT_EQ (readBytes (file), headerFollowedBy (body));
+    expectMidoReadsTheTempoMap (file, cue, markersOnly, { juce::String::fromUTF8 (name.c_str()) });
 }
 
 TEST (MidiTempoMapExporter, SegmentLengthsBecomeVariableLengthQuantities)
 {
-    struct Case { double totalBeats; Bytes delta; };
+    struct Case { double totalBeats; Bytes delta; juce::int64 endTick; };
     const Case cases[] = {
-        { 0.0, { 0x00 } },
-        { 127.0 / 480.0, { 0x7F } },
-        { 128.0 / 480.0, { 0x81, 0x00 } },
-        { 16.0, { 0xBC, 0x00 } },
-        { 268435455.0 / 480.0, { 0xFF, 0xFF, 0xFF, 0x7F } },
+        { 0.0, { 0x00 }, 0 },
+        { 127.0 / 480.0, { 0x7F }, 127 },
+        { 128.0 / 480.0, { 0x81, 0x00 }, 128 },
+        { 16.0, { 0xBC, 0x00 }, 7680 },
+        { 268435455.0 / 480.0, { 0xFF, 0xFF, 0xFF, 0x7F }, 268435455 },
         // Beyond what four bytes hold the length is clamped rather than wrapped.
-        { 1.0e12, { 0xFF, 0xFF, 0xFF, 0x7F } },
-        { std::numeric_limits<double>::infinity(), { 0x00 } },
+        { 1.0e12, { 0xFF, 0xFF, 0xFF, 0x7F }, 268435455 },
+        { std::numeric_limits<double>::infinity(), { 0x00 }, 0 },
     };
 
     ScratchFolder scratch;
@@ -364,12 +376,14 @@ TEST (MidiTempoMapExporter, SegmentLengthsBecomeVariableLengthQuantities)
         auto body = c.delta;
         body.insert (body.end(), { 0xFF, 0x2F, 0x00 });
         EXPECT_EQ (readBytes (file), headerFollowedBy (body)) << c.totalBeats;
+        EXPECT_EQ (endOfTrackTick (file), c.endTick) << c.totalBeats;
     }
 
     // Pending sums across many long segments stay within four bytes too.
     const auto cue = cueWith ({ musicalSegment (120.0, 4, 4, 400000.0), musicalSegment (120.0, 4, 4, 400000.0) });
     ASSERT_TRUE (MidiTempoMapExporter().writeTempoMap (cue, file, { false, false, false }).succeeded());
     EXPECT_EQ (readBytes (file), headerFollowedBy ({ 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x2F, 0x00 }));
+    EXPECT_EQ (endOfTrackTick (file), 268435455);
 }
 
 TEST (MidiTempoMapExporter, LengthFallsBackToSecondsAtTempo)
@@ -388,6 +402,7 @@ TEST (MidiTempoMapExporter, LengthFallsBackToSecondsAtTempo)
                        0x00, 0xFF, 0x58, 0x04, 0x05, 0x02, 0x18, 0x08,
                        0x8F, 0x00, 0xFF, 0x2F, 0x00 };
     EXPECT_EQ (readBytes (file), headerFollowedBy (body));
+    expectMidoReadsTheTempoMap (file, cue, { false, true, false });
 }
 
 TEST (MidiTempoMapExporter, NumeratorAboveByteRangeIsWrittenAs255)
@@ -459,6 +474,7 @@ TEST (MidiTempoMapExporter, WritingReplacesAnExistingFileAndLeavesNoTemporaryBeh
     ASSERT_TRUE (MidiTempoMapExporter().writeTempoMap (cue, file).succeeded());
     EXPECT_EQ (file.getSize(), 42);
     EXPECT_EQ (scratch.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    expectMidoReadsTheTempoMap (file, cue, { true, true, false });
 }
 
 TEST (MidiTempoMapExporter, FileFailuresReportCodeSeven)
@@ -507,4 +523,5 @@ TEST (MidiTempoMapExporter, FailedWriteLeavesTheExistingFileAsItWas)
     EXPECT_EQ (result.message, "The MIDI file could not be written.");
     EXPECT_EQ (readBytes (file), before);
     EXPECT_EQ (scratch.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    expectMidoReadsTheTempoMap (file, cue, everything, { "Cue" });
 }
