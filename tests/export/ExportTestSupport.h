@@ -66,4 +66,34 @@ struct ScratchFolder
     juce::File folder;
 };
 
+// Targets that cannot be written: one inside a regular file (the tests run as root, so folder
+// permissions would not stop a write), a folder holding a file and an empty folder.
+struct UnwritableTargets
+{
+    explicit UnwritableTargets (const juce::String& fileName)
+        : insideRegularFile (regularFile.getChildFile (fileName)),
+          folderTarget (scratch.folder.getChildFile (fileName)),
+          emptyFolderTarget (scratch.folder.getChildFile ("Empty " + fileName))
+    {
+        regularFile.replaceWithText ("keep me\n", false, false, "\n");
+        folderTarget.getChildFile ("inside.txt").create();
+        emptyFolderTarget.createDirectory();
+    }
+
+    // Everything as it was before the failed writes, and no temporary file left beside it.
+    void expectUntouched() const
+    {
+        EXPECT_EQ (regularFile.loadFileAsString(), "keep me\n");
+        EXPECT_TRUE (folderTarget.getChildFile ("inside.txt").existsAsFile());
+        EXPECT_TRUE (emptyFolderTarget.isDirectory());
+        EXPECT_EQ (scratch.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 3);
+    }
+
+    ScratchFolder scratch;
+    juce::File regularFile = scratch.folder.getChildFile ("not a folder");
+    juce::File insideRegularFile;
+    juce::File folderTarget;
+    juce::File emptyFolderTarget;
+};
+
 } // namespace quorvel::exporttest

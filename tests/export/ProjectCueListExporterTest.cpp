@@ -272,17 +272,9 @@ TEST (ProjectCueListExporterTest, ReplacesAnExistingFileAndCreatesMissingFolders
 
 TEST (ProjectCueListExporterTest, FailsWithoutTouchingExistingFiles)
 {
-    ScratchFolder scratch;
-    const auto regularFile = scratch.folder.getChildFile ("not a folder");
-    ASSERT_TRUE (regularFile.replaceWithText ("keep me\n", false, false, "\n"));
-    const auto folderTarget = scratch.folder.getChildFile ("Cue List.txt");
-    ASSERT_TRUE (folderTarget.getChildFile ("inside.txt").create().wasOk());
-    const auto emptyFolderTarget = scratch.folder.getChildFile ("Empty.txt");
-    ASSERT_TRUE (emptyFolderTarget.createDirectory().wasOk());
+    const UnwritableTargets unwritable ("Cue List.txt");
 
-    const juce::File targets[] = { regularFile.getChildFile ("Cue List.txt"), folderTarget, emptyFolderTarget };
-
-    for (const auto& target : targets)
+    for (const auto& target : { unwritable.insideRegularFile, unwritable.folderTarget, unwritable.emptyFolderTarget })
     {
         const auto result = ProjectCueListExporter().writeCueList (smallProject(), target);
         EXPECT_EQ (result.code, ProjectDocumentErrorCode::writeFailed) << target.getFullPathName();
@@ -290,10 +282,7 @@ TEST (ProjectCueListExporterTest, FailsWithoutTouchingExistingFiles)
         EXPECT_TRUE (result.details.empty());
     }
 
-    EXPECT_EQ (regularFile.loadFileAsString(), "keep me\n");
-    EXPECT_TRUE (folderTarget.getChildFile ("inside.txt").existsAsFile());
-    EXPECT_TRUE (emptyFolderTarget.isDirectory());
-    EXPECT_EQ (scratch.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 3);
+    unwritable.expectUntouched();
 }
 
 } // namespace quorvel

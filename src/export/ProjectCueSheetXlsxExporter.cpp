@@ -1,0 +1,698 @@
+#include "export/ProjectCueSheetXlsxExporter.h"
+
+#include "core/CueOrder.h"
+#include "export/ExportText.h"
+#include "export/MusicalStructureSummary.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quorvel
+{
+
+namespace
+{
+
+const char* const spreadsheetNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char* const documentRelationshipsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const char* const packageRelationshipsNamespace = "http://schemas.openxmlformats.org/package/2006/relationships";
+const char* const makerWebSite = "https://www.ostrell.com/";
+
+// Spreadsheet applications refuse or "repair" cells longer than this, counted in UTF-16 units.
+constexpr size_t maxCellTextUnits = 32767;
+
+struct Cell
+{
+    int row = 0;
+    int column = 0;
+    juce::String text;
+    int style = 0;
+};
+
+struct Hyperlink
+{
+    juce::String cellReference;
+    juce::String relationshipId;
+};
+
+//==============================================================================
+// XML text
+
+bool isXmlCharacter (juce::juce_wchar c)
+{
+    return c == 0x09 || c == 0x0A || c == 0x0D
+        || (c >= 0x20 && c <= 0xD7FF)
+        || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void appendUtf8 (std::string& out, juce::juce_wchar c)
+{
+    char bytes[8];
+    juce::CharPointer_UTF8 end (bytes);
+    end.write (c);
+    out.append (bytes, static_cast<size_t> (end.getAddress() - bytes));
+}
+
+// Characters XML 1.0 cannot carry (most control characters, lone surrogates, U+FFFE and U+FFFF)
+// are dropped, the five markup characters become entities, and at most maxUnits UTF-16 units of
+// the remaining text are kept.
+void appendEscapedXml (std::string& out, const juce::String& text, size_t maxUnits = maxCellTextUnits)
+{
+    size_t units = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+
+        if (! isXmlCharacter (c))
+            continue;
+
+        units += c >= 0x10000 ? 2 : 1;
+
+        if (units > maxUnits)
+            break;
+
+        switch (c)
+        {
+            case '&':  out += "&amp;"; break;
+            case '<':  out += "&lt;"; break;
+            case '>':  out += "&gt;"; break;
+            case '"':  out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default:   appendUtf8 (out, c); break;
+        }
+    }
+}
+
+std::string escapeXml (const juce::String& text)
+{
+    std::string out;
+    appendEscapedXml (out, text);
+    return out;
+}
+
+std::string makeXmlPart (const std::string& rootElement)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" + rootElement;
+}
+
+std::string columnName (int column)
+{
+    std::string name;
+
+    for (auto n = column; n > 0; n = (n - 1) / 26)
+        name.insert (name.begin(), static_cast<char> ('A' + (n - 1) % 26));
+
+    return name;
+}
+
+std::string cellRef (int row, int column)
+{
+    return columnName (column) + std::to_string (row);
+}
+
+std::string formatWidth (double width)
+{
+    char buffer[64];
+    const auto written = std::to_chars (buffer, buffer + sizeof (buffer), width, std::chars_format::general, 6);
+    return std::string (buffer, written.ptr);
+}
+
+//==============================================================================
+// Fixed parts
+
+std::string contentTypesXml()
+{
+    const std::string worksheetType = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
+
+    return makeXmlPart (
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+        "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"" + worksheetType + "\"/>"
+        "<Override PartName=\"/xl/worksheets/sheet2.xml\" ContentType=\"" + worksheetType + "\"/>"
+        "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+        "<Override PartName=\"/docProps/core.xml\" ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+        "<Override PartName=\"/docProps/app.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
+        "</Types>");
+}
+
+std::string relationshipXml (const std::string& id, const std::string& type, const std::string& target,
+                             const std::string& targetMode = {})
+{
+    return "<Relationship Id=\"" + id + "\" Type=\"" + type + "\" Target=\"" + target + "\""
+         + (targetMode.empty() ? std::string() : " TargetMode=\"" + targetMode + "\"") + "/>";
+}
+
+std::string relationshipsXml (const std::string& relationships)
+{
+    return makeXmlPart (std::string ("<Relationships xmlns=\"") + packageRelationshipsNamespace + "\">"
+                        + relationships + "</Relationships>");
+}
+
+std::string rootRelsXml()
+{
+    return relationshipsXml (
+        relationshipXml ("rId1", std::string (documentRelationshipsNamespace) + "/officeDocument", "xl/workbook.xml")
+        + relationshipXml ("rId2", std::string (packageRelationshipsNamespace) + "/metadata/core-properties", "docProps/core.xml")
+        + relationshipXml ("rId3", std::string (documentRelationshipsNamespace) + "/extended-properties", "docProps/app.xml"));
+}
+
+std::string workbookRelsXml()
+{
+    const auto type = std::string (documentRelationshipsNamespace);
+
+    return relationshipsXml (relationshipXml ("rId1", type + "/worksheet", "worksheets/sheet1.xml")
+                             + relationshipXml ("rId2", type + "/worksheet", "worksheets/sheet2.xml")
+                             + relationshipXml ("rId3", type + "/styles", "styles.xml"));
+}
+
+std::string guideRelsXml()
+{
+    return relationshipsXml (relationshipXml ("rId1", std::string (documentRelationshipsNamespace) + "/hyperlink",
+                                              makerWebSite, "External"));
+}
+
+std::string workbookXml()
+{
+    return makeXmlPart (std::string ("<workbook xmlns=\"") + spreadsheetNamespace + "\" xmlns:r=\""
+                        + documentRelationshipsNamespace + "\"><sheets>"
+                        "<sheet name=\"Cue Sheet\" sheetId=\"1\" r:id=\"rId1\"/>"
+                        "<sheet name=\"Cue Sheet Guide\" sheetId=\"2\" r:id=\"rId2\"/>"
+                        "</sheets></workbook>");
+}
+
+std::string fontXml (const std::string& emphasis, const std::string& size, const std::string& colour)
+{
+    return "<font>" + emphasis + "<sz val=\"" + size + "\"/><color rgb=\"" + colour + "\"/><name val=\"Calibri\"/></font>";
+}
+
+std::string solidFillXml (const std::string& colour)
+{
+    return "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"" + colour
+         + "\"/><bgColor indexed=\"64\"/></patternFill></fill>";
+}
+
+std::string cellFormatXml (int font, int fill, int border, const std::string& applyFlags, const std::string& alignment)
+{
+    const auto start = "<xf numFmtId=\"0\" fontId=\"" + std::to_string (font) + "\" fillId=\"" + std::to_string (fill)
+                     + "\" borderId=\"" + std::to_string (border) + "\" xfId=\"0\"" + applyFlags;
+
+    if (alignment.empty())
+        return start + "/>";
+
+    return start + "><alignment " + alignment + "/></xf>";
+}
+
+std::string stylesXml()
+{
+    const std::string thinSide = " style=\"thin\"><color rgb=\"FFD7DEE3\"/>";
+    const std::string topWrapped = "vertical=\"top\" wrapText=\"1\"";
+    const std::string fillBorderAlignment = " applyFill=\"1\" applyBorder=\"1\" applyAlignment=\"1\"";
+
+    return makeXmlPart (
+        std::string ("<styleSheet xmlns=\"") + spreadsheetNamespace + "\">"
+        "<fonts count=\"5\">"
+        + fontXml ("", "11", "FF1F2933")
+        + fontXml ("<b/>", "16", "FF1F2933")
+        + fontXml ("<b/>", "11", "FFFFFFFF")
+        + fontXml ("<b/>", "11", "FF1F2933")
+        + fontXml ("<u/>", "11", "FF0563C1")
+        + "</fonts><fills count=\"5\">"
+          "<fill><patternFill patternType=\"none\"/></fill>"
+          "<fill><patternFill patternType=\"gray125\"/></fill>"
+        + solidFillXml ("FFE8EEF2") + solidFillXml ("FF1F4E78") + solidFillXml ("FFF4F7F9")
+        + "</fills><borders count=\"2\">"
+          "<border><left/><right/><top/><bottom/><diagonal/></border>"
+          "<border><left" + thinSide + "</left><right" + thinSide + "</right><top" + thinSide + "</top><bottom"
+        + thinSide + "</bottom><diagonal/></border>"
+          "</borders>"
+          "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+          "<cellXfs count=\"7\">"
+        + cellFormatXml (0, 0, 0, " applyAlignment=\"1\"", topWrapped)
+        + cellFormatXml (1, 0, 0, " applyFont=\"1\"", {})
+        + cellFormatXml (3, 2, 1, fillBorderAlignment, topWrapped)
+        + cellFormatXml (2, 3, 1, " applyFont=\"1\"" + fillBorderAlignment,
+                         "horizontal=\"center\" vertical=\"center\" wrapText=\"1\"")
+        + cellFormatXml (0, 4, 1, fillBorderAlignment, topWrapped)
+        + cellFormatXml (3, 0, 0, " applyFont=\"1\"", {})
+        + cellFormatXml (4, 0, 0, " applyFont=\"1\"", {})
+        + "</cellXfs>"
+          "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+          "</styleSheet>");
+}
+
+std::string appXml()
+{
+    return makeXmlPart ("<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\""
+                        " xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
+                        "<Application>Quorvel 2</Application></Properties>");
+}
+
+std::string coreXml (juce::Time now)
+{
+    const auto stamp = now.toISO8601 (true).toStdString();
+
+    return makeXmlPart ("<cp:coreProperties"
+                        " xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\""
+                        " xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
+                        " xmlns:dcterms=\"http://purl.org/dc/terms/\""
+                        " xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\""
+                        " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+                        "<dc:title>Cue Sheet</dc:title>"
+                        "<dc:creator>Quorvel 2</dc:creator>"
+                        "<cp:lastModifiedBy>Quorvel 2</cp:lastModifiedBy>"
+                        "<dcterms:created xsi:type=\"dcterms:W3CDTF\">" + stamp + "</dcterms:created>"
+                        "<dcterms:modified xsi:type=\"dcterms:W3CDTF\">" + stamp + "</dcterms:modified>"
+                        "</cp:coreProperties>");
+}
+
+//==============================================================================
+// Worksheets
+
+void makeCellXml (std::string& out, const Cell& cell)
+{
+    if (cell.row < 1 || cell.column < 1 || cell.text.isEmpty())
+        return;
+
+    out += "<c r=\"" + cellRef (cell.row, cell.column) + "\" t=\"inlineStr\"";
+
+    if (cell.style > 0)
+        out += " s=\"" + std::to_string (cell.style) + "\"";
+
+    out += "><is><t xml:space=\"preserve\">";
+    appendEscapedXml (out, cell.text);
+    out += "</t></is></c>";
+}
+
+std::string rowHeightAttributes (int row, int filterHeaderRow)
+{
+    if (row == 1)
+        return " ht=\"24\" customHeight=\"1\"";
+
+    if (row == 4 || row == 5)
+        return " ht=\"34\" customHeight=\"1\"";
+
+    if (filterHeaderRow > 0 && row > filterHeaderRow)
+        return " ht=\"36\" customHeight=\"1\"";
+
+    if (filterHeaderRow == 0 && row > 1)
+        return " ht=\"30\" customHeight=\"1\"";
+
+    return {};
+}
+
+std::string worksheetXml (std::vector<Cell> cells, int lastRow, const std::vector<double>& columnWidths,
+                          int frozenRows, int filterHeaderRow, const std::vector<Hyperlink>& hyperlinks)
+{
+    std::sort (cells.begin(), cells.end(), [] (const Cell& a, const Cell& b)
+    {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+
+    size_t textBytes = 0;
+
+    for (const auto& cell : cells)
+        textBytes += cell.text.getNumBytesAsUTF8() + 80;
+
+    std::string xml;
+    xml.reserve (textBytes + static_cast<size_t> (std::max (lastRow, 0)) * 48 + 1024);
+    xml += std::string ("<worksheet xmlns=\"") + spreadsheetNamespace + "\" xmlns:r=\"" + documentRelationshipsNamespace
+         + "\"><sheetViews><sheetView workbookViewId=\"0\">";
+
+    if (frozenRows > 0)
+        xml += "<pane ySplit=\"" + std::to_string (frozenRows) + "\" topLeftCell=\"A" + std::to_string (frozenRows + 1)
+             + "\" activePane=\"bottomLeft\" state=\"frozen\"/>";
+
+    xml += "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"18\"/><cols>";
+
+    for (size_t i = 0; i < columnWidths.size(); ++i)
+    {
+        const auto column = std::to_string (i + 1);
+        xml += "<col min=\"" + column + "\" max=\"" + column + "\" width=\"" + formatWidth (columnWidths[i])
+             + "\" customWidth=\"1\"/>";
+    }
+
+    xml += "</cols><sheetData>";
+    auto next = cells.begin();
+
+    for (int row = 1; row <= lastRow; ++row)
+    {
+        xml += "<row r=\"" + std::to_string (row) + "\"" + rowHeightAttributes (row, filterHeaderRow) + ">";
+
+        while (next != cells.end() && next->row < row)
+            ++next;
+
+        for (; next != cells.end() && next->row == row; ++next)
+            makeCellXml (xml, *next);
+
+        xml += "</row>";
+    }
+
+    xml += "</sheetData>";
+
+    if (filterHeaderRow > 0)
+        xml += "<autoFilter ref=\"A" + std::to_string (filterHeaderRow) + ":Q"
+             + std::to_string (std::max (filterHeaderRow, lastRow)) + "\"/>";
+
+    if (! hyperlinks.empty())
+    {
+        xml += "<hyperlinks>";
+
+        for (const auto& link : hyperlinks)
+            xml += "<hyperlink ref=\"" + escapeXml (link.cellReference) + "\" r:id=\""
+                 + escapeXml (link.relationshipId) + "\"/>";
+
+        xml += "</hyperlinks>";
+    }
+
+    xml += "<pageMargins left=\"0.4\" right=\"0.4\" top=\"0.5\" bottom=\"0.5\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
+    return makeXmlPart (xml);
+}
+
+void addTextCell (std::vector<Cell>& cells, int row, int column, const juce::String& text, int style)
+{
+    cells.push_back ({ row, column, text, style });
+}
+
+void addHorizontalTable (std::vector<Cell>& cells, int labelRow, int valueRow,
+                         const std::vector<std::pair<juce::String, juce::String>>& pairs)
+{
+    for (size_t i = 0; i < pairs.size(); ++i)
+    {
+        const auto column = static_cast<int> (i) + 1;
+        addTextCell (cells, labelRow, column, pairs[i].first, 3);
+        addTextCell (cells, valueRow, column, pairs[i].second, 4);
+    }
+}
+
+//==============================================================================
+// Cue Sheet values
+
+juce::String textOrBlank (const std::string& text)
+{
+    return fromModelText (text).trim();
+}
+
+juce::String formatDate (const LocalDate& date)
+{
+    return dayMonthYearText (date, {});
+}
+
+juce::String formatDuration (double seconds)
+{
+    return minutesSecondsText (seconds, {});
+}
+
+juce::String formatMeter (const MusicalSegment& segment)
+{
+    if (segment.meterNumerator < 1 || segment.meterDenominator < 1)
+        return {};
+
+    return juce::String (segment.meterNumerator) + "/" + juce::String (segment.meterDenominator);
+}
+
+juce::String formatBpm (double bpm)
+{
+    return bpmText (bpm, {});
+}
+
+const ScheduleAssignment* findScheduleAssignment (const Project& project, const CueId& id)
+{
+    for (const auto& block : project.getScheduleAssignments())
+        if (block.cueId == id)
+            return &block;
+
+    return nullptr;
+}
+
+juce::String buildCueNotes (const Cue& cue, const ScheduleAssignment* assignment)
+{
+    juce::StringArray lines;
+
+    if (const auto notes = textOrBlank (cue.notes); notes.isNotEmpty())
+        lines.add (notes);
+
+    if (assignment != nullptr && assignment->hasValidDateRange())
+        lines.add ("Schedule: " + formatDate (assignment->startDate) + " to " + formatDate (assignment->endDate));
+
+    if (cue.hasMusicalStructure())
+    {
+        const auto& first = cue.musicalStructure->segments.front();
+        const auto summary = summariseMusicalStructure (cue.musicalStructure->segments);
+
+        lines.add ("Musical Structure: " + (summary.sameMeter ? formatMeter (first) : juce::String ("Multiple meters"))
+                   + ", " + (summary.sameTempo ? formatBpm (first.bpm) : juce::String ("Multiple tempi"))
+                   + ", Bars: " + juce::String (summary.totalBars));
+    }
+
+    return lines.joinIntoString ("\n");
+}
+
+const std::vector<double>& cueSheetColumnWidths()
+{
+    static const std::vector<double> widths { 8, 18, 28, 8, 15, 15, 12, 16, 16, 24, 22, 20, 16, 16, 14, 14, 34 };
+    return widths;
+}
+
+struct CueSheet
+{
+    std::vector<Cell> cells;
+    int lastRow = 7;
+};
+
+CueSheet buildCueSheet (const Project& project, const ProjectReportDetails& details, juce::Time now)
+{
+    const auto& info = project.getInfo();
+    const auto name = textOrBlank (info.projectName);
+    const auto title = name.isEmpty() ? juce::String ("Untitled Project") : name;
+    const auto composer = details.composer.isNotEmpty() ? details.composer : textOrBlank (info.composer);
+    const auto generatedDate = now.formatted ("%d-%m-%Y");
+
+    CueSheet sheet;
+    auto& cells = sheet.cells;
+    cells.reserve (32 + project.getCues().size() * 17);
+
+    addTextCell (cells, 1, 1, "CUE SHEET", 1);
+    addTextCell (cells, 3, 1, "Production / Project Information", 5);
+    addHorizontalTable (cells, 4, 5, {
+        { "Production Title", title },
+        { "Series Title", {} },
+        { "Episode Title / Number", textOrBlank (info.projectType) },
+        { "Production Company", {} },
+        { "Year", info.deadline.isValid() ? juce::String (info.deadline.year) : juce::String() },
+        { "Country / Territory", {} },
+        { "FPS", textOrBlank (info.fps.label) },
+        { "Project Start Date", formatDate (info.startDate) },
+        { "Deadline", formatDate (info.deadline) },
+        { "Generated Date", generatedDate },
+        { "Composer", composer },
+        { "Director", details.director },
+        { "Producer", details.producer } });
+
+    const char* const headers[] = { "Seq #", "Cue Identifier", "Cue Name / Music Title", "Reel", "Timecode In",
+                                    "Timecode Out", "Duration", "Music Usage", "Music Source", "Composer / Writer",
+                                    "Publisher", "Performer", "PRO / Society", "IPI / CAE Number", "ISWC", "ISRC",
+                                    "Notes" };
+
+    for (int column = 1; column <= 17; ++column)
+        addTextCell (cells, 7, column, headers[column - 1], 3);
+
+    std::vector<const Cue*> ordered;
+
+    for (const auto& cue : project.getCues())
+        ordered.push_back (&cue);
+
+    std::stable_sort (ordered.begin(), ordered.end(), [] (const Cue* a, const Cue* b)
+    {
+        return cueComesBeforeInCueOrder (*a, *b);
+    });
+
+    int row = 8;
+
+    for (const auto* cue : ordered)
+    {
+        const auto* assignment = findScheduleAssignment (project, cue->id);
+        const juce::String values[] = { juce::String (row - 7),
+                                        cueIdentityText (*cue),
+                                        textOrBlank (cue->cueName),
+                                        juce::String (cue->reelNumber),
+                                        textOrBlank (cue->timecodeIn),
+                                        textOrBlank (cue->timecodeOut),
+                                        formatDuration (cue->durationSeconds),
+                                        "Background",
+                                        {},
+                                        composer,
+                                        details.publisher,
+                                        {},
+                                        details.proSociety,
+                                        details.ipiCaeNumber,
+                                        {},
+                                        {},
+                                        buildCueNotes (*cue, assignment) };
+
+        for (int column = 1; column <= 17; ++column)
+            addTextCell (cells, row, column, values[column - 1], 4);
+
+        ++row;
+    }
+
+    sheet.lastRow = row - 1;
+    return sheet;
+}
+
+//==============================================================================
+// Cue Sheet Guide
+
+void addSection (std::vector<Cell>& cells, int row, const juce::String& heading)
+{
+    addTextCell (cells, row, 1, heading, 5);
+}
+
+void addGuidePair (std::vector<Cell>& cells, int row, const juce::String& label, const juce::String& description)
+{
+    addTextCell (cells, row, 1, label, 2);
+    addTextCell (cells, row, 2, description, 0);
+}
+
+std::vector<Cell> makeGuideCells()
+{
+    std::vector<Cell> cells;
+    addTextCell (cells, 1, 1, "Cue Sheet Guide", 1);
+    addTextCell (cells, 3, 1, "A cue sheet is a record of all the music used in an audiovisual production. It helps "
+                              "broadcasters, production companies, publishers and Performing Rights Organisations "
+                              "(PROs) identify how music has been used so royalties can be distributed correctly.", 0);
+
+    addSection (cells, 6, "What is a Cue?");
+    addTextCell (cells, 7, 1, "A cue is a single piece of music used within a production.", 0);
+    addTextCell (cells, 8, 1, "Each row in the Cue Sheet represents one cue.", 0);
+
+    addSection (cells, 11, "Music Usage");
+    addGuidePair (cells, 12, "Usage", "Description");
+    addGuidePair (cells, 13, "Background", "Music accompanies dialogue or action but is not the main focus.");
+    addGuidePair (cells, 14, "Feature", "Music is a prominent element of the scene.");
+    addGuidePair (cells, 15, "Source", "Music exists within the scene (radio, television, band, etc.).");
+    addGuidePair (cells, 16, "Opening Theme", "Main title or opening credits.");
+    addGuidePair (cells, 17, "Closing Theme", "End credits.");
+    addGuidePair (cells, 18, "Logo / Ident", "Company or broadcaster musical logo.");
+    addGuidePair (cells, 19, "Promo", "Promotional material.");
+    addGuidePair (cells, 20, "Trailer", "Music used specifically for trailers.");
+    addGuidePair (cells, 21, "Other", "Any production-specific usage requested by the broadcaster or PRO.");
+
+    addSection (cells, 24, "Music Source");
+    addGuidePair (cells, 25, "Commissioned", "Written specifically for this production.");
+    addGuidePair (cells, 26, "Library", "Licensed production music.");
+    addGuidePair (cells, 27, "Pre-existing", "Commercially released music.");
+    addGuidePair (cells, 28, "Traditional", "Traditional / Folk music.");
+    addGuidePair (cells, 29, "Public Domain", "No longer under copyright.");
+
+    addSection (cells, 32, "Common Fields");
+    addGuidePair (cells, 33, "ISWC", "International Standard Musical Work Code");
+    addGuidePair (cells, 34, "ISRC", "International Standard Recording Code");
+    addGuidePair (cells, 35, "PRO", "Performing Rights Organisation");
+    addGuidePair (cells, 36, "IPI / CAE", "International creator identifier");
+    addGuidePair (cells, 37, "Publisher", "Music publisher administering the work");
+    addGuidePair (cells, 38, "Performer", "Artist or ensemble performing the recording");
+
+    addSection (cells, 41, "Notes");
+    addTextCell (cells, 42, 1, "One row represents one musical cue.", 0);
+    addTextCell (cells, 43, 1, "Review all information before submission.", 0);
+    addTextCell (cells, 44, 1, "Requirements may vary between broadcasters, production companies and Performing "
+                               "Rights Organisations.", 0);
+    addTextCell (cells, 45, 1, "Blank fields may be completed manually if the information is not available in Quorvel.", 0);
+
+    addTextCell (cells, 48, 1, "Generated by Quorvel 2", 0);
+    addTextCell (cells, 49, 1, "by Ostrell", 6);
+    addTextCell (cells, 51, 1, "Professional workflow tools for composers.", 5);
+    addTextCell (cells, 53, 1, "This guide is intended as general information only.\nAlways follow the cue sheet "
+                               "requirements specified by the production company, broadcaster or Performing Rights "
+                               "Organisation.", 0);
+    return cells;
+}
+
+//==============================================================================
+// Package
+
+void addZipTextEntry (juce::ZipFile::Builder& builder, const juce::String& entryName, const std::string& text,
+                      juce::Time modified)
+{
+    builder.addEntry (std::make_unique<juce::MemoryInputStream> (text.data(), text.size(), true).release(),
+                      6, entryName, modified);
+}
+
+ProjectDocumentResult writeFailed (const char* message)
+{
+    return ProjectDocumentResult::failure (ProjectDocumentErrorCode::writeFailed, message, {});
+}
+
+} // namespace
+
+ProjectDocumentResult ProjectCueSheetXlsxExporter::writeCueSheet (const Project& project,
+                                                                  const ProjectReportDetails& details,
+                                                                  const juce::File& target) const
+{
+    return writeCueSheet (project, details, target, juce::Time::getCurrentTime());
+}
+
+ProjectDocumentResult ProjectCueSheetXlsxExporter::writeCueSheet (const Project& project,
+                                                                  const ProjectReportDetails& details,
+                                                                  const juce::File& target, juce::Time now) const
+{
+    target.getParentDirectory().createDirectory();
+
+    const auto cueSheet = buildCueSheet (project, details, now);
+    const std::vector<double> guideWidths { 24, 86, 18, 18 };
+    const auto guideCells = makeGuideCells();
+
+    juce::ZipFile::Builder builder;
+    addZipTextEntry (builder, "[Content_Types].xml", contentTypesXml(), now);
+    addZipTextEntry (builder, "_rels/.rels", rootRelsXml(), now);
+    addZipTextEntry (builder, "xl/workbook.xml", workbookXml(), now);
+    addZipTextEntry (builder, "xl/_rels/workbook.xml.rels", workbookRelsXml(), now);
+    addZipTextEntry (builder, "xl/styles.xml", stylesXml(), now);
+    addZipTextEntry (builder, "xl/worksheets/sheet1.xml",
+                     worksheetXml (cueSheet.cells, cueSheet.lastRow, cueSheetColumnWidths(), 7, 7, {}), now);
+    addZipTextEntry (builder, "xl/worksheets/sheet2.xml",
+                     worksheetXml (guideCells, 53, guideWidths, 0, 0, { { "A49", "rId1" } }), now);
+    addZipTextEntry (builder, "xl/worksheets/_rels/sheet2.xml.rels", guideRelsXml(), now);
+    addZipTextEntry (builder, "docProps/app.xml", appXml(), now);
+    addZipTextEntry (builder, "docProps/core.xml", coreXml (now), now);
+
+    juce::TemporaryFile temporary (target);
+    const char* failure = nullptr;
+
+    {
+        juce::FileOutputStream out (temporary.getFile(), 16384);
+
+        if (! out.openedOk())
+            failure = "Could not create the temporary Cue Sheet file.";
+        else if (! builder.writeToStream (out, nullptr))
+            failure = "Could not write the Cue Sheet workbook.";
+        else
+        {
+            out.flush();
+
+            if (out.getStatus().failed())
+                failure = "Could not finish writing the Cue Sheet workbook.";
+        }
+    }
+
+    if (failure != nullptr)
+        return writeFailed (failure);
+
+    // Replacing a folder would delete it when it is empty; a folder is never a cue sheet.
+    if (target.isDirectory() || ! temporary.overwriteTargetFileWithTemporary())
+        return writeFailed ("Could not safely replace the Cue Sheet file.");
+
+    return ProjectDocumentResult::success();
+}
+
+} // namespace quorvel
