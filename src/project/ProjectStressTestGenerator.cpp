@@ -1,0 +1,267 @@
+#include "project/ProjectStressTestGenerator.h"
+
+#include "project/ScheduleEngine.h"
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <set>
+#include <string>
+
+namespace quorvel
+{
+namespace
+{
+constexpr std::uint32_t stressSeed = 94469719u;
+
+const char* const titles[] = {
+    "Main Title", "First Light", "The Phone Call", "City Approach", "Kitchen Argument", "Silent Corridor",
+    "Radio Source", "Night Drive", "Old Photograph", "Warehouse Reveal", "Rooftop Chase", "Hospital Wait",
+    "Bad News", "Train Platform", "The Confession", "Final Letter", "End Credits"
+};
+
+const char* const notes[] = {
+    "",
+    "Director requested a lighter opening.",
+    "Check hit at cut-point; possible alt ending.",
+    "Multi-line QA note:\nConfirm stem length.\nReview brass balance.",
+    "Contains accents: cafe, facade, d\xc3\xa9j\xc3\xa0 vu.",
+    "Watch punctuation & symbols: <sync>, \"big hit\", A/B.",
+    "Potential source cue; confirm usage with music editor.",
+    "Longer cue; verify tempo-map export before delivery."
+};
+
+struct MonthDay { int month; int day; };
+const MonthDay holidays[] = { { 7, 24 }, { 8, 17 }, { 9, 21 }, { 10, 12 }, { 11, 26 }, { 12, 24 } };
+
+// Two engine outputs make one real number in [0, 1]: the 64-bit sum is rounded once to a double
+// and divided exactly, with no clamp. Library distributions differ between implementations,
+// and the stress project must be the same everywhere.
+class RealDraw
+{
+public:
+    double operator() (double low, double high)
+    {
+        const auto u1 = static_cast<std::uint64_t> (engine());
+        const auto u2 = static_cast<std::uint64_t> (engine());
+        const auto sum = static_cast<double> ((u2 << 32) | u1);
+        const double c = sum / 18446744073709551616.0;
+        return (high - low) * c + low;
+    }
+
+private:
+    std::mt19937 engine { stressSeed };
+};
+
+std::string twoDigits (std::int64_t value)
+{
+    auto text = std::to_string (value);
+    return text.size() < 2 ? "0" + text : text;
+}
+
+// Fixed 24 frames per second, non-drop, hours counted from 1 and never wrapped.
+std::string formatTimecode (double seconds)
+{
+    const auto totalFrames = static_cast<std::int64_t> (std::llround (seconds * 24.0));
+    const auto frames = totalFrames % 24;
+    const auto wholeSeconds = totalFrames / 24;
+    return twoDigits (1 + wholeSeconds / 3600) + ":" + twoDigits ((wholeSeconds / 60) % 60) + ":"
+         + twoDigits (wholeSeconds % 60) + ":" + twoDigits (frames);
+}
+
+bool isWeekend (LocalDate date)
+{
+    const auto days = ScheduleEngine::daysFromCivil (date.year, static_cast<unsigned> (date.month),
+                                                     static_cast<unsigned> (date.day));
+    const auto mondayZero = ((days + 3) % 7 + 7) % 7;
+    return mondayZero >= 5;
+}
+
+bool isHoliday (LocalDate date)
+{
+    for (const auto& holiday : holidays)
+        if (holiday.month == date.month && holiday.day == date.day)
+            return true;
+    return false;
+}
+
+// The walks read the calendar's own list, never the weekday, and end because the list is finite.
+LocalDate nextWorkingDay (const ScheduleCalendar& calendar, LocalDate date)
+{
+    while (calendar.isNonWorkingDay (date))
+        date = ScheduleEngine::addDays (date, 1);
+    return date;
+}
+
+bool calendarRangeIsWorking (const ScheduleCalendar& calendar, LocalDate start, int length)
+{
+    for (int offset = 0; offset < length; ++offset)
+        if (calendar.isNonWorkingDay (ScheduleEngine::addDays (start, offset)))
+            return false;
+    return true;
+}
+
+LocalDate nextWorkingRunStart (const ScheduleCalendar& calendar, LocalDate date, int length)
+{
+    auto start = nextWorkingDay (calendar, date);
+    while (! calendarRangeIsWorking (calendar, start, length))
+        start = nextWorkingDay (calendar, ScheduleEngine::addDays (start, 1));
+    return start;
+}
+
+LocalDate addWorkingDays (const ScheduleCalendar& calendar, LocalDate date, int count)
+{
+    for (int i = 0; i < count; ++i)
+        date = nextWorkingDay (calendar, ScheduleEngine::addDays (date, 1));
+    return date;
+}
+
+double durationForIndex (RealDraw& draw, int j)
+{
+    const int slot = j % 10;
+    if (slot <= 2) return draw (5.0, 20.0);
+    if (slot <= 6) return draw (30.0, 90.0);
+    if (slot <= 8) return draw (120.0, 300.0);
+    return draw (360.0, 600.0);
+}
+
+CueStatus statusForIndex (int j)
+{
+    return (j % 7 == 0 || j % 11 == 0) ? CueStatus::completed : CueStatus::inProgress;
+}
+
+CueDifficulty difficultyForIndex (int j)
+{
+    switch (j % 3)
+    {
+        case 0:  return CueDifficulty::standard;
+        case 1:  return CueDifficulty::difficult;
+        default: return CueDifficulty::complex;
+    }
+}
+
+MusicalStructure makeMusicalStructure (const Cue& cue, int j)
+{
+    const int numerator = j % 5 == 0 ? 5 : (j % 7 == 0 ? 7 : 4);
+    const int denominator = numerator == 4 ? 4 : 8;
+    const double bpm = 84.0 + static_cast<double> ((7 * j) % 48);
+    const double quarterNotesPerBar = numerator * (4.0 / denominator);
+    const double totalBeats = (cue.durationSeconds * bpm) / 60.0;
+    const int bars = std::max (1, static_cast<int> (std::floor (totalBeats / quarterNotesPerBar)));
+
+    MusicalSegment segment;
+    segment.segmentIndex = 1;
+    segment.segmentName = "Synthetic Segment";
+    segment.timecodeIn = cue.timecodeIn;
+    segment.timecodeOut = cue.timecodeOut;
+    segment.bpm = bpm;
+    segment.meterNumerator = numerator;
+    segment.meterDenominator = denominator;
+    segment.bars = bars;
+    segment.beats = std::max (0.0, totalBeats - bars * quarterNotesPerBar);
+    segment.totalBeats = totalBeats;
+    segment.durationSeconds = cue.durationSeconds;
+
+    MusicalStructure structure;
+    structure.timecodeIn = cue.timecodeIn;
+    structure.timecodeOut = cue.timecodeOut;
+    structure.durationSeconds = cue.durationSeconds;
+    structure.segments.push_back (segment);
+    return structure;
+}
+
+int blockLengthFor (int scheduledIndex)
+{
+    if (scheduledIndex % 60 == 0) return 5;
+    if (scheduledIndex % 43 == 0) return 4;
+    if (scheduledIndex % 31 == 0) return 3;
+    if (scheduledIndex % 20 == 0) return 2;
+    return 1;
+}
+
+std::string zeroPadded (int value, size_t width)
+{
+    auto text = std::to_string (value);
+    while (text.size() < width)
+        text.insert (text.begin(), '0');
+    return text;
+}
+} // namespace
+
+Project ProjectStressTestGenerator::create100CueProject()
+{
+    Project project;
+
+    ProjectInfo info;
+    info.projectName = "The Great Stress Test";
+    info.projectType = "Feature Film";
+    info.director = "QA Director";
+    info.composer = "QA Composer";
+    info.fps = FrameRateSetting { "24", 24.0, false };
+    info.reels = 6;
+    info.startDate = LocalDate { 2026, 7, 1 };
+    info.deadline = LocalDate { 2027, 1, 2 };
+    project.setInfo (info);
+
+    ScheduleCalendar calendar;
+    calendar.setStartDate (info.startDate);
+    calendar.setDeadline (info.deadline);
+    std::vector<LocalDate> nonWorkingDays;
+    for (auto date = info.startDate; date <= info.deadline; date = ScheduleEngine::addDays (date, 1))
+        if (isWeekend (date) || isHoliday (date))
+            nonWorkingDays.push_back (date);
+    calendar.setNonWorkingDays (std::move (nonWorkingDays));
+    project.setCalendar (calendar);
+
+    RealDraw draw;
+    auto dateCursor = nextWorkingDay (calendar, info.startDate);
+    double timeCursor = 0.0;
+    int scheduledCount = 0;
+
+    for (int j = 0; j < 100; ++j)
+    {
+        Cue cue;
+        cue.id = CueId::fromString ("stress-cue-" + zeroPadded (j + 1, 3));
+        cue.reelNumber = j / 17 + 1;
+        cue.cueNumber = "R" + std::to_string (cue.reelNumber) + " C" + std::to_string (j % 17 + 1);
+        cue.cueName = std::string (titles[j % 17]) + " " + std::to_string (j + 1);
+        cue.durationSeconds = durationForIndex (draw, j);
+        cue.timecodeIn = formatTimecode (timeCursor);
+        cue.timecodeOut = formatTimecode (timeCursor + cue.durationSeconds);
+        cue.status = statusForIndex (j);
+        cue.difficulty = difficultyForIndex (j);
+        cue.notes = notes[j % 8];
+        if (j % 10 < 7)
+            cue.musicalStructure = makeMusicalStructure (cue, j);
+
+        project.addCue (cue);
+
+        if (j % 10 != 0)
+        {
+            ++scheduledCount;
+            const int length = blockLengthFor (scheduledCount);
+            const auto start = nextWorkingRunStart (calendar, dateCursor, length);
+            const auto end = ScheduleEngine::addDays (start, length - 1);
+            project.addScheduleAssignment ({ cue.id, start, end });
+
+            if (scheduledCount % 8 == 0)
+            {
+                const int secondLength = scheduledCount % 16 == 0 ? 2 : 1;
+                const auto probe = ScheduleEngine::addDays (end, scheduledCount % 24 == 0 ? 11 : 7);
+                const auto secondStart = nextWorkingRunStart (calendar, probe, secondLength);
+                const auto secondEnd = ScheduleEngine::addDays (secondStart, secondLength - 1);
+                if (secondEnd <= info.deadline)
+                    project.addScheduleAssignment ({ cue.id, secondStart, secondEnd });
+            }
+
+            dateCursor = addWorkingDays (calendar, end, 1);
+        }
+
+        const double gap = draw (4.0, 35.0);
+        timeCursor = (cue.durationSeconds + gap) + timeCursor;
+    }
+
+    return project;
+}
+
+} // namespace quorvel
