@@ -114,3 +114,47 @@ TEST (CueOrderTest, EqualCuesKeepProjectOrderInAStableSort)
     EXPECT_EQ (cues[1].notes, "second");
     EXPECT_EQ (cues[2].cueNumber, "2M1");
 }
+
+TEST (CueOrderTest, CueNumberComparisonIsAConsistentOrderOnMixedText)
+{
+    // A comparison that is not a strict weak order makes std::sort misbehave, so check every
+    // pair and triple of a fixed set of awkward cue numbers.
+    const std::string pieces[] = { "0", "01", "1", "10", "2", "M", "m", "A", " ", "-", ".", "_", "/", "#", "\xc3\xa9", "\t" };
+    std::vector<std::string> numbers { "" };
+    unsigned seed = 7;
+
+    for (int i = 0; i < 70; ++i)
+    {
+        std::string number;
+
+        for (int length = 1 + i % 5; length > 0; --length)
+        {
+            seed = seed * 1103515245u + 12345u;
+            number += pieces[(seed >> 16) % std::size (pieces)];
+        }
+
+        numbers.push_back (number);
+    }
+
+    for (const auto& a : numbers)
+    {
+        EXPECT_EQ (compareCueNumbersNatural (a, a), 0) << a;
+
+        for (const auto& b : numbers)
+        {
+            const auto ab = compareCueNumbersNatural (a, b);
+            ASSERT_EQ (ab, -compareCueNumbersNatural (b, a)) << '"' << a << "\" \"" << b << '"';
+
+            for (const auto& c : numbers)
+            {
+                const auto bc = compareCueNumbersNatural (b, c);
+
+                if (ab <= 0 && bc <= 0)
+                {
+                    ASSERT_EQ (compareCueNumbersNatural (a, c), std::min (ab, bc))
+                        << '"' << a << "\" \"" << b << "\" \"" << c << '"';
+                }
+            }
+        }
+    }
+}
