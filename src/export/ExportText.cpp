@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 namespace quorvel
 {
@@ -96,9 +97,9 @@ juce::String dayMonthYearText (const LocalDate& date, const juce::String& missin
     if (! date.isValid())
         return missing;
 
-    return juce::String (date.day).paddedLeft ('0', 2) + "-"
-         + juce::String (date.month).paddedLeft ('0', 2) + "-"
-         + juce::String (date.year).paddedLeft ('0', 4);
+    char text[48];
+    std::snprintf (text, sizeof (text), "%02d-%02d-%04d", date.day, date.month, date.year);
+    return juce::String (text);
 }
 
 juce::String minutesSecondsText (double seconds, const juce::String& missing)

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quorvel
@@ -22,6 +23,25 @@ namespace
 {
 
 const char* const writeFailedMessage = "Could not write the Project Cue List file.";
+
+// The document grows line by line; appending to a juce::String measures the whole text on every
+// append, which made a 1,000-cue list quadratic.
+struct TextBuilder
+{
+    TextBuilder& operator<< (const juce::String& text)
+    {
+        bytes.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        return *this;
+    }
+
+    TextBuilder& operator<< (const char* text)
+    {
+        bytes += text;
+        return *this;
+    }
+
+    std::string bytes;
+};
 
 struct CueEntry
 {
@@ -163,7 +183,7 @@ juce::String formatGeneratedTimestamp (juce::Time now)
     return now.formatted ("%d-%m-%Y %H:%M");
 }
 
-void appendInfoLine (juce::String& text, const juce::String& label, const juce::String& value)
+void appendInfoLine (TextBuilder& text, const juce::String& label, const juce::String& value)
 {
     text << label << ": " << (value.isEmpty() ? missingValue() : value) << "\n";
 }
@@ -208,7 +228,7 @@ juce::String formatBpm (double bpm)
     return bpmText (bpm, missingValue());
 }
 
-void appendMusicalSection (juce::String& text, const Cue& cue)
+void appendMusicalSection (TextBuilder& text, const Cue& cue)
 {
     if (! cue.hasMusicalStructure())
     {
@@ -225,7 +245,7 @@ void appendMusicalSection (juce::String& text, const Cue& cue)
     appendInfoLine (text, "Bars", juce::String (summary.totalBars));
 }
 
-void appendCueCard (juce::String& text, const CueEntry& entry)
+void appendCueCard (TextBuilder& text, const CueEntry& entry)
 {
     const auto& cue = *entry.cue;
     const auto rule = juce::String::repeatedString ("-", 58);
@@ -276,7 +296,7 @@ void appendCueCard (juce::String& text, const CueEntry& entry)
     text << "\n";
 }
 
-juce::String buildCueList (const Project& project, juce::Time now)
+std::string buildCueList (const Project& project, juce::Time now)
 {
     const auto& info = project.getInfo();
     const auto& calendar = project.getCalendar();
@@ -285,8 +305,8 @@ juce::String buildCueList (const Project& project, juce::Time now)
     const auto workingDaysLeft = countWorkingDaysLeft (project, now);
     const auto entries = makeCueOrder (project);
 
-    juce::String text;
-    text.preallocateBytes (2048 + entries.size() * 1024);
+    TextBuilder text;
+    text.bytes.reserve (2048 + entries.size() * 1024);
     text << "PROJECT CUE LIST\n================\n\n"
          << "Generated: " << formatGeneratedTimestamp (now) << "\n\n"
          << "Project Information\n-------------------\n";
@@ -302,7 +322,7 @@ juce::String buildCueList (const Project& project, juce::Time now)
     if (entries.empty())
     {
         text << "No cues available.\n";
-        return text;
+        return text.bytes;
     }
 
     bool scheduledHeadingWritten = false;
@@ -327,14 +347,14 @@ juce::String buildCueList (const Project& project, juce::Time now)
         appendCueCard (text, entry);
     }
 
-    return text;
+    return text.bytes;
 }
 
 // The UTF-8 bytes with every line feed that does not follow a carriage return written as CR LF.
-juce::MemoryBlock toCrLfBytes (const juce::String& text)
+juce::MemoryBlock toCrLfBytes (const std::string& text)
 {
-    const auto* bytes = text.toRawUTF8();
-    const auto size = text.getNumBytesAsUTF8();
+    const auto* bytes = text.data();
+    const auto size = text.size();
     juce::MemoryOutputStream out (size + size / 16 + 16);
 
     for (size_t i = 0; i < size; ++i)

@@ -8,8 +8,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -98,9 +100,11 @@ std::string escapeXml (const juce::String& text)
     return out;
 }
 
+const char* const xmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
 std::string makeXmlPart (const std::string& rootElement)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" + rootElement;
+    return xmlDeclaration + rootElement;
 }
 
 std::string columnName (int column)
@@ -113,9 +117,11 @@ std::string columnName (int column)
     return name;
 }
 
-std::string cellRef (int row, int column)
+// Appends the reference of a cell, such as "A49".
+void cellRef (std::string& out, int row, int column)
 {
-    return columnName (column) + std::to_string (row);
+    out += columnName (column);
+    out += std::to_string (row);
 }
 
 std::string formatWidth (double width)
@@ -278,22 +284,29 @@ std::string coreXml (juce::Time now)
 //==============================================================================
 // Worksheets
 
+// Appends one cell's element; a workbook holds thousands of them, so nothing is built on the side.
 void makeCellXml (std::string& out, const Cell& cell)
 {
     if (cell.row < 1 || cell.column < 1 || cell.text.isEmpty())
         return;
 
-    out += "<c r=\"" + cellRef (cell.row, cell.column) + "\" t=\"inlineStr\"";
+    out += "<c r=\"";
+    cellRef (out, cell.row, cell.column);
+    out += "\" t=\"inlineStr\"";
 
     if (cell.style > 0)
-        out += " s=\"" + std::to_string (cell.style) + "\"";
+    {
+        out += " s=\"";
+        out += std::to_string (cell.style);
+        out += "\"";
+    }
 
     out += "><is><t xml:space=\"preserve\">";
     appendEscapedXml (out, cell.text);
     out += "</t></is></c>";
 }
 
-std::string rowHeightAttributes (int row, int filterHeaderRow)
+const char* rowHeightAttributes (int row, int filterHeaderRow)
 {
     if (row == 1)
         return " ht=\"24\" customHeight=\"1\"";
@@ -307,23 +320,29 @@ std::string rowHeightAttributes (int row, int filterHeaderRow)
     if (filterHeaderRow == 0 && row > 1)
         return " ht=\"30\" customHeight=\"1\"";
 
-    return {};
+    return "";
 }
 
-std::string worksheetXml (std::vector<Cell> cells, int lastRow, const std::vector<double>& columnWidths,
+std::string worksheetXml (const std::vector<Cell>& cells, int lastRow, const std::vector<double>& columnWidths,
                           int frozenRows, int filterHeaderRow, const std::vector<Hyperlink>& hyperlinks)
 {
-    std::sort (cells.begin(), cells.end(), [] (const Cell& a, const Cell& b)
-    {
-        return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
-
+    // Sorting pointers leaves the caller's cells as they are, without copying every text.
+    std::vector<const Cell*> sorted;
+    sorted.reserve (cells.size());
     size_t textBytes = 0;
 
     for (const auto& cell : cells)
+    {
+        sorted.push_back (&cell);
         textBytes += cell.text.getNumBytesAsUTF8() + 80;
+    }
 
-    std::string xml;
+    std::sort (sorted.begin(), sorted.end(), [] (const Cell* a, const Cell* b)
+    {
+        return a->row != b->row ? a->row < b->row : a->column < b->column;
+    });
+
+    std::string xml = xmlDeclaration;
     xml.reserve (textBytes + static_cast<size_t> (std::max (lastRow, 0)) * 48 + 1024);
     xml += std::string ("<worksheet xmlns=\"") + spreadsheetNamespace + "\" xmlns:r=\"" + documentRelationshipsNamespace
          + "\"><sheetViews><sheetView workbookViewId=\"0\">";
@@ -342,17 +361,21 @@ std::string worksheetXml (std::vector<Cell> cells, int lastRow, const std::vecto
     }
 
     xml += "</cols><sheetData>";
-    auto next = cells.begin();
+    auto next = sorted.begin();
 
     for (int row = 1; row <= lastRow; ++row)
     {
-        xml += "<row r=\"" + std::to_string (row) + "\"" + rowHeightAttributes (row, filterHeaderRow) + ">";
+        xml += "<row r=\"";
+        xml += std::to_string (row);
+        xml += "\"";
+        xml += rowHeightAttributes (row, filterHeaderRow);
+        xml += ">";
 
-        while (next != cells.end() && next->row < row)
+        while (next != sorted.end() && (*next)->row < row)
             ++next;
 
-        for (; next != cells.end() && next->row == row; ++next)
-            makeCellXml (xml, *next);
+        for (; next != sorted.end() && (*next)->row == row; ++next)
+            makeCellXml (xml, **next);
 
         xml += "</row>";
     }
@@ -375,7 +398,7 @@ std::string worksheetXml (std::vector<Cell> cells, int lastRow, const std::vecto
     }
 
     xml += "<pageMargins left=\"0.4\" right=\"0.4\" top=\"0.5\" bottom=\"0.5\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
-    return makeXmlPart (xml);
+    return xml;
 }
 
 void addTextCell (std::vector<Cell>& cells, int row, int column, const juce::String& text, int style)
@@ -425,13 +448,24 @@ juce::String formatBpm (double bpm)
     return bpmText (bpm, {});
 }
 
-const ScheduleAssignment* findScheduleAssignment (const Project& project, const CueId& id)
-{
-    for (const auto& block : project.getScheduleAssignments())
-        if (block.cueId == id)
-            return &block;
+// The first block of each cue in the project's stored order, looked up by the cue's id text;
+// scanning every block for every cue would make a long cue sheet quadratic.
+using FirstAssignments = std::unordered_map<std::string, const ScheduleAssignment*>;
 
-    return nullptr;
+FirstAssignments indexFirstScheduleAssignments (const Project& project)
+{
+    FirstAssignments first;
+
+    for (const auto& block : project.getScheduleAssignments())
+        first.emplace (block.cueId.toString(), &block);   // keeps the earliest of a cue's blocks
+
+    return first;
+}
+
+const ScheduleAssignment* findScheduleAssignment (const FirstAssignments& first, const CueId& id)
+{
+    const auto found = first.find (id.toString());
+    return found != first.end() ? found->second : nullptr;
 }
 
 juce::String buildCueNotes (const Cue& cue, const ScheduleAssignment* assignment)
@@ -516,11 +550,12 @@ CueSheet buildCueSheet (const Project& project, const ProjectReportDetails& deta
         return cueComesBeforeInCueOrder (*a, *b);
     });
 
+    const auto firstAssignments = indexFirstScheduleAssignments (project);
     int row = 8;
 
     for (const auto* cue : ordered)
     {
-        const auto* assignment = findScheduleAssignment (project, cue->id);
+        const auto* assignment = findScheduleAssignment (firstAssignments, cue->id);
         const juce::String values[] = { juce::String (row - 7),
                                         cueIdentityText (*cue),
                                         textOrBlank (cue->cueName),
@@ -621,10 +656,14 @@ std::vector<Cell> makeGuideCells()
 //==============================================================================
 // Package
 
-void addZipTextEntry (juce::ZipFile::Builder& builder, const juce::String& entryName, const std::string& text,
-                      juce::Time modified)
+// The builder reads its streams only when it writes the archive; the part texts are kept in
+// partTexts until then (a deque does not move its elements), so the largest part, the Cue Sheet,
+// is not copied once more for its stream.
+void addZipTextEntry (juce::ZipFile::Builder& builder, std::deque<std::string>& partTexts,
+                      const juce::String& entryName, std::string text, juce::Time modified)
 {
-    builder.addEntry (std::make_unique<juce::MemoryInputStream> (text.data(), text.size(), true).release(),
+    const auto& kept = partTexts.emplace_back (std::move (text));
+    builder.addEntry (std::make_unique<juce::MemoryInputStream> (kept.data(), kept.size(), false).release(),
                       6, entryName, modified);
 }
 
@@ -652,19 +691,20 @@ ProjectDocumentResult ProjectCueSheetXlsxExporter::writeCueSheet (const Project&
     const std::vector<double> guideWidths { 24, 86, 18, 18 };
     const auto guideCells = makeGuideCells();
 
+    std::deque<std::string> partTexts;   // outlives the builder, whose streams read from it
     juce::ZipFile::Builder builder;
-    addZipTextEntry (builder, "[Content_Types].xml", contentTypesXml(), now);
-    addZipTextEntry (builder, "_rels/.rels", rootRelsXml(), now);
-    addZipTextEntry (builder, "xl/workbook.xml", workbookXml(), now);
-    addZipTextEntry (builder, "xl/_rels/workbook.xml.rels", workbookRelsXml(), now);
-    addZipTextEntry (builder, "xl/styles.xml", stylesXml(), now);
-    addZipTextEntry (builder, "xl/worksheets/sheet1.xml",
+    addZipTextEntry (builder, partTexts, "[Content_Types].xml", contentTypesXml(), now);
+    addZipTextEntry (builder, partTexts, "_rels/.rels", rootRelsXml(), now);
+    addZipTextEntry (builder, partTexts, "xl/workbook.xml", workbookXml(), now);
+    addZipTextEntry (builder, partTexts, "xl/_rels/workbook.xml.rels", workbookRelsXml(), now);
+    addZipTextEntry (builder, partTexts, "xl/styles.xml", stylesXml(), now);
+    addZipTextEntry (builder, partTexts, "xl/worksheets/sheet1.xml",
                      worksheetXml (cueSheet.cells, cueSheet.lastRow, cueSheetColumnWidths(), 7, 7, {}), now);
-    addZipTextEntry (builder, "xl/worksheets/sheet2.xml",
+    addZipTextEntry (builder, partTexts, "xl/worksheets/sheet2.xml",
                      worksheetXml (guideCells, 53, guideWidths, 0, 0, { { "A49", "rId1" } }), now);
-    addZipTextEntry (builder, "xl/worksheets/_rels/sheet2.xml.rels", guideRelsXml(), now);
-    addZipTextEntry (builder, "docProps/app.xml", appXml(), now);
-    addZipTextEntry (builder, "docProps/core.xml", coreXml (now), now);
+    addZipTextEntry (builder, partTexts, "xl/worksheets/_rels/sheet2.xml.rels", guideRelsXml(), now);
+    addZipTextEntry (builder, partTexts, "docProps/app.xml", appXml(), now);
+    addZipTextEntry (builder, partTexts, "docProps/core.xml", coreXml (now), now);
 
     juce::TemporaryFile temporary (target);
     const char* failure = nullptr;

@@ -1,0 +1,83 @@
+#include <benchmark/benchmark.h>
+
+#include "export/ProjectCueListExporter.h"
+#include "export/ProjectCueSheetXlsxExporter.h"
+
+#include <string>
+
+namespace
+{
+
+// A project shaped like a real score: every cue scheduled, notes, and a two-segment tempo map.
+quorvel::Project makeScheduledProject (int cueCount)
+{
+    quorvel::Project project;
+    auto& info = project.getInfo();
+    info.projectName = "Cue Sheet Benchmark";
+    info.projectType = "Feature Film";
+    info.composer = "Jos\xc3\xa9 M\xc3\xbcller";
+    info.reels = 8;
+    info.startDate = { 2026, 1, 5 };
+    info.deadline = { 2026, 12, 18 };
+    project.getCalendar().setStartDate (info.startDate);
+    project.getCalendar().setDeadline (info.deadline);
+
+    for (int i = 0; i < cueCount; ++i)
+    {
+        quorvel::Cue cue;
+        cue.id = quorvel::CueId ("cue-" + std::to_string (i));
+        cue.reelNumber = 1 + i % 8;
+        cue.cueNumber = std::to_string (cue.reelNumber) + "M" + std::to_string (i / 8 + 1);
+        cue.cueName = "Scene " + std::to_string (i) + " & <theme>";
+        cue.timecodeIn = "01:00:00:00";
+        cue.timecodeOut = "01:02:00:00";
+        cue.durationSeconds = 30.0 + i % 150;
+        cue.notes = "Strings and brass, hit at bar " + std::to_string (i % 32 + 1);
+
+        quorvel::MusicalStructure structure;
+        structure.segments.resize (2);
+        structure.segments[0].bpm = 120.0;
+        structure.segments[0].bars = 16;
+        structure.segments[1].bpm = 96.5;
+        structure.segments[1].bars = 8;
+        cue.musicalStructure = structure;
+        project.addCue (cue);
+
+        const auto month = 1 + i % 11;
+        project.addScheduleAssignment ({ cue.id, { 2026, month, 2 }, { 2026, month, 6 } });
+    }
+
+    return project;
+}
+
+void cueList (benchmark::State& state)
+{
+    const auto project = makeScheduledProject (static_cast<int> (state.range (0)));
+    const juce::TemporaryFile target (".txt");
+
+    for (auto _ : state)
+        if (const auto result = quorvel::ProjectCueListExporter().writeCueList (project, target.getFile()); ! result.succeeded())
+            state.SkipWithError (result.message.c_str());
+}
+
+void cueSheet (benchmark::State& state)
+{
+    const auto project = makeScheduledProject (static_cast<int> (state.range (0)));
+    quorvel::ProjectReportDetails details;
+    details.publisher = "Harbour Music Ltd";
+    details.proSociety = "PRS";
+    details.ipiCaeNumber = "00123456789";
+    const auto target = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("quorvel-bench-cue-sheet-" + juce::String (state.range (0)) + ".xlsx");
+
+    for (auto _ : state)
+        if (const auto result = quorvel::ProjectCueSheetXlsxExporter().writeCueSheet (project, details, target); ! result.succeeded())
+            state.SkipWithError (result.message.c_str());
+
+    // Left in place so that bench/openpyxl_cue_sheet.py can time openpyxl writing the same cells.
+}
+
+} // namespace
+
+BENCHMARK (cueList)->Arg (100)->Arg (1000)->Unit (benchmark::kMillisecond);
+BENCHMARK (cueSheet)->Arg (100)->Arg (1000)->Unit (benchmark::kMillisecond);
