@@ -1,11 +1,16 @@
 #include "project/ProjectStressTestGenerator.h"
 
+#include "export/ProjectCueListExporter.h"
+#include "export/ProjectCueSheetXlsxExporter.h"
+#include "export/ProjectReportPdfExporter.h"
+#include "project/ProjectFileService.h"
 #include "project/ScheduleEngine.h"
 
 #include <cmath>
 #include <cstdint>
 #include <random>
-#include <set>
+#include <algorithm>
+#include <map>
 #include <string>
 
 namespace quorvel
@@ -179,6 +184,78 @@ int blockLengthFor (int scheduledIndex)
     return 1;
 }
 
+ProjectDocumentResult stressFailure (std::string message)
+{
+    return ProjectDocumentResult::failure (ProjectDocumentErrorCode::invalidProjectData, std::move (message), {});
+}
+
+bool assignmentTouchesNonWorkingDay (const ScheduleCalendar& calendar, const ScheduleAssignment& block)
+{
+    // Binary search over the sorted list: a block never needs a day-by-day walk.
+    const auto& days = calendar.getNonWorkingDays();
+    const auto first = std::lower_bound (days.begin(), days.end(), block.startDate);
+    return first != days.end() && *first <= block.endDate;
+}
+
+ProjectDocumentResult validateStressProject (const Project& project)
+{
+    const auto& info = project.getInfo();
+    if (info.projectName != "The Great Stress Test")
+        return stressFailure ("Stress-test project name is incorrect.");
+
+    if (project.getCues().size() != 100)
+        return stressFailure ("Stress-test project does not contain 100 cues.");
+
+    std::map<std::string, int> blocksPerCue;
+    for (const auto& block : project.getScheduleAssignments())
+        ++blocksPerCue[block.cueId.toString()];
+
+    if (blocksPerCue.size() != 90)
+        return stressFailure ("Stress-test project should contain exactly 90 scheduled cues and 10 unscheduled cues.");
+
+    const auto splitCues = std::count_if (blocksPerCue.begin(), blocksPerCue.end(),
+                                          [] (const auto& entry) { return entry.second > 1; });
+    if (splitCues < 9 || splitCues > 15)
+        return stressFailure ("Stress-test project should contain split schedule blocks on roughly 10-15 percent of scheduled cues.");
+
+    int structures = 0, completed = 0, standard = 0, difficult = 0, complex = 0;
+    for (const auto& cue : project.getCues())
+    {
+        structures += cue.hasMusicalStructure() ? 1 : 0;
+        completed += cue.isCompleted() ? 1 : 0;
+        standard += cue.difficulty == CueDifficulty::standard ? 1 : 0;
+        difficult += cue.difficulty == CueDifficulty::difficult ? 1 : 0;
+        complex += cue.difficulty == CueDifficulty::complex ? 1 : 0;
+    }
+
+    if (structures < 68 || structures > 72)
+        return stressFailure ("Stress-test project musical-structure ratio is outside the expected 70 percent range.");
+    if (completed < 15)
+        return stressFailure ("Stress-test project does not contain enough completed cues.");
+    if (standard == 0 || difficult == 0 || complex == 0)
+        return stressFailure ("Stress-test project does not exercise all cue difficulty values.");
+
+    for (const auto& block : project.getScheduleAssignments())
+    {
+        if (! block.hasValidDateRange())
+            return stressFailure ("Stress-test project contains an invalid schedule assignment.");
+
+        if (block.startDate < info.startDate || block.endDate > info.deadline)
+            return stressFailure ("Stress-test project contains an out-of-range schedule assignment for cue "
+                                  + block.cueId.toString() + ": " + block.startDate.toIsoString() + " -> "
+                                  + block.endDate.toIsoString() + ".");
+
+        if (assignmentTouchesNonWorkingDay (project.getCalendar(), block))
+            return stressFailure ("Stress-test project scheduled a cue on a non-working day.");
+    }
+
+    const auto stats = project.calculateStats (120);
+    if (stats.totalCues != 100 || stats.completedCues != completed || ! (stats.totalSeconds > 0.0))
+        return stressFailure ("Stress-test project summary calculation failed.");
+
+    return ProjectDocumentResult::success();
+}
+
 std::string zeroPadded (int value, size_t width)
 {
     auto text = std::to_string (value);
@@ -262,6 +339,47 @@ Project ProjectStressTestGenerator::create100CueProject()
     }
 
     return project;
+}
+
+ProjectDocumentResult ProjectStressTestGenerator::runExportSmokeTest (const Project& project,
+                                                                     const juce::File& outputFolder)
+{
+    // A folder that cannot be made shows up as the first export's failure.
+    outputFolder.createDirectory();
+
+    if (auto check = validateStressProject (project); ! check.succeeded())
+        return check;
+
+    ProjectReportDetails details;
+    details.composer = juce::String::fromUTF8 (project.getInfo().composer.c_str());
+    details.director = juce::String::fromUTF8 (project.getInfo().director.c_str());
+    details.producer = "QA Producer";
+
+    if (auto result = ProjectReportPdfExporter().writeReport (project, details,
+            outputFolder.getChildFile ("RE2 Stress Project Report.pdf")); ! result.succeeded())
+        return result;
+
+    if (auto result = ProjectCueListExporter().writeCueList (project,
+            outputFolder.getChildFile ("RE2 Stress Project Cue List.txt")); ! result.succeeded())
+        return result;
+
+    if (auto result = ProjectCueSheetXlsxExporter().writeCueSheet (project, details,
+            outputFolder.getChildFile ("RE2 Stress Cue Sheet.xlsx")); ! result.succeeded())
+        return result;
+
+    const ProjectFileService fileService;
+    const auto projectFile = outputFolder.getChildFile ("RE2 Stress Test Project.qvproj");
+    if (auto result = fileService.saveProject (project, projectFile); ! result.succeeded())
+        return result;
+
+    const auto reopened = fileService.loadProject (projectFile);
+    if (! reopened.succeeded())
+        return reopened.result;
+
+    if (auto check = validateStressProject (reopened.project); ! check.succeeded())
+        return check;
+
+    return ProjectDocumentResult::success();
 }
 
 } // namespace quorvel

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <set>
 
 using namespace quorvel;
 
@@ -142,4 +144,135 @@ TEST_F (StressProject, EveryCallGivesTheSameProject)
     ASSERT_EQ (again.getScheduleAssignments().size(), project->getScheduleAssignments().size());
     for (size_t i = 0; i < again.getScheduleAssignments().size(); ++i)
         EXPECT_EQ (again.getScheduleAssignments()[i].startDate, project->getScheduleAssignments()[i].startDate);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The smoke run, end to end, checked by readers that share no code with the writers.
+
+#include "export/ExportTestSupport.h"
+
+namespace
+{
+using exporttest::runCommand;
+using exporttest::ScratchFolder;
+
+const char* const smokeFiles[] = { "RE2 Stress Project Report.pdf", "RE2 Stress Project Cue List.txt",
+                                   "RE2 Stress Cue Sheet.xlsx", "RE2 Stress Test Project.qvproj" };
+
+int countFiles (const juce::File& folder)
+{
+    return folder.getNumberOfChildFiles (juce::File::findFiles);
+}
+} // namespace
+
+TEST_F (StressProject, SmokeRunWritesFilesThatIndependentReadersAccept)
+{
+    ScratchFolder scratch;
+    const auto folder = scratch.folder.getChildFile ("RE2 Stress Test Exports");
+
+    const auto result = ProjectStressTestGenerator::runExportSmokeTest (*project, folder);
+    ASSERT_TRUE (result.succeeded()) << result.message;
+    EXPECT_EQ (result.message, "");
+
+    for (const auto* name : smokeFiles)
+        EXPECT_TRUE (folder.getChildFile (name).existsAsFile()) << name;
+
+    juce::String output;
+    EXPECT_EQ (runCommand ({ "qpdf", "--check", folder.getChildFile (smokeFiles[0]).getFullPathName() }, output), 0) << output;
+    EXPECT_FALSE (output.containsIgnoreCase ("warning")) << output;
+
+    EXPECT_EQ (runCommand ({ "pdftotext", folder.getChildFile (smokeFiles[0]).getFullPathName(), "-" }, output), 0);
+    EXPECT_TRUE (output.contains ("The Great Stress Test")) << output;
+
+    const auto cueList = exporttest::fileBytes (folder.getChildFile (smokeFiles[1])).toString();
+    EXPECT_TRUE (cueList.contains ("Main Title 1"));
+    EXPECT_EQ (cueList.replace ("\r\n", "").indexOfChar ('\n'), -1) << "every line ends in CR LF";
+
+    EXPECT_EQ (runCommand ({ "/usr/bin/python3", "-c",
+                             "import openpyxl, sys\n"
+                             "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                             "rows = [r for r in wb.worksheets[0].iter_rows(values_only=True) if 'Main Title 1' in r]\n"
+                             "print(wb.sheetnames, len(rows))\n"
+                             "sys.exit(0 if rows else 3)\n",
+                             folder.getChildFile (smokeFiles[2]).getFullPathName() }, output), 0) << output;
+
+    EXPECT_EQ (runCommand ({ "jq", "-e", ".format == \"com.ostrell.quorvel.project\" and (.project.cues | length) == 100",
+                             folder.getChildFile (smokeFiles[3]).getFullPathName() }, output), 0) << output;
+}
+
+TEST_F (StressProject, SmokeRunReplacesEarlierFiles)
+{
+    ScratchFolder scratch;
+    for (const auto* name : smokeFiles)
+        scratch.folder.getChildFile (name).replaceWithText ("stale");
+
+    ASSERT_TRUE (ProjectStressTestGenerator::runExportSmokeTest (*project, scratch.folder).succeeded());
+    for (const auto* name : smokeFiles)
+        EXPECT_NE (scratch.folder.getChildFile (name).loadFileAsString(), "stale") << name;
+}
+
+TEST_F (StressProject, SmokeRunStopsAtTheFirstFailedExport)
+{
+    ScratchFolder scratch;
+    const auto regularFile = scratch.folder.getChildFile ("not a folder");
+    ASSERT_TRUE (regularFile.replaceWithText ("x"));
+
+    // Tests run as root, so a folder inside a regular file is what cannot be written here.
+    const auto result = ProjectStressTestGenerator::runExportSmokeTest (*project, regularFile.getChildFile ("Exports"));
+    EXPECT_FALSE (result.succeeded());
+    EXPECT_EQ (result.code, ProjectDocumentErrorCode::writeFailed);
+    EXPECT_EQ (result.message, "Could not create the PDF file.");
+    EXPECT_EQ (countFiles (scratch.folder), 1);
+}
+
+TEST_F (StressProject, StressCheckRefusesAProjectOfTheWrongShape)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (Project&)> change;
+        const char* message;
+    };
+
+    const Case cases[] = {
+        { "renamed", [] (Project& p) { p.getInfo().projectName = "Another Film"; },
+          "Stress-test project name is incorrect." },
+        { "99 cues", [] (Project& p) { p.getCues().pop_back(); },
+          "Stress-test project does not contain 100 cues." },
+        { "a cue unscheduled", [] (Project& p) {
+              auto& blocks = p.getScheduleAssignments();
+              const auto id = blocks.back().cueId;
+              blocks.erase (std::remove_if (blocks.begin(), blocks.end(), [&] (const auto& b) { return b.cueId == id; }), blocks.end()); },
+          "Stress-test project should contain exactly 90 scheduled cues and 10 unscheduled cues." },
+        { "too few split cues", [] (Project& p) {
+              std::set<std::string> seen;
+              auto& blocks = p.getScheduleAssignments();
+              blocks.erase (std::remove_if (blocks.begin(), blocks.end(), [&] (const auto& b) { return ! seen.insert (b.cueId.toString()).second; }), blocks.end());
+              blocks.push_back (blocks.front()); },
+          "Stress-test project should contain split schedule blocks on roughly 10-15 percent of scheduled cues." },
+        { "structures removed", [] (Project& p) { for (int i = 0; i < 5; ++i) p.getCues()[(size_t) i].musicalStructure.reset(); },
+          "Stress-test project musical-structure ratio is outside the expected 70 percent range." },
+        { "nothing completed", [] (Project& p) { for (auto& c : p.getCues()) c.status = CueStatus::inProgress; },
+          "Stress-test project does not contain enough completed cues." },
+        { "no complex cue", [] (Project& p) { for (auto& c : p.getCues()) if (c.difficulty == CueDifficulty::complex) c.difficulty = CueDifficulty::standard; },
+          "Stress-test project does not exercise all cue difficulty values." },
+        { "reversed block", [] (Project& p) { std::swap (p.getScheduleAssignments()[0].startDate, p.getScheduleAssignments()[0].endDate); p.getScheduleAssignments()[0].endDate = LocalDate::fromIsoString ("2026-06-30"); },
+          "Stress-test project contains an invalid schedule assignment." },
+        { "block after deadline", [] (Project& p) { p.getScheduleAssignments()[0].endDate = LocalDate::fromIsoString ("2027-01-05"); },
+          "Stress-test project contains an out-of-range schedule assignment for cue stress-cue-002: 2026-07-01 -> 2027-01-05." },
+        { "block on a weekend", [] (Project& p) { p.getScheduleAssignments()[0].endDate = LocalDate::fromIsoString ("2026-07-04"); },
+          "Stress-test project scheduled a cue on a non-working day." },
+    };
+
+    for (const auto& c : cases)
+    {
+        ScratchFolder scratch;
+        auto changed = *project;
+        c.change (changed);
+        const auto result = ProjectStressTestGenerator::runExportSmokeTest (changed, scratch.folder);
+        EXPECT_EQ (result.code, ProjectDocumentErrorCode::invalidProjectData) << c.what;
+        EXPECT_EQ (result.message, c.message) << c.what;
+        EXPECT_TRUE (result.details.empty()) << c.what;
+        EXPECT_EQ (countFiles (scratch.folder), 0) << c.what << ": a refused project writes no file";
+    }
 }
