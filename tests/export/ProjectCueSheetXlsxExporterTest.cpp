@@ -100,6 +100,10 @@ std::unique_ptr<WrittenWorkbook> writeWorkbook (const Project& project, const Pr
 
 void expectWellFormedPackage (const juce::File& workbook)
 {
+    juce::String zipCheck;   // Python's zip reader checks every entry's CRC independently of JUCE
+    EXPECT_EQ (runCommand ({ "/usr/bin/python3", "-m", "zipfile", "-t", workbook.getFullPathName() }, zipCheck), 0) << zipCheck;
+    EXPECT_FALSE (zipCheck.contains ("corrupted")) << zipCheck;   // a bad CRC is reported with exit code 0
+
     const auto entries = readEntries (workbook);
     ASSERT_EQ (entries.size(), 10u);
     const auto extracted = workbook.getSiblingFile ("extracted");
