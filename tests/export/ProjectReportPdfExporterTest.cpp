@@ -76,7 +76,7 @@ ProjectReportDetails makeCredits()
 {
     ProjectReportDetails details;
     details.composer = juce::String::fromUTF8 ("Zo\xc3\xab Fran\xc3\xa7ois");
-    details.director = "Sam (Dir) \\ Lee";
+    details.director = "Sam (Dir) \\ Lee\t\x01";
     details.producer = juce::String::fromUTF8 ("\xe5\xb1\xb1\xe7\x94\xb0 \xf0\x9f\x8e\xac \xe2\x80\x94 \xe2\x82\xac" "5");
     return details;
 }
@@ -188,7 +188,7 @@ TEST_F (ProjectReportPdfExporterTest, PageOperatorsFollowTheLayout)
         "BT /F2 10 Tf 54 731 Td (PROJECT REPORT) Tj ET",
         "BT /F2 20.5 Tf 54 706 Td (Harbour Lights) Tj ET",
         "BT /F1 10 Tf 54 679 Td (Composer: Zo\xeb Fran\xe7ois) Tj ET",
-        "BT /F1 10 Tf 54 664 Td (Director: Sam \\(Dir\\) \\\\ Lee) Tj ET",
+        "BT /F1 10 Tf 54 664 Td (Director: Sam \\(Dir\\) \\\\ Lee\t\x01) Tj ET",
         "54 427 504 162 re f",
         "0.7 w",
         "54 427 504 162 re S",
@@ -415,6 +415,33 @@ TEST_F (ProjectReportPdfExporterTest, HostileTextsAreEscapedAndEncoded)
     for (const auto* word : { "nan", "inf" })
         EXPECT_EQ (content.find (word), std::string::npos) << word;
     EXPECT_TRUE (hasLine (content, "BT /F1 11 Tf 72 167 Td (-) Tj ET"));
+}
+
+TEST_F (ProjectReportPdfExporterTest, TitleTextsAreEscapedThenWrittenInWinAnsi)
+{
+    struct Case
+    {
+        const char* utf8;
+        const char* written;
+    };
+
+    const Case cases[] = {
+        { "a(b)c\\d", "a\\(b\\)c\\\\d" },
+        { "\\(", "\\\\\\(" },
+        { "   ", "   " },
+        { "Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e \xe2\x80\x93 \xe2\x80\x9c" "Cue\xe2\x80\x9d \xe2\x82\xac",
+          "Cr\xe8me br\xfbl\xe9" "e \x96 \x93" "Cue\x94 \x80" },
+        { "\xc5\x81\xc3\xb3" "d\xc5\xba", "?\xf3" "d?" },
+        { "tab\tx\x01\x7f", "tab\tx\x01\x7f" },
+    };
+
+    for (const auto& c : cases)
+    {
+        Project project;
+        project.getInfo().projectName = c.utf8;
+        const auto content = contentStream (writeAndRead (project));
+        EXPECT_TRUE (hasLine (content, std::string ("BT /F2 20.5 Tf 54 706 Td (") + c.written + ") Tj ET")) << c.utf8;
+    }
 }
 
 TEST_F (ProjectReportPdfExporterTest, IndependentReadersAcceptBothStyles)
