@@ -1,0 +1,25 @@
+# The desktop application. Everything but the process entry goes into quorvel_app, so the
+# component tests link the same compiled code the application runs.
+# Debian's JUCE decodes PNG and JPEG images with the system libraries; they must follow the static
+# JUCE library on every link line that can reach its image code.
+pkg_check_modules(QUORVEL_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg)
+target_link_libraries(juce_libs INTERFACE PkgConfig::QUORVEL_IMAGE_LIBS)
+
+file(GLOB_RECURSE QUORVEL_APP_SOURCES CONFIGURE_DEPENDS
+    "${CMAKE_SOURCE_DIR}/src/app/*.cpp" "${CMAKE_SOURCE_DIR}/src/ui/*.cpp")
+list(FILTER QUORVEL_APP_SOURCES EXCLUDE REGEX "/src/app/Main\\.cpp$")
+
+add_library(quorvel_app STATIC ${QUORVEL_APP_SOURCES})
+target_include_directories(quorvel_app PUBLIC "${CMAKE_SOURCE_DIR}/src")
+target_link_libraries(quorvel_app
+    PUBLIC quorvel_core
+    PRIVATE juce::juce_recommended_warning_flags)
+set_target_properties(quorvel_app PROPERTIES COMPILE_WARNING_AS_ERROR ON)
+
+juce_add_gui_app(Quorvel
+    PRODUCT_NAME "Quorvel"
+    VERSION 1.0.0
+    COMPANY_NAME "Ostrell")
+target_sources(Quorvel PRIVATE "${CMAKE_SOURCE_DIR}/src/app/Main.cpp")
+target_link_libraries(Quorvel PRIVATE quorvel_app juce::juce_recommended_warning_flags)
+set_target_properties(Quorvel PROPERTIES COMPILE_WARNING_AS_ERROR ON)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+
+namespace quorvel
+{
+
+// The one document window; its owned content is the calculator screen.
+class MainWindow : public juce::DocumentWindow
+{
+public:
+    static constexpr int minimumWidth = 1100;
+    static constexpr int minimumHeight = 860;
+    static constexpr int maximumWidth = 1800;
+    static constexpr int maximumHeight = 1600;
+
+    struct FirstSize
+    {
+        int width = 0;
+        int height = 0;
+        int minimumWidth = MainWindow::minimumWidth;
+        int minimumHeight = MainWindow::minimumHeight;
+    };
+
+    // The window's first size on a display with the given usable area (the screen less menu bar and
+    // dock), or its present size when the window lies on no display.
+    static FirstSize firstSizeFor (std::optional<juce::Rectangle<int>> displayUserArea, int presentWidth,
+                                   int presentHeight);
+
+    // On Linux, where there is no application menu, the menu model becomes the window's menu bar.
+    explicit MainWindow (juce::String name, juce::MenuBarModel* linuxMenuBarModel = nullptr);
+    ~MainWindow() override;
+
+    void closeButtonPressed() override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+};
+
+} // namespace quorvel

@@ -1,0 +1,155 @@
+#include "app/QVApplication.h"
+
+#include "app/AboutComponent.h"
+#include "app/MainWindow.h"
+#include "app/StressExportSmokeCommand.h"
+#include "app/theme/Theme.h"
+#include "ui/calculator/MainComponent.h"
+
+namespace quorvel
+{
+namespace
+{
+    juce::PopupMenu makeApplicationMenu()
+    {
+        juce::PopupMenu menu;
+        menu.addItem (QVApplication::aboutItemId, "About Quorvel 2...");
+        menu.addSeparator();
+
+       #if JUCE_MAC
+        menu.addItem (QVApplication::settingsItemId, "Settings...");
+       #else
+        // The screen's own key handler carries the shortcut; the menu only shows it.
+        juce::PopupMenu::Item settings ("Settings...");
+        settings.itemID = QVApplication::settingsItemId;
+        settings.shortcutKeyDescription = juce::KeyPress (',', juce::ModifierKeys::commandModifier, 0)
+                                              .getTextDescriptionWithIcons();
+        menu.addItem (std::move (settings));
+       #endif
+
+        return menu;
+    }
+
+    MainComponent* calculatorScreenOf (juce::DocumentWindow* window)
+    {
+        return window != nullptr ? dynamic_cast<MainComponent*> (window->getContentComponent()) : nullptr;
+    }
+} // namespace
+
+void applyDockIcon()
+{
+}
+
+QVApplication::~QVApplication() = default;
+
+const juce::String QVApplication::getApplicationName()
+{
+    return "Quorvel 2";
+}
+
+const juce::String QVApplication::getApplicationVersion()
+{
+    return "1.0.0";
+}
+
+bool QVApplication::moreThanOneInstanceAllowed()
+{
+    return true;
+}
+
+void QVApplication::initialise (const juce::String&)
+{
+    if (StressExportSmokeCommand::isRequested (getCommandLineParameterArray()))
+    {
+        const auto exitCode = StressExportSmokeCommand {}.run (StressExportSmokeCommand::defaultFolder(),
+                                                               &StressExportSmokeCommand::runProjectSmokeTest);
+        setApplicationReturnValue (exitCode);
+        quit();
+        return;
+    }
+
+    // Fonts already resolved before this default took over would stay in the typeface cache.
+    juce::LookAndFeel::setDefaultLookAndFeel (&fontLookAndFeel);
+    juce::Typeface::clearTypefaceCache();
+
+    applyDockIcon();
+
+    applicationMenuExtras = makeApplicationMenu();
+
+   #if JUCE_MAC
+    juce::MenuBarModel::setMacMainMenu (this, &applicationMenuExtras, "");
+    mainWindow = std::make_unique<MainWindow> (getApplicationName());
+   #else
+    mainWindow = std::make_unique<MainWindow> (getApplicationName(), this);
+   #endif
+}
+
+void QVApplication::shutdown()
+{
+   #if JUCE_MAC
+    juce::MenuBarModel::setMacMainMenu (nullptr, nullptr, "");
+   #endif
+
+    mainWindow = nullptr;
+
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &fontLookAndFeel)
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+void QVApplication::anotherInstanceStarted (const juce::String&)
+{
+}
+
+void QVApplication::systemRequestedQuit()
+{
+    if (auto* screen = calculatorScreenOf (mainWindow.get()))
+    {
+        screen->requestApplicationClose ([] { juce::JUCEApplicationBase::quit(); });
+        return;
+    }
+
+    quit();
+}
+
+juce::StringArray QVApplication::getMenuBarNames()
+{
+   #if JUCE_MAC
+    return {};
+   #else
+    return { getApplicationName() };
+   #endif
+}
+
+juce::PopupMenu QVApplication::getMenuForIndex (int, const juce::String&)
+{
+    return makeApplicationMenu();
+}
+
+void QVApplication::menuItemSelected (int menuItemID, int)
+{
+    if (menuItemID == aboutItemId)
+        showAboutDialog();
+    else if (menuItemID == settingsItemId)
+        showPreferences();
+}
+
+void QVApplication::showAboutDialog()
+{
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = "Quorvel 2";
+    options.dialogBackgroundColour = theme::background;
+    options.content.setOwned (new AboutComponent (getApplicationVersion()));
+    options.componentToCentreAround = mainWindow.get();
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = false;
+    options.launchAsync();
+}
+
+void QVApplication::showPreferences()
+{
+    if (auto* screen = calculatorScreenOf (mainWindow.get()))
+        screen->showPreferencesDialog();
+}
+
+} // namespace quorvel

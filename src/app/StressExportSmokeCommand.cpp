@@ -1,0 +1,125 @@
+#include "app/StressExportSmokeCommand.h"
+
+#include <iostream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvel
+{
+namespace
+{
+    // The folder sits in the shared temporary folder: another user could have put a link or a
+    // folder of their own there first to make this program write where they choose.
+    juce::Result prepareFolder (const juce::File& folder)
+    {
+        const auto path = folder.getFullPathName();
+        struct stat info {};
+
+        if (::lstat (path.toRawUTF8(), &info) != 0)
+        {
+            if (::mkdir (path.toRawUTF8(), S_IRWXU) != 0 || ::lstat (path.toRawUTF8(), &info) != 0)
+                return juce::Result::fail ("The smoke-test folder " + path.quoted() + " could not be created.");
+        }
+
+        if (S_ISLNK (info.st_mode))
+            return juce::Result::fail ("The smoke-test folder " + path.quoted()
+                                       + " is a symbolic link; the smoke run does not write through links.");
+
+        if (! S_ISDIR (info.st_mode))
+            return juce::Result::fail ("The smoke-test folder " + path.quoted() + " is not a folder.");
+
+        if (info.st_uid != ::geteuid())
+            return juce::Result::fail ("The smoke-test folder " + path.quoted() + " belongs to another user.");
+
+        // Ours, but possibly left open by an earlier run: others must not place files inside it.
+        if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod (path.toRawUTF8(), S_IRWXU) != 0)
+            return juce::Result::fail ("The smoke-test folder " + path.quoted() + " could not be made private.");
+
+        return juce::Result::ok();
+    }
+
+    bool writeStatusFile (const juce::File& statusFile, const juce::String& text)
+    {
+        const auto expected = text.replace ("\r\n", "\n").replace ("\n", "\r\n");
+
+        if (! statusFile.replaceWithText (text, false, false, "\r\n"))
+            return false;
+
+        // The framework's replacement does not report a failed write of the text itself.
+        juce::MemoryBlock written;
+        return statusFile.loadFileAsData (written)
+               && written.toString() == expected
+               && written.getSize() == expected.getNumBytesAsUTF8();
+    }
+} // namespace
+
+bool StressExportSmokeCommand::isRequested (const juce::StringArray& commandLineParameters)
+{
+    for (const auto& parameter : commandLineParameters)
+        if (parameter == switchName)
+            return true;
+
+    return false;
+}
+
+juce::File StressExportSmokeCommand::defaultFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (folderName);
+}
+
+juce::String StressExportSmokeCommand::statusText (const Outcome& outcome)
+{
+    if (outcome.passed)
+        return "PASS\r\n";
+
+    return "FAIL\r\n" + outcome.message.replace ("\r\n", "\n").replace ("\n", "\r\n");
+}
+
+StressExportSmokeCommand::Outcome StressExportSmokeCommand::runProjectSmokeTest (const juce::File& folder)
+{
+    // ---- Connection point of the project smoke run -------------------------------------------
+    // Replace the body with the stress project's generation and export smoke test:
+    //     const auto result = ProjectStressTestGenerator::runExportSmokeTest (
+    //         ProjectStressTestGenerator::create100CueProject(), folder);
+    //     return { result.succeeded(), juce::String::fromUTF8 (result.message.c_str()) };
+    juce::ignoreUnused (folder);
+    return { false, "The export smoke run is not available in this build." };
+}
+
+int StressExportSmokeCommand::run (const juce::File& folder, const SmokeRun& smokeRun) const
+{
+    if (const auto prepared = prepareFolder (folder); prepared.failed())
+    {
+        std::cerr << "FAIL: " << prepared.getErrorMessage() << std::endl;
+        return exitCodeFail;
+    }
+
+    // A status file left by an earlier run must never stand for this one.
+    const auto statusFile = folder.getChildFile (statusFileName);
+
+    if (statusFile.existsAsFile() && ! statusFile.deleteFile())
+    {
+        std::cerr << "FAIL: The old status file " << statusFile.getFullPathName() << " could not be removed."
+                  << std::endl;
+        return exitCodeFail;
+    }
+
+    Outcome outcome;
+
+    if (smokeRun)
+        outcome = smokeRun (folder);
+    else
+        outcome = { false, "The export smoke run is not available in this build." };
+
+    if (! writeStatusFile (statusFile, statusText (outcome)))
+    {
+        std::cerr << "FAIL: The status file " << statusFile.getFullPathName() << " could not be written."
+                  << std::endl;
+        return exitCodeFail;
+    }
+
+    return outcome.passed ? exitCodePass : exitCodeFail;
+}
+
+} // namespace quorvel

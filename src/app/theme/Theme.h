@@ -1,0 +1,166 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include "BinaryData.h"
+
+#include <array>
+
+namespace quorvel::theme
+{
+
+// The dark palette every view paints with. Namespace-scope constants have internal linkage, so each
+// source file gets its own identical copy, built before any component exists.
+const juce::Colour background { 0xFF0B0F11 };
+const juce::Colour backgroundMid { 0xFF111618 };
+const juce::Colour backgroundLift { 0xFF161D1F };
+const juce::Colour card { 0xFF141B1D };
+const juce::Colour cardElevated { 0xFF192123 };
+const juce::Colour input { 0xFF0F1516 };
+const juce::Colour accent { 0xFF1B5A43 };
+const juce::Colour accentStrong { 0xFF247355 };
+const juce::Colour accentGlow { 0xFF3A8C6C };
+const juce::Colour standalone { 0xFF4F4263 };
+const juce::Colour standaloneStrong { 0xFF685981 };
+const juce::Colour standaloneGlow { 0xFF8674A1 };
+const juce::Colour warning { 0xFFD2962F };
+const juce::Colour text { 0xFFE5EBE6 };
+const juce::Colour textMuted { 0xFFB3BFB7 };
+const juce::Colour textDim { 0xFF7E8D86 };
+const juce::Colour border { 0xFF2A3533 };
+const juce::Colour borderSoft { 0xFF1F2827 };
+const juce::Colour resultSurface { 0xFF121819 };
+const juce::Colour resultSurfaceHigh { 0xFF1A2324 };
+const juce::Colour shadow { 0x55000000 };
+
+// The embedded faces. JUCE 7 cannot choose a weight inside a variable font, so the text face comes
+// as separate static regular and bold files.
+enum class EmbeddedFace
+{
+    sansRegular,
+    sansBold,
+    monoRegular,
+    monoBold
+};
+
+inline const juce::String sansFamilyName { "Inter" };
+inline const juce::String monoFamilyName { "JetBrains Mono" };
+
+// Loaded once per process from the resources; an empty pointer when a face fails to load.
+inline juce::Typeface::Ptr embeddedTypeface (EmbeddedFace face)
+{
+    static const std::array<juce::Typeface::Ptr, 4> faces = []
+    {
+        const auto load = [] (const char* data, int size)
+        { return juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (size)); };
+
+        return std::array<juce::Typeface::Ptr, 4> {
+            load (BinaryData::InterRegular_otf, BinaryData::InterRegular_otfSize),
+            load (BinaryData::InterBold_otf, BinaryData::InterBold_otfSize),
+            load (BinaryData::JetBrainsMonoRegular_ttf, BinaryData::JetBrainsMonoRegular_ttfSize),
+            load (BinaryData::JetBrainsMonoBold_ttf, BinaryData::JetBrainsMonoBold_ttfSize)
+        };
+    }();
+
+    return faces[static_cast<size_t> (face)];
+}
+
+// JUCE 7 resolves a font's family through the process-wide default look-and-feel only. This maps
+// the families the theme uses (and fonts that name no family) onto the embedded faces, picking
+// the static bold face for bold fonts; other families get an empty pointer.
+inline juce::Typeface::Ptr embeddedTypefaceForFont (const juce::Font& font)
+{
+    const auto name = font.getTypefaceName();
+
+    if (name == juce::Font::getDefaultSansSerifFontName() || name == sansFamilyName)
+        return embeddedTypeface (font.isBold() ? EmbeddedFace::sansBold : EmbeddedFace::sansRegular);
+
+    if (name == monoFamilyName)
+        return embeddedTypeface (font.isBold() ? EmbeddedFace::monoBold : EmbeddedFace::monoRegular);
+
+    return {};
+}
+
+namespace detail
+{
+    inline juce::Font fontInFace (EmbeddedFace regular, EmbeddedFace boldFace, const juce::String& family,
+                                  float height, juce::Font::FontStyleFlags style)
+    {
+        const bool isBold = (style & juce::Font::bold) != 0;
+
+        if (auto typeface = embeddedTypeface (isBold ? boldFace : regular))
+        {
+            // A font made from a typeface keeps that typeface until its family or style changes,
+            // so it draws in the embedded face whatever look-and-feel is the default.
+            juce::Font font (typeface);
+            font.setHeight (height);
+            font.setUnderline ((style & juce::Font::underlined) != 0);
+            return font;
+        }
+
+        return family.isEmpty() ? juce::Font (height, style) : juce::Font (family, height, style);
+    }
+} // namespace detail
+
+inline juce::Font uiFont (float height, juce::Font::FontStyleFlags style = juce::Font::plain)
+{
+    return detail::fontInFace (EmbeddedFace::sansRegular, EmbeddedFace::sansBold, {}, height, style);
+}
+
+inline juce::Font headingFont (float height, juce::Font::FontStyleFlags style = juce::Font::plain)
+{
+    return uiFont (height, style);
+}
+
+inline juce::Font timelineFont (float height, juce::Font::FontStyleFlags style = juce::Font::plain)
+{
+    return uiFont (height, style);
+}
+
+inline juce::Font captionFont (float height)
+{
+    return uiFont (height, juce::Font::bold);
+}
+
+// JetBrains Mono is monospaced throughout, so its digits already share one advance width: the
+// tabular-figures feature that JUCE 7 cannot request is the face's only figure style.
+inline juce::Font numericFont (float height, juce::Font::FontStyleFlags style = juce::Font::plain)
+{
+    return detail::fontInFace (EmbeddedFace::monoRegular, EmbeddedFace::monoBold, monoFamilyName, height, style);
+}
+
+inline juce::Font timecodeFont (float height, juce::Font::FontStyleFlags style = juce::Font::plain)
+{
+    return numericFont (height, style);
+}
+
+inline juce::ColourGradient verticalGradient (juce::Rectangle<float> bounds, juce::Colour top, juce::Colour bottom)
+{
+    return { top, bounds.getCentreX(), bounds.getY(), bottom, bounds.getCentreX(), bounds.getBottom(), false };
+}
+
+// The application's card: shadow, gradient body, faint inner highlight, outline. The context is
+// not saved, so the outline colour stays current afterwards; the shadow reaches 4 px below the
+// bounds and is left for the caller to make room for.
+inline void drawPanel (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour top, juce::Colour bottom,
+                       juce::Colour outline, float cornerRadius, float outlineThickness)
+{
+    g.setColour (shadow.withAlpha (0.4f));
+    g.fillRoundedRectangle (bounds.translated (0.0f, 4.0f), cornerRadius + 1.0f);
+
+    g.setGradientFill (verticalGradient (bounds, top, bottom));
+    g.fillRoundedRectangle (bounds, cornerRadius);
+
+    g.setColour (juce::Colours::white.withAlpha (0.025f));
+    g.drawRoundedRectangle (bounds.reduced (0.75f), cornerRadius, 1.0f);
+
+    g.setColour (outline);
+    g.drawRoundedRectangle (bounds, cornerRadius, outlineThickness);
+}
+
+inline juce::Colour inactiveLabelColour()
+{
+    return accent.darker (0.28f);
+}
+
+} // namespace quorvel::theme

@@ -1,0 +1,50 @@
+#include "app/MainWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel
+{
+
+TEST (MainWindow, FirstSizeForEachDisplay)
+{
+    struct Case
+    {
+        int areaWidth, areaHeight;
+        int width, height, minimumWidth, minimumHeight;
+    };
+    const Case cases[] = {
+        { 1920, 1055, 1280, 920, 1100, 860 },
+        { 1440, 875, 1280, 827, 1100, 827 },
+        { 1280, 775, 1232, 727, 1100, 727 },
+        { 1024, 743, 1100, 695, 1100, 695 },
+        // Tall screens stop at 920; a screen narrower than the minimum keeps the window at 1100.
+        { 2560, 1415, 1280, 920, 1100, 860 },
+        { 800, 600, 1100, 552, 1100, 552 },
+        // Exactly at the thresholds.
+        { 1328, 908, 1280, 860, 1100, 860 },
+        { 1328, 968, 1280, 920, 1100, 860 },
+    };
+
+    for (const auto& c : cases)
+    {
+        // The user area's origin (menu bar, dock) does not change the size.
+        const auto size = MainWindow::firstSizeFor (juce::Rectangle<int> (0, 25, c.areaWidth, c.areaHeight), 1280, 860);
+        const auto where = juce::String (c.areaWidth) + "x" + juce::String (c.areaHeight);
+        EXPECT_EQ (size.width, c.width) << where;
+        EXPECT_EQ (size.height, c.height) << where;
+        EXPECT_EQ (size.minimumWidth, c.minimumWidth) << where;
+        EXPECT_EQ (size.minimumHeight, c.minimumHeight) << where;
+        EXPECT_GE (size.height, size.minimumHeight) << where;
+    }
+}
+
+TEST (MainWindow, WithoutADisplayTheContentSizeStays)
+{
+    const auto size = MainWindow::firstSizeFor (std::nullopt, 1280, 884);
+    EXPECT_EQ (size.width, 1280);
+    EXPECT_EQ (size.height, 884);
+    EXPECT_EQ (size.minimumWidth, 1100);
+    EXPECT_EQ (size.minimumHeight, 860);
+}
+
+} // namespace quorvel

@@ -1,0 +1,77 @@
+#include "app/QVApplication.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel
+{
+namespace
+{
+    struct MenuItem
+    {
+        int id;
+        juce::String text;
+        bool separator;
+        bool enabled;
+        bool ticked;
+    };
+
+    std::vector<MenuItem> itemsOf (const juce::PopupMenu& menu)
+    {
+        std::vector<MenuItem> items;
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            items.push_back ({ item.itemID, item.text, item.isSeparator, item.isEnabled, item.isTicked });
+        }
+
+        return items;
+    }
+} // namespace
+
+TEST (QVApplication, NameVersionAndInstances)
+{
+    QVApplication application;
+    EXPECT_EQ (application.getApplicationName(), "Quorvel 2");
+    EXPECT_EQ (application.getApplicationVersion(), "1.0.0");
+    EXPECT_TRUE (application.moreThanOneInstanceAllowed());
+}
+
+TEST (QVApplication, MenuHoldsAboutAndSettings)
+{
+    QVApplication application;
+
+   #if JUCE_MAC
+    EXPECT_TRUE (application.getMenuBarNames().isEmpty());
+   #else
+    // No application menu outside macOS: the two items live in a menu of the window's menu bar.
+    EXPECT_EQ (application.getMenuBarNames(), juce::StringArray { "Quorvel 2" });
+   #endif
+
+    for (const int index : { 0, 3 })
+    {
+        const auto items = itemsOf (application.getMenuForIndex (index, "Quorvel 2"));
+        ASSERT_EQ (items.size(), 3u);
+        EXPECT_EQ (items[0].id, 1);
+        EXPECT_EQ (items[0].text, "About Quorvel 2...");
+        EXPECT_TRUE (items[1].separator);
+        EXPECT_EQ (items[2].id, 2);
+        EXPECT_EQ (items[2].text, "Settings...");
+
+        for (const auto& item : { items[0], items[2] })
+        {
+            EXPECT_TRUE (item.enabled);
+            EXPECT_FALSE (item.ticked);
+        }
+    }
+}
+
+TEST (QVApplication, SettingsWithoutAWindowDoesNothing)
+{
+    QVApplication application;
+    application.menuItemSelected (QVApplication::settingsItemId, 0);
+    application.menuItemSelected (99, 0);
+    SUCCEED();
+}
+
+} // namespace quorvel

@@ -1,0 +1,32 @@
+# Component tests of the application (headless: components paint into images) and process tests
+# that run the real Quorvel binary.
+if(NOT TARGET quorvel_app)
+    return()
+endif()
+
+file(GLOB QUORVEL_APP_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*Test.cpp)
+add_executable(quorvel_app_tests ${QUORVEL_APP_TEST_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/../support/TestMain.cpp)
+target_include_directories(quorvel_app_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
+target_link_libraries(quorvel_app_tests PRIVATE quorvel_app GTest::gtest GTest::gmock
+    juce::juce_recommended_warning_flags)
+set_target_properties(quorvel_app_tests PROPERTIES COMPILE_WARNING_AS_ERROR ON)
+gtest_discover_tests(quorvel_app_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+
+# Sends a window the polite close request a window manager would send, and reports its size.
+find_package(X11 REQUIRED)
+add_executable(quorvel_x11_probe ${CMAKE_CURRENT_LIST_DIR}/tools/X11Probe.cpp)
+target_link_libraries(quorvel_x11_probe PRIVATE X11::X11 juce::juce_recommended_warning_flags)
+set_target_properties(quorvel_x11_probe PROPERTIES COMPILE_WARNING_AS_ERROR ON)
+
+set(QUORVEL_SMOKE_EXPECTATION unavailable)
+if(EXISTS "${CMAKE_SOURCE_DIR}/src/project/ProjectStressTestGenerator.h")
+    set(QUORVEL_SMOKE_EXPECTATION pass)
+endif()
+
+add_test(NAME app.SmokeSwitchProcess
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/smoke_switch.sh $<TARGET_FILE:Quorvel> ${QUORVEL_SMOKE_EXPECTATION})
+set_tests_properties(app.SmokeSwitchProcess PROPERTIES TIMEOUT 300)
+
+add_test(NAME app.WindowStartsAndQuits
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_lifecycle.sh $<TARGET_FILE:Quorvel> $<TARGET_FILE:quorvel_x11_probe>)
+set_tests_properties(app.WindowStartsAndQuits PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)

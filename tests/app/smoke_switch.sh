@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs "Quorvel --re2-stress-export-smoke" as a process with no display and checks its exit code,
+# the status file's exact bytes and, when the run passes, the exported files with independent readers.
+# usage: smoke_switch.sh QUORVEL_BINARY pass|unavailable
+set -u
+app=$1
+expectation=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+run_smoke() {
+    # $1: private temporary folder; remaining arguments go to the application.
+    local tmp=$1
+    shift
+    env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR="$tmp" HOME="$tmp" "$app" "$@" >"$tmp/stdout" 2>"$tmp/stderr"
+}
+
+expect_bytes() {
+    # $1: file, $2: printf format of the expected bytes
+    local expected
+    expected=$(mktemp)
+    printf "$2" >"$expected"
+    if ! cmp -s "$1" "$expected"; then
+        fail "$1 holds $(od -c "$1" 2>/dev/null | head -5) instead of $(od -c "$expected" | head -5)"
+    fi
+    rm -f "$expected"
+}
+
+check_run() {
+    # $1: temporary folder, $2: exit code of the run
+    local folder="$1/RE2 Stress Test Exports"
+    local status="$folder/stress-test-status.txt"
+    [ -f "$status" ] || { fail "no status file in $folder"; return; }
+    [ "$(stat -c %a "$folder")" = 700 ] || fail "folder mode is $(stat -c %a "$folder"), not 700"
+    if [ "$expectation" = pass ]; then
+        [ "$2" -eq 0 ] || fail "exit code $2 on a run expected to pass: $(cat "$status")"
+        expect_bytes "$status" 'PASS\r\n'
+        qpdf --check "$folder/RE2 Stress Project Report.pdf" >/dev/null || fail "the PDF report does not pass qpdf --check"
+        jq -e . "$folder/RE2 Stress Test Project.qvproj" >/dev/null || fail "the project file is not JSON"
+        grep -q $'\r$' "$folder/RE2 Stress Project Cue List.txt" || fail "the cue list has no CR LF line ends"
+        /usr/bin/python3 -c 'import openpyxl, sys; wb = openpyxl.load_workbook(sys.argv[1]); assert wb.sheetnames[0] == "Cue Sheet"' \
+            "$folder/RE2 Stress Cue Sheet.xlsx" || fail "the cue sheet does not open in openpyxl"
+    else
+        [ "$2" -eq 1 ] || fail "exit code $2 on a failing run"
+        expect_bytes "$status" 'FAIL\r\nThe export smoke run is not available in this build.'
+    fi
+}
+
+# The switch alone, then among other parameters; the second run replaces the first run's status.
+mkdir "$work/a"
+run_smoke "$work/a" --re2-stress-export-smoke
+check_run "$work/a" $?
+printf 'stale status from an earlier run\n' >"$work/a/RE2 Stress Test Exports/stress-test-status.txt"
+run_smoke "$work/a" -first --re2-stress-export-smoke last
+check_run "$work/a" $?
+
+# A folder that is a symbolic link is refused: exit code 1, nothing written through the link.
+mkdir -p "$work/b" "$work/elsewhere"
+ln -s "$work/elsewhere" "$work/b/RE2 Stress Test Exports"
+run_smoke "$work/b" --re2-stress-export-smoke
+code=$?
+[ "$code" -eq 1 ] || fail "exit code $code with a linked folder"
+[ -z "$(ls -A "$work/elsewhere")" ] || fail "files were written through the linked folder"
+grep -q "symbolic link" "$work/b/stderr" || fail "no message about the linked folder: $(cat "$work/b/stderr")"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "smoke switch: all checks passed ($expectation)"

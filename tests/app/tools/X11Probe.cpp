@@ -1,0 +1,147 @@
+// Test helper for the application's window under Xvfb:
+//   quorvel_x11_probe size  "Title"   prints WIDTHxHEIGHT of the first mapped window with that title
+//   quorvel_x11_probe list  "Title"   prints the id, width and height of every mapped window with that title
+//   quorvel_x11_probe close "Title"   sends it WM_DELETE_WINDOW, as a window manager's close button does
+//   quorvel_x11_probe atoms ""        creates the window-manager atoms, as a window manager does on start:
+//                                     JUCE only looks them up, so without them it cannot be asked to close
+//                                     (run the server with -noreset so that they outlive this client)
+// Exit code 0 when the window was found, 2 when it was not, 1 on a usage or display error.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace
+{
+std::string windowTitle (Display* display, Window window)
+{
+    std::string title;
+    XTextProperty property {};
+
+    if (XGetWMName (display, window, &property) != 0 && property.value != nullptr)
+    {
+        title.assign (reinterpret_cast<const char*> (property.value), property.nitems);
+        XFree (property.value);
+    }
+
+    return title;
+}
+
+bool isMapped (Display* display, Window window, XWindowAttributes& attributes)
+{
+    return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+// Every mapped window with the title, in stacking order from the bottom.
+void listWindows (Display* display, Window parent, const std::string& title)
+{
+    XWindowAttributes attributes {};
+
+    if (windowTitle (display, parent) == title && isMapped (display, parent, attributes))
+        std::printf ("0x%lx %dx%d\n", parent, attributes.width, attributes.height);
+
+    Window root = 0, ownParent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+
+    if (XQueryTree (display, parent, &root, &ownParent, &children, &count) == 0)
+        return;
+
+    for (unsigned int i = 0; i < count; ++i)
+        listWindows (display, children[i], title);
+
+    if (children != nullptr)
+        XFree (children);
+}
+
+Window findWindow (Display* display, Window parent, const std::string& title)
+{
+    if (windowTitle (display, parent) == title)
+        return parent;
+
+    Window root = 0, ownParent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+
+    if (XQueryTree (display, parent, &root, &ownParent, &children, &count) == 0)
+        return 0;
+
+    Window found = 0;
+
+    for (unsigned int i = 0; i < count && found == 0; ++i)
+        found = findWindow (display, children[i], title);
+
+    if (children != nullptr)
+        XFree (children);
+
+    return found;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 3 || (std::strcmp (argv[1], "size") != 0 && std::strcmp (argv[1], "close") != 0
+                      && std::strcmp (argv[1], "list") != 0 && std::strcmp (argv[1], "atoms") != 0))
+    {
+        std::fprintf (stderr, "usage: %s size|list|close|atoms TITLE\n", argv[0]);
+        return 1;
+    }
+
+    Display* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+    {
+        std::fprintf (stderr, "no display\n");
+        return 1;
+    }
+
+    if (std::strcmp (argv[1], "atoms") == 0)
+    {
+        for (const char* name : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING" })
+            XInternAtom (display, name, False);
+
+        XCloseDisplay (display);
+        return 0;
+    }
+
+    if (std::strcmp (argv[1], "list") == 0)
+    {
+        listWindows (display, DefaultRootWindow (display), argv[2]);
+        XCloseDisplay (display);
+        return 0;
+    }
+
+    const Window window = findWindow (display, DefaultRootWindow (display), argv[2]);
+    int result = 2;
+
+    if (window != 0 && std::strcmp (argv[1], "size") == 0)
+    {
+        XWindowAttributes attributes {};
+
+        if (isMapped (display, window, attributes))
+        {
+            std::printf ("%dx%d\n", attributes.width, attributes.height);
+            result = 0;
+        }
+    }
+    else if (window != 0)
+    {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long> (XInternAtom (display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        const Status sent = XSendEvent (display, window, False, NoEventMask, &event);
+        std::fprintf (stderr, "close request to window 0x%lx: %s\n", window, sent != 0 ? "sent" : "not sent");
+        XFlush (display);
+        result = 0;
+    }
+
+    XCloseDisplay (display);
+    return result;
+}

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Starts the application under Xvfb on a 1920 x 1080 screen, waits for its window, checks the
+# window's first size and sends it the close request a window manager sends; the application
+# must then quit by itself with exit code 0.
+# usage: window_lifecycle.sh QUORVEL_BINARY X11_PROBE_BINARY
+set -u
+app=$1
+probe=$2
+
+if [ -z "${QUORVEL_INSIDE_XVFB:-}" ]; then
+    if ! command -v xvfb-run >/dev/null; then
+        echo "xvfb-run is not installed: skipped"
+        exit 77
+    fi
+    QUORVEL_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "$0" "$@"
+fi
+
+# There is no window manager under Xvfb: create the atoms it would, so the close request can reach
+# the application.
+"$probe" atoms ""
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+HOME="$home" "$app" &
+pid=$!
+
+# The first mapped frames may still show the window while it is being sized: wait for it to settle.
+size=""
+for _ in $(seq 1 300); do
+    size=$("$probe" size "Quorvel 2" 2>/dev/null)
+    [ "$size" = "1280x920" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+
+if [ -z "$size" ]; then
+    echo "FAILED: no window titled \"Quorvel 2\" appeared"
+    kill "$pid" 2>/dev/null
+    exit 1
+fi
+
+# The usable area of a 1920 x 1080 screen less 24 px a side is 1872 x 1032: 1280 wide, 920 high.
+if [ "$size" != "1280x920" ]; then
+    echo "FAILED: window is $size, expected 1280x920"
+    kill "$pid" 2>/dev/null
+    exit 1
+fi
+
+"$probe" close "Quorvel 2" || { echo "FAILED: could not send the close request"; kill "$pid"; exit 1; }
+
+for _ in $(seq 1 150); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+
+if kill -0 "$pid" 2>/dev/null; then
+    echo "FAILED: the application did not quit after the close request"
+    kill "$pid"
+    exit 1
+fi
+
+wait "$pid"
+code=$?
+if [ "$code" -ne 0 ]; then
+    echo "FAILED: exit code $code after the close request"
+    exit 1
+fi
+echo "window: $size, quit cleanly on the close request"
