@@ -79,7 +79,8 @@ juce::String StressExportSmokeCommand::statusText (const Outcome& outcome)
 StressExportSmokeCommand::Outcome StressExportSmokeCommand::runProjectSmokeTest (const juce::File& folder)
 {
     // ---- Connection point of the project smoke run -------------------------------------------
-    // Replace the body with the stress project's generation and export smoke test:
+    // Replace the body with the stress project's generation and export smoke test, including
+    // "project/ProjectStressTestGenerator.h" above (the process test then expects a PASS):
     //     const auto result = ProjectStressTestGenerator::runExportSmokeTest (
     //         ProjectStressTestGenerator::create100CueProject(), folder);
     //     return { result.succeeded(), juce::String::fromUTF8 (result.message.c_str()) };
