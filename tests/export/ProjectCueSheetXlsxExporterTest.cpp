@@ -282,6 +282,22 @@ TEST (ProjectCueSheetXlsxExporterTest, CutsLongTextsByUtf16UnitsWithoutSplitting
     EXPECT_EQ (cellText (report, "Cue Sheet", "Q8"), utf8 ("a" + repeated ("\xf0\x9f\x8e\xac", 16383)));
 }
 
+TEST (ProjectCueSheetXlsxExporterTest, NotesReportOnlyTheFirstStoredBlockOfACue)
+{
+    Project project;
+    project.addCue (cue ("a", "1M1", "Invalid first", 1));
+    project.addCue (cue ("b", "1M2", "Valid first", 1));
+    addBlock (project, "a", date (2026, 3, 12), date (2026, 3, 10));   // ends before it starts
+    addBlock (project, "b", date (2026, 4, 1), date (2026, 4, 2));
+    addBlock (project, "a", date (2026, 3, 1), date (2026, 3, 2));
+    addBlock (project, "b", date (2026, 3, 1), date (2026, 3, 2));
+
+    const auto written = writeWorkbook (project, {});
+    const auto report = readWithOpenpyxl (written->file);
+    EXPECT_EQ (cellText (report, "Cue Sheet", "Q8"), "(none)");
+    EXPECT_EQ (cellText (report, "Cue Sheet", "Q9"), "Schedule: 01-04-2026 to 02-04-2026");
+}
+
 TEST (ProjectCueSheetXlsxExporterTest, EmptyProjectHasTheHeadRowsOnly)
 {
     const auto written = writeWorkbook (Project {}, {});
