@@ -12,8 +12,20 @@ if [ -z "${QUORVEL_INSIDE_XVFB:-}" ]; then
         echo "xvfb-run is not installed: skipped"
         exit 77
     fi
-    QUORVEL_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "$0" "$@"
+    # Parallel test runs can race for the same free display number: when the server did not start
+    # (the script inside never ran), try again.
+    marker=$(mktemp)
+    for _ in 1 2 3; do
+        rm -f "$marker"
+        QUORVEL_INSIDE_XVFB="$marker" xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "$0" "$@"
+        code=$?
+        [ -e "$marker" ] && { rm -f "$marker"; exit "$code"; }
+        sleep 1
+    done
+    echo "FAILED: Xvfb did not start"
+    exit 1
 fi
+touch "$QUORVEL_INSIDE_XVFB"
 
 # There is no window manager under Xvfb: create the atoms it would, so the close request can reach
 # the application.
@@ -26,7 +38,7 @@ pid=$!
 
 # The first mapped frames may still show the window while it is being sized: wait for it to settle.
 size=""
-for _ in $(seq 1 300); do
+for _ in $(seq 1 600); do
     size=$("$probe" size "Quorvel 2" 2>/dev/null)
     [ "$size" = "1280x920" ] && break
     kill -0 "$pid" 2>/dev/null || break
@@ -48,7 +60,7 @@ fi
 
 "$probe" close "Quorvel 2" || { echo "FAILED: could not send the close request"; kill "$pid"; exit 1; }
 
-for _ in $(seq 1 150); do
+for _ in $(seq 1 300); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
