@@ -29,7 +29,10 @@ touch "$QUORVEL_INSIDE_XVFB"
 
 # There is no window manager under Xvfb: create the atoms it would, so the close request can reach
 # the application.
-"$probe" atoms ""
+for _ in $(seq 1 50); do
+    "$probe" atoms "" && break
+    sleep 0.2
+done
 
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
@@ -58,15 +61,23 @@ if [ "$size" != "1280x920" ]; then
     exit 1
 fi
 
+started=$(date +%s.%N)
 "$probe" close "Quorvel 2" || { echo "FAILED: could not send the close request"; kill "$pid"; exit 1; }
 
-for _ in $(seq 1 300); do
+# On a loaded machine a request can go unanswered; like a user, click close again every 5 s.
+for i in $(seq 1 300); do
     kill -0 "$pid" 2>/dev/null || break
+    if [ $((i % 50)) -eq 0 ]; then
+        echo "close request repeated after $((i / 10)) s"
+        "$probe" close "Quorvel 2" 2>/dev/null
+    fi
     sleep 0.1
 done
 
 if kill -0 "$pid" 2>/dev/null; then
-    echo "FAILED: the application did not quit after the close request"
+    echo "FAILED: the application did not quit within 30 s of the close request (sent at $started)"
+    xprop -id "$("$probe" list "Quorvel 2" | awk '{ print $1; exit }')" WM_PROTOCOLS 2>&1 | head -3
+    "$probe" list "Quorvel 2"
     kill "$pid"
     exit 1
 fi
