@@ -95,8 +95,8 @@ bool JsonReader::isSafeToParse (const juce::String& text)
                     while (end < size && isDigit (bytes[end]))
                         ++end;
 
-                    const auto previous = i > 0 ? bytes[i - 1] : 0;
-                    const auto beforePrevious = i > 1 ? bytes[i - 2] : 0;
+                    const unsigned char previous = i > 0 ? bytes[i - 1] : 0;
+                    const unsigned char beforePrevious = i > 1 ? bytes[i - 2] : 0;
                     const auto inExponent = isExponentMark (previous)
                                             || ((previous == '+' || previous == '-') && isExponentMark (beforePrevious));
                     const auto digits = end - i;

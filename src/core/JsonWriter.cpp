@@ -233,6 +233,25 @@ void appendValue (std::string& out, const juce::var& value, int indent, JsonWrit
         out += "null";
     }
 }
+// Roughly the size of the text: the raw strings plus a little per value. Reserving it up front
+// spares a large document the copies of a growing buffer; pages reserved but never written cost
+// nothing.
+size_t estimateSize (const juce::var& value)
+{
+    if (value.isString())
+        return std::strlen (value.toString().toRawUTF8()) + 8;
+
+    size_t size = 32;
+
+    if (const auto* array = value.getArray())
+        for (const auto& item : *array)
+            size += estimateSize (item) + 8;
+    else if (auto* object = value.getDynamicObject())
+        for (const auto& property : object->getProperties())
+            size += estimateSize (property.value) + 40;
+
+    return size;
+}
 } // namespace
 
 std::string JsonWriter::formatDouble (double value)
@@ -262,6 +281,8 @@ std::string JsonWriter::formatDouble (double value)
 std::string JsonWriter::toUtf8 (const juce::var& value, Layout layout)
 {
     std::string out;
+    const auto estimate = estimateSize (value);
+    out.reserve (estimate + estimate / 2);
     appendValue (out, value, 0, layout);
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "project/ProjectDocumentKeys.h"
 
+#include <cmath>
 #include <unordered_set>
 
 namespace quorvel
@@ -17,9 +18,11 @@ bool isNonEmptyString (const juce::var& value)
     return value.isString() && value.toString().trim().isNotEmpty();
 }
 
+// A number too large for a double reads as infinity, which no JSON writer can put back: such a
+// document would load and then never save, so it counts as holding no number.
 bool isNumber (const juce::var& value)
 {
-    return value.isInt() || value.isInt64() || value.isDouble();
+    return value.isInt() || value.isInt64() || (value.isDouble() && std::isfinite (static_cast<double> (value)));
 }
 
 LocalDate parseDate (const juce::var& value)

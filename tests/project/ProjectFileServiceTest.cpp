@@ -5,6 +5,7 @@
 #include "project/ProjectTestData.h"
 
 #include <csignal>
+#include <ctime>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -119,6 +120,11 @@ TEST (ProjectFileService, LoadGivesACodeAndMessageForEveryKindOfBadFile)
               d["project"]["cues"].getArray()->getReference (1).getDynamicObject()->setProperty ("id", "cue-1");
           }),
           Code::invalidProjectData, { "project.cues[1].id duplicates another cue ID." } },
+        { "numbers beyond a double", validText().replace ("\"framesPerSecond\": 29.97002997002997", "\"framesPerSecond\": 1e999")
+                                         .replace ("\"durationSeconds\": 75.5,", "\"durationSeconds\": 2e308,"),
+          Code::invalidProjectData,
+          { "project.info.fps.framesPerSecond must be a positive number.",
+            "project.cues[0].durationSeconds must be a non-negative number." } },
         { "version and format together", editedText ([] (juce::var& d)
           {
               d.getDynamicObject()->setProperty ("format", "x");
@@ -209,14 +215,16 @@ TEST (ProjectFileService, LoadsHugeDateRangesQuickly)
     const auto file = scratch.file ("ages.qvproj");
     file.replaceWithText (text);
 
-    const auto started = juce::Time::getMillisecondCounterHiRes();
+    // Processor time, so that a busy machine or a sanitizer build does not fail it: a walk over
+    // the 3.6 million days, each looked up in the list, would take minutes.
+    const auto started = std::clock();
     const auto load = ProjectFileService().loadProject (file);
-    const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - started;
+    const auto elapsedSeconds = double (std::clock() - started) / CLOCKS_PER_SEC;
 
     ASSERT_TRUE (load.succeeded()) << joined (load.result.details);
     EXPECT_EQ (load.project.getCalendar().getNonWorkingDays().size(), 9999u);
     EXPECT_EQ (load.project.getScheduleAssignments()[0].endDate, date (9999, 12, 31));
-    EXPECT_LT (elapsedMs, 1000.0);
+    EXPECT_LT (elapsedSeconds, 5.0);
 }
 
 TEST (ProjectFileService, SaveWritesTheSerializerTextAndLoadsBack)
