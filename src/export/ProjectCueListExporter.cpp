@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace quorvel
@@ -113,14 +114,29 @@ std::int64_t countWorkingDaysLeft (const Project& project, juce::Time now)
     return countWorkingDays (project, today, calendar.getDeadline());
 }
 
-std::vector<const ScheduleAssignment*> findScheduleAssignments (const Project& project, const CueId& id)
+using ValidBlocksByCue = std::unordered_map<std::string, std::vector<const ScheduleAssignment*>>;
+
+// Every block with a valid date range, grouped by its cue's id text in one pass, so that a
+// project with many cues and blocks is not scanned once per cue.
+ValidBlocksByCue indexValidScheduleAssignments (const Project& project)
 {
-    std::vector<const ScheduleAssignment*> found;
+    ValidBlocksByCue blocks;
 
     for (const auto& block : project.getScheduleAssignments())
-        if (block.cueId == id && block.hasValidDateRange())
-            found.push_back (&block);
+        if (block.hasValidDateRange())
+            blocks[block.cueId.toString()].push_back (&block);
 
+    return blocks;
+}
+
+std::vector<const ScheduleAssignment*> findScheduleAssignments (const ValidBlocksByCue& blocks, const CueId& id)
+{
+    const auto entry = blocks.find (id.toString());
+
+    if (entry == blocks.end())
+        return {};
+
+    auto found = entry->second;
     std::sort (found.begin(), found.end(), [] (const ScheduleAssignment* a, const ScheduleAssignment* b)
     {
         if (a->startDate != b->startDate)
@@ -138,8 +154,10 @@ std::vector<CueEntry> makeCueOrder (const Project& project)
     const auto& cues = project.getCues();
     entries.reserve (cues.size());
 
+    const auto validBlocks = indexValidScheduleAssignments (project);
+
     for (size_t i = 0; i < cues.size(); ++i)
-        entries.push_back ({ &cues[i], findScheduleAssignments (project, cues[i].id), static_cast<int> (i) });
+        entries.push_back ({ &cues[i], findScheduleAssignments (validBlocks, cues[i].id), static_cast<int> (i) });
 
     std::stable_sort (entries.begin(), entries.end(), [] (const CueEntry& a, const CueEntry& b)
     {
