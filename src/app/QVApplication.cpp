@@ -30,6 +30,25 @@ namespace
         return menu;
     }
 
+    // What the framework's dialog launch options build, except that the native title bar is chosen
+    // before the content arrives: JUCE 7's launch options size the window for its own title bar first
+    // and would hand the fixed-size content the title bar's height.
+    class AboutDialogWindow : public juce::DialogWindow
+    {
+    public:
+        AboutDialogWindow (const juce::String& applicationVersion, juce::Component* centreAround)
+            : juce::DialogWindow ("Quorvel 2", theme::background, true, true)
+        {
+            setUsingNativeTitleBar (true);
+            setContentOwned (new AboutComponent (applicationVersion), true);
+            setResizable (false, false);
+            centreAroundComponent (centreAround, getWidth(), getHeight());
+        }
+
+        // Hiding a modal window dismisses it, and the modal manager then deletes it.
+        void closeButtonPressed() override { setVisible (false); }
+    };
+
     MainComponent* calculatorScreenOf (juce::DocumentWindow* window)
     {
         return window != nullptr ? dynamic_cast<MainComponent*> (window->getContentComponent()) : nullptr;
@@ -135,15 +154,8 @@ void QVApplication::menuItemSelected (int menuItemID, int)
 
 void QVApplication::showAboutDialog()
 {
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = "Quorvel 2";
-    options.dialogBackgroundColour = theme::background;
-    options.content.setOwned (new AboutComponent (getApplicationVersion()));
-    options.componentToCentreAround = mainWindow.get();
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = false;
-    options.launchAsync();
+    auto* dialog = new AboutDialogWindow (getApplicationVersion(), mainWindow.get());
+    dialog->enterModalState (true, nullptr, true);
 }
 
 void QVApplication::showPreferences()
