@@ -275,8 +275,12 @@ juce::String serializeCalculatorSession (const std::vector<SegmentData>& segment
 
 bool deserializeCalculatorSession (const juce::String& text, std::vector<SegmentData>& segments)
 {
-    // The text comes from project files, which may be crafted: the guarded reader refuses what
-    // would crash JUCE's parser.
+    // The text comes from project files, which may be crafted. JSON text is UTF-8, and JUCE's
+    // parser would decode stray bytes such as 0xB1 as ASCII digits the guarded reader never saw.
+    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), static_cast<int> (text.getNumBytesAsUTF8())))
+        return false;
+
+    // The guarded reader refuses what would crash JUCE's parser.
     const auto root = JsonReader::parse (text);
 
     if (! isJsonObject (root))

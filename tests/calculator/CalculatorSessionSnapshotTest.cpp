@@ -232,6 +232,10 @@ TEST (CalculatorSessionSnapshot, ModeTextsAreReadExactly)
 
 TEST (CalculatorSessionSnapshot, RefusedDocumentsLeaveTheListUntouched)
 {
+    const auto notUtf8Bytes = "{\"format\":\"com.ostrell.quorvel.calculatorSession\",\"formatVersion\":1,"
+                              "\"segments\":[{\"id\": 7, \"bars\": " + std::string (38, '\xb1') + "}]}";
+    const auto notUtf8 = juce::String::fromUTF8 (notUtf8Bytes.data(), static_cast<int> (notUtf8Bytes.size()));
+
     const juce::String refused[] = {
         "",
         "not json",
@@ -244,6 +248,8 @@ TEST (CalculatorSessionSnapshot, RefusedDocumentsLeaveTheListUntouched)
         documentWithSegments ("\"segments\""),
         documentWithSegments ("[1, 2, 3]"),
         "{\"format\":\"com.ostrell.quorvel.calculatorSession\",\"formatVersion\":1}",
+        // Bytes that are not UTF-8, which JUCE's parser would read as a 38-digit number.
+        notUtf8,
         // Nesting deep enough to exhaust the stack of a recursive parser.
         documentWithSegments ("[{\"name\":" + juce::String::repeatedString ("[", 100000) + "}]"),
     };
