@@ -9,6 +9,7 @@
 #include "calculator/CalculatorSessionSnapshot.h"
 #include "calculator/ExternalReader.h"
 #include "calculator/MidiTempoMapExporter.h"
+#include "calculator/SegmentToCueConverter.h"
 
 using namespace quorvel;
 using quorvel::testing::runReaderScript;
@@ -524,4 +525,92 @@ TEST (MidiTempoMapExporter, FailedWriteLeavesTheExistingFileAsItWas)
     EXPECT_EQ (readBytes (file), before);
     EXPECT_EQ (scratch.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
     expectMidoReadsTheTempoMap (file, cue, everything, { "Cue" });
+}
+
+// The whole drag-to-DAW road: a cue in the calculator, every segment with a chosen Cue Optimiser
+// strategy or Perfect Fit option, converted and written. Each region's events must land on the
+// barline the previous regions' whole bars reach, and the track must end on the cue's last barline.
+TEST (MidiTempoMapExporter, CalculatorChoicesLandOnBarlinesInTheWrittenFile)
+{
+    AppState state;
+    state.updateActiveSegment ([] (SegmentData& s)
+    {
+        s.name = "Chase";
+        s.isChained = true;
+        s.mode = CalcMode::cueOptimiser;
+        s.tempo = 97.0;
+        s.timeSignature = { 7, 8 };
+        s.endTimecode = "00:00:31:07";
+    });
+    state.addSegment();
+    state.updateActiveSegment ([] (SegmentData& s)
+    {
+        s.name = "Landing";
+        s.isChained = true;
+        s.mode = CalcMode::perfectFit;
+        s.tempo = 132.0;
+        s.timeSignature = { 3, 4 };
+        s.startTimecode = "00:00:31:07";
+        s.endTimecode = "00:00:44:19";
+    });
+
+    const auto strategies = [&] { state.setActiveIndex (0); return state.getActiveResult().strategies; }();
+    ASSERT_FALSE (strategies.empty());
+
+    for (const auto& strategy : strategies)
+    {
+        SCOPED_TRACE (strategy.strategyName.toStdString());
+        state.setActiveIndex (0);
+        state.selectActiveMidiOptimiserStrategy (strategy);
+        state.setActiveIndex (1);
+        const auto options = state.getActiveResult().perfectFitOptions;
+        ASSERT_FALSE (options.empty());
+        state.selectActivePerfectFitOption (options.front());
+
+        const auto conversion = SegmentToCueConverter().convert (state.getActiveCueSegments());
+        ASSERT_TRUE (conversion.succeeded()) << conversion.result.message;
+
+        ScratchFolder scratch;
+        const auto file = scratch.file ("cue.mid");
+        ASSERT_TRUE (MidiTempoMapExporter().writeTempoMap (conversion.cue, file, everything).succeeded());
+
+        const auto read = runReaderScript ("midi_dump.py", file);
+        ASSERT_EQ (read.exitCode, 0) << read.output;
+        const auto parsed = juce::JSON::parse (read.output);
+        const auto* events = parsed["events"].getArray();
+        ASSERT_NE (events, nullptr);
+
+        std::vector<std::pair<juce::int64, double>> regionStarts; // tick, tempo
+        double barlineQuarterNotes = 0.0;
+        for (const auto& region : strategy.regions)
+        {
+            regionStarts.emplace_back (std::llround (barlineQuarterNotes * 480.0), region.bpm);
+            barlineQuarterNotes += region.bars * getQuarterNotesPerBar (region.meterNumerator, region.meterDenominator);
+        }
+        const auto& option = options.front();
+        regionStarts.emplace_back (std::llround (barlineQuarterNotes * 480.0), option.bpm);
+        barlineQuarterNotes += option.bars * getQuarterNotesPerBar (option.meterNumerator, option.meterDenominator);
+
+        std::vector<std::pair<juce::int64, juce::int64>> tempoEvents;
+        for (const auto& event : *events)
+            if (event["type"].toString() == "set_tempo")
+                tempoEvents.emplace_back (static_cast<juce::int64> (event["tick"]), static_cast<juce::int64> (event["tempo"]));
+
+        ASSERT_EQ (tempoEvents.size(), regionStarts.size());
+        for (std::size_t i = 0; i < regionStarts.size(); ++i)
+        {
+            EXPECT_EQ (tempoEvents[i].first, regionStarts[i].first) << i;
+            EXPECT_EQ (tempoEvents[i].second, std::llround (60000000.0 / regionStarts[i].second)) << i;
+        }
+
+        EXPECT_EQ (events->getLast()["type"].toString(), "end_of_track");
+        EXPECT_EQ (static_cast<juce::int64> (events->getLast()["tick"]), std::llround (barlineQuarterNotes * 480.0));
+
+        std::vector<juce::String> expectedMarkers;
+        for (std::size_t i = 0; i < strategy.regions.size(); ++i)
+            expectedMarkers.push_back (strategy.regions.size() > 1 ? "Chase - " + juce::String::charToString (static_cast<juce::juce_wchar> ('A' + i))
+                                                                    : juce::String ("Chase"));
+        expectedMarkers.push_back ("Landing");
+        EXPECT_EQ (markerTexts (file), expectedMarkers);
+    }
 }
