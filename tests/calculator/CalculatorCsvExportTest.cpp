@@ -71,7 +71,13 @@ TEST (CalculatorCsvExport, EveryLineHasFourteenCellsForPythonsCsvReader)
     const juce::String expectedNames[] = { "Intro, part 1", "Say \"when\"", "Two\nlines", "Lone\nreturn",
                                            juce::String::fromUTF8 ("R\xc3\xa9veil ; 007"), "" };
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ (rows[static_cast<std::size_t> (i + 1)][0], expectedNames[i]) << i;
+    {
+        // Added segments start and end at the first one's end: zero length, nothing to count.
+        const juce::StringArray expected { expectedNames[i], "TRUE", "Timecode", i == 0 ? "00:00:00:00" : "00:00:10:00",
+                                           "00:00:10:00", i == 0 ? "10.000" : "0.000", "24", "4/4", "120.000", "8",
+                                           "Bars / Beats", i == 0 ? "5 Bars" : "0 Bars", "", "" };
+        EXPECT_EQ (rows[static_cast<std::size_t> (i + 1)], expected) << i;
+    }
 
     EXPECT_EQ (rows[7][0], "TIMELINE TOTAL");
     EXPECT_EQ (rows[7][10], "Summary");
