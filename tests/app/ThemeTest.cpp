@@ -150,4 +150,23 @@ TEST (Theme, PanelWithEqualColoursIsFlatWithShadowBelowAndOutline)
     EXPECT_EQ (pixel (image, 60, 66), juce::Colours::white);
 }
 
+TEST (Theme, InformationSymbolIsDrawnCentredWhereInterHasNoGlyph)
+{
+    const auto font = theme::uiFont (20.0f, juce::Font::bold);
+
+    juce::Image image (juce::Image::ARGB, 40, 40, true);
+    {
+        juce::Graphics g (image);
+        g.setColour (juce::Colours::white);
+        theme::drawInformationSymbol (g, { 0.0f, 0.0f, 40.0f, 40.0f }, font);
+    }
+
+    // Ink on the stem and the dot, none in the corners; the symbol is about 14 px high.
+    EXPECT_GT (image.getPixelAt (20, 24).getAlpha(), 200);
+    EXPECT_GT (image.getPixelAt (20, 14).getAlpha(), 100);
+    EXPECT_EQ (image.getPixelAt (2, 2).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (20, 5).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (20, 35).getAlpha(), 0);
+}
+
 } // namespace quorvel

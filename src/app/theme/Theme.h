@@ -158,6 +158,23 @@ inline void drawPanel (juce::Graphics& g, juce::Rectangle<float> bounds, juce::C
     g.drawRoundedRectangle (bounds, cornerRadius, outlineThickness);
 }
 
+// Inter has no glyph for U+2139 (information source) and JUCE 7 falls back to no other face, so
+// the symbol is drawn as a path: a dot over a stem with a foot, about the size of a capital letter
+// of the font, centred in the area, in the context's current colour.
+inline void drawInformationSymbol (juce::Graphics& g, juce::Rectangle<float> area, const juce::Font& font)
+{
+    const auto height = font.getHeight() * 0.72f;
+    const auto stem = height * 0.17f;
+    const auto box = juce::Rectangle<float> (height * 0.5f, height).withCentre (area.getCentre());
+
+    juce::Path symbol;
+    symbol.addEllipse (juce::Rectangle<float> (stem * 1.25f, stem * 1.25f).withCentre ({ box.getCentreX(), box.getY() + stem * 0.625f }));
+    symbol.addRectangle (box.getCentreX() - stem * 1.1f, box.getY() + height * 0.36f, stem * 1.6f, stem);
+    symbol.addRectangle (box.getCentreX() - stem * 0.5f, box.getY() + height * 0.36f, stem, height * 0.64f);
+    symbol.addRectangle (box.getCentreX() - stem * 1.4f, box.getBottom() - stem, stem * 2.8f, stem);
+    g.fillPath (symbol);
+}
+
 inline juce::Colour inactiveLabelColour()
 {
     return accent.darker (0.28f);
