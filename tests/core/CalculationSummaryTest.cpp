@@ -141,3 +141,83 @@ TEST (CalculationSummary, RecommendationBlockEndsWithALineEnd)
 }
 
 } // namespace quorvel
+
+namespace quorvel
+{
+
+TEST (CalculationSummary, PerfectFitBlockWithStoredOption)
+{
+    SegmentData s;
+    s.mode = CalcMode::perfectFit;
+
+    SelectedPerfectFitOption stored;
+    stored.optionName = "Nearest Complete Fit";
+    stored.bars = 5;
+    stored.bpm = 120.0;
+    stored.durationSeconds = 10.0;
+    stored.sourceBpm = 120.0;
+    stored.isExportReady = true;
+    stored.completeWholeBars = true;
+    s.selectedPerfectFitOption = stored;
+
+    EXPECT_EQ (CalculationEngine().buildClipboardSummary ({ s }),
+               "--- Segment 1 ---\n"
+               "Result: Perfect Fit\n"
+               "Target 10.000 s  |  Current Tempo 120.000 BPM  |  4/4\n"
+               "Selected Perfect Fit:\n"
+               "5 Bars @ 120.000 BPM, 4/4\n"
+               "Keep Tempo:\n"
+               "5 full bars at the current tempo\n"
+               "No ending bar adjustment needed\n"
+               "Reference Only\n"
+               "Slower Complete Fit:\n"
+               "4 Bars\n"
+               "96.000 BPM, 4/4\n"
+               "Tempo distance: 24.000 BPM\n"
+               "Complete whole-bar solution\n"
+               "Nearest Complete Fit:\n"
+               "5 Bars\n"
+               "120.000 BPM, 4/4\n"
+               "Tempo distance: 0.000 BPM\n"
+               "Complete whole-bar solution\n"
+               "Faster Complete Fit:\n"
+               "6 Bars\n"
+               "144.000 BPM, 4/4\n"
+               "Tempo distance: 24.000 BPM\n"
+               "Complete whole-bar solution\n");
+}
+
+TEST (CalculationSummary, UnavailableCueOptimiserCardsAreWrittenLikeAnyOther)
+{
+    SegmentData s;
+    s.name = "Zero";
+    s.mode = CalcMode::cueOptimiser;
+    s.effectiveDurationSeconds = 0.0;
+
+    const auto unavailable = [] (const char* title, const char* reason)
+    {
+        return juce::String (title) + ":\nUnavailable with current Tempo Tolerance\n" + reason
+             + "\nIncrease tolerance or choose another recommendation.\n";
+    };
+
+    EXPECT_EQ (CalculationEngine().buildClipboardSummary ({ s }),
+               "--- Zero ---\n"
+               "Result: Cue Optimiser\n"
+               "Tempo Tolerance 3 BPM  |  Source 120.000 BPM  |  4/4\n"
+                   + unavailable ("One Tempo for Entire Cue", "No single-tempo clean ending found within tolerance.")
+                   + unavailable ("Clean Tail Bar", "No musically valid tail bar found within tolerance.")
+                   + unavailable ("Transition Point", "Selected split falls outside Tempo Tolerance."));
+}
+
+// After a recommendation block, which ends with its own line end, two empty lines separate blocks.
+TEST (CalculationSummary, TwoEmptyLinesAfterARecommendationBlock)
+{
+    SegmentData first;
+    first.name = "A";
+    first.mode = CalcMode::cueOptimiser;
+
+    const auto summary = CalculationEngine().buildClipboardSummary ({ first, plainSegment ("B") });
+    EXPECT_TRUE (summary.contains ("Tempo Adjustment: +0.000 BPM\n\n\n--- B ---\nResult: 20.00 Quarter Notes\n"));
+}
+
+} // namespace quorvel
