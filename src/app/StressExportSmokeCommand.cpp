@@ -1,5 +1,7 @@
 #include "app/StressExportSmokeCommand.h"
 
+#include "project/ProjectStressTestGenerator.h"
+
 #include <iostream>
 
 #include <sys/stat.h>
@@ -78,14 +80,9 @@ juce::String StressExportSmokeCommand::statusText (const Outcome& outcome)
 
 StressExportSmokeCommand::Outcome StressExportSmokeCommand::runProjectSmokeTest (const juce::File& folder)
 {
-    // ---- Connection point of the project smoke run -------------------------------------------
-    // Replace the body with the stress project's generation and export smoke test, including
-    // "project/ProjectStressTestGenerator.h" above (the process test then expects a PASS):
-    //     const auto result = ProjectStressTestGenerator::runExportSmokeTest (
-    //         ProjectStressTestGenerator::create100CueProject(), folder);
-    //     return { result.succeeded(), juce::String::fromUTF8 (result.message.c_str()) };
-    juce::ignoreUnused (folder);
-    return { false, "The export smoke run is not available in this build." };
+    const auto result = ProjectStressTestGenerator::runExportSmokeTest (ProjectStressTestGenerator::create100CueProject(),
+                                                                        folder);
+    return { result.succeeded(), juce::String::fromUTF8 (result.message.c_str()) };
 }
 
 int StressExportSmokeCommand::run (const juce::File& folder, const SmokeRun& smokeRun) const

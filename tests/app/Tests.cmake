@@ -18,18 +18,8 @@ add_executable(quorvel_x11_probe ${CMAKE_CURRENT_LIST_DIR}/tools/X11Probe.cpp)
 target_link_libraries(quorvel_x11_probe PRIVATE X11::X11 juce::juce_recommended_warning_flags)
 set_target_properties(quorvel_x11_probe PROPERTIES COMPILE_WARNING_AS_ERROR ON)
 
-# Until the command calls the project's smoke run, the process must report exactly that it is
-# missing; once it does, it must pass with valid exports.
-file(READ "${CMAKE_SOURCE_DIR}/src/app/StressExportSmokeCommand.cpp" QUORVEL_SMOKE_COMMAND_SOURCE)
-string(FIND "${QUORVEL_SMOKE_COMMAND_SOURCE}" "#include \"project/ProjectStressTestGenerator.h\"" QUORVEL_SMOKE_CONNECTED)
-set(QUORVEL_SMOKE_EXPECTATION unavailable)
-if(QUORVEL_SMOKE_CONNECTED GREATER -1)
-    set(QUORVEL_SMOKE_EXPECTATION pass)
-endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/app/StressExportSmokeCommand.cpp")
-
 add_test(NAME app.SmokeSwitchProcess
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/smoke_switch.sh $<TARGET_FILE:Quorvel> ${QUORVEL_SMOKE_EXPECTATION})
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/smoke_switch.sh $<TARGET_FILE:Quorvel>)
 set_tests_properties(app.SmokeSwitchProcess PROPERTIES TIMEOUT 300)
 
 add_test(NAME app.WindowStartsAndQuits

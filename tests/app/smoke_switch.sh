@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Runs "Quorvel --re2-stress-export-smoke" as a process with no display and checks its exit code,
 # the status file's exact bytes and, when the run passes, the exported files with independent readers.
-# usage: smoke_switch.sh QUORVEL_BINARY pass|unavailable
+# usage: smoke_switch.sh QUORVEL_BINARY
 set -u
 app=$1
-expectation=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -34,18 +33,17 @@ check_run() {
     local status="$folder/stress-test-status.txt"
     [ -f "$status" ] || { fail "no status file in $folder"; return; }
     [ "$(stat -c %a "$folder")" = 700 ] || fail "folder mode is $(stat -c %a "$folder"), not 700"
-    if [ "$expectation" = pass ]; then
-        [ "$2" -eq 0 ] || fail "exit code $2 on a run expected to pass: $(cat "$status")"
-        expect_bytes "$status" 'PASS\r\n'
-        qpdf --check "$folder/RE2 Stress Project Report.pdf" >/dev/null || fail "the PDF report does not pass qpdf --check"
-        jq -e . "$folder/RE2 Stress Test Project.qvproj" >/dev/null || fail "the project file is not JSON"
-        grep -q $'\r$' "$folder/RE2 Stress Project Cue List.txt" || fail "the cue list has no CR LF line ends"
-        /usr/bin/python3 -c 'import openpyxl, sys; wb = openpyxl.load_workbook(sys.argv[1]); assert wb.sheetnames[0] == "Cue Sheet"' \
-            "$folder/RE2 Stress Cue Sheet.xlsx" || fail "the cue sheet does not open in openpyxl"
-    else
-        [ "$2" -eq 1 ] || fail "exit code $2 on a failing run"
-        expect_bytes "$status" 'FAIL\r\nThe export smoke run is not available in this build.'
-    fi
+    [ "$2" -eq 0 ] || fail "exit code $2 on a run expected to pass: $(cat "$status")"
+    expect_bytes "$status" 'PASS\r\n'
+    qpdf --check "$folder/RE2 Stress Project Report.pdf" >/dev/null || fail "the PDF report does not pass qpdf --check"
+    pdftotext "$folder/RE2 Stress Project Report.pdf" - | grep -q "The Great Stress Test" \
+        || fail "the PDF report does not name the project"
+    jq -e '.format == "com.ostrell.quorvel.project"' "$folder/RE2 Stress Test Project.qvproj" >/dev/null \
+        || fail "the project file is not a project document"
+    [ "$(grep -c $'\r$' "$folder/RE2 Stress Project Cue List.txt")" -eq "$(wc -l <"$folder/RE2 Stress Project Cue List.txt")" ] \
+        || fail "the cue list has line ends other than CR LF"
+    /usr/bin/python3 -c 'import openpyxl, sys; wb = openpyxl.load_workbook(sys.argv[1]); assert wb.sheetnames[0] == "Cue Sheet"' \
+        "$folder/RE2 Stress Cue Sheet.xlsx" || fail "the cue sheet does not open in openpyxl"
 }
 
 # The switch alone, then among other parameters; the second run replaces the first run's status.
@@ -69,4 +67,4 @@ if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"
     exit 1
 fi
-echo "smoke switch: all checks passed ($expectation)"
+echo "smoke switch: all checks passed"
