@@ -182,8 +182,13 @@ TEST (ProjectFileService, LoadChecksPathAndExtensionFirst)
     EXPECT_EQ (load.result.message, "Project file must use the .qvproj extension.");
     EXPECT_EQ (load.result.details, Messages { json.getFullPathName().toStdString() });
 
+    // Keys the format does not know are ignored, at any level.
     const auto capitals = scratch.file ("LOUD.QVPROJ");
-    capitals.replaceWithText (validText());
+    capitals.replaceWithText (editedText ([] (juce::var& d)
+    {
+        d.getDynamicObject()->setProperty ("savedBy", "a later version");
+        d["project"]["cues"].getArray()->getReference (0).getDynamicObject()->setProperty ("colour", "#ff0000");
+    }));
     load = service.loadProject (capitals);
     EXPECT_TRUE (load.succeeded());
     EXPECT_EQ (load.project.getCues().size(), 2u);
