@@ -22,4 +22,9 @@ struct MusicalSegment
     double durationSeconds = 0.0;
 };
 
+// Equal when every field matches, tempo, beats and duration within the musical tolerance, so that
+// a tempo map read back or solved again counts as unchanged.
+bool operator== (const MusicalSegment& a, const MusicalSegment& b);
+bool operator!= (const MusicalSegment& a, const MusicalSegment& b);
+
 } // namespace quorvel

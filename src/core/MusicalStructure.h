@@ -17,4 +17,8 @@ struct MusicalStructure
     std::vector<MusicalSegment> segments;
 };
 
+// Timecodes and segments in order; the duration within the musical tolerance.
+bool operator== (const MusicalStructure& a, const MusicalStructure& b);
+bool operator!= (const MusicalStructure& a, const MusicalStructure& b);
+
 } // namespace quorvel
