@@ -1,16 +1,50 @@
 #include "project/UpdateScheduleCalendarUndoableAction.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace quorvel
 {
 
+namespace
+{
+    using Days = std::vector<LocalDate>;
+
+    // Both lists are kept sorted and free of duplicates by the calendar.
+    Days difference (const Days& from, const Days& without)
+    {
+        Days result;
+        std::set_difference (from.begin(), from.end(), without.begin(), without.end(), std::back_inserter (result));
+        return result;
+    }
+
+    ScheduleCalendar changed (const ScheduleCalendar& current, LocalDate start, LocalDate deadline,
+                              const Days& taken, const Days& given)
+    {
+        Days days;
+        const auto kept = difference (current.getNonWorkingDays(), taken);
+        std::set_union (kept.begin(), kept.end(), given.begin(), given.end(), std::back_inserter (days));
+
+        ScheduleCalendar calendar;
+        calendar.setStartDate (start);
+        calendar.setDeadline (deadline);
+        calendar.setNonWorkingDays (std::move (days));
+        return calendar;
+    }
+} // namespace
+
 UpdateScheduleCalendarUndoableAction::UpdateScheduleCalendarUndoableAction (TimelineDocument& documentToEdit,
-                                                                            ScheduleCalendar previousCalendar,
-                                                                            ScheduleCalendar nextCalendar,
+                                                                            const ScheduleCalendar& previous,
+                                                                            const ScheduleCalendar& next,
                                                                             LocalDate infoStart,
                                                                             LocalDate infoDeadline)
     : document (documentToEdit),
-      previous (std::move (previousCalendar)),
-      next (std::move (nextCalendar)),
+      previousStart (previous.getStartDate()),
+      previousDeadline (previous.getDeadline()),
+      nextStart (next.getStartDate()),
+      nextDeadline (next.getDeadline()),
+      daysAdded (difference (next.getNonWorkingDays(), previous.getNonWorkingDays())),
+      daysRemoved (difference (previous.getNonWorkingDays(), next.getNonWorkingDays())),
       previousInfoStart (infoStart),
       previousInfoDeadline (infoDeadline)
 {
@@ -18,13 +52,17 @@ UpdateScheduleCalendarUndoableAction::UpdateScheduleCalendarUndoableAction (Time
 
 bool UpdateScheduleCalendarUndoableAction::perform()
 {
-    return document.noteReplayResult (document.updateScheduleCalendarDirect (next));
+    const auto& current = document.getProject().calendar;
+    return document.noteReplayResult (
+        document.updateScheduleCalendarDirect (changed (current, nextStart, nextDeadline, daysRemoved, daysAdded)));
 }
 
 bool UpdateScheduleCalendarUndoableAction::undo()
 {
+    const auto& current = document.getProject().calendar;
     return document.noteReplayResult (
-        document.restoreScheduleCalendarDirect (previous, previousInfoStart, previousInfoDeadline));
+        document.restoreScheduleCalendarDirect (changed (current, previousStart, previousDeadline, daysAdded, daysRemoved),
+                                                previousInfoStart, previousInfoDeadline));
 }
 
 } // namespace quorvel

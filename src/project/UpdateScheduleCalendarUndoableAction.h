@@ -6,12 +6,13 @@ namespace quorvel
 {
 
 // Changing the working days also moves the project information's dates, so undo keeps the
-// information's own earlier dates as well.
+// information's own earlier dates as well. Of the non-working days only those added and those
+// taken away are kept: a long calendar edited many times costs memory by the days changed.
 class UpdateScheduleCalendarUndoableAction : public juce::UndoableAction
 {
 public:
-    UpdateScheduleCalendarUndoableAction (TimelineDocument& document, ScheduleCalendar previous,
-                                          ScheduleCalendar next, LocalDate previousInfoStart,
+    UpdateScheduleCalendarUndoableAction (TimelineDocument& document, const ScheduleCalendar& previous,
+                                          const ScheduleCalendar& next, LocalDate previousInfoStart,
                                           LocalDate previousInfoDeadline);
     ~UpdateScheduleCalendarUndoableAction() override = default;
 
@@ -21,8 +22,10 @@ public:
 
 private:
     TimelineDocument& document;
-    ScheduleCalendar previous;
-    ScheduleCalendar next;
+    LocalDate previousStart, previousDeadline;
+    LocalDate nextStart, nextDeadline;
+    std::vector<LocalDate> daysAdded;    // non-working in the next calendar only, ascending
+    std::vector<LocalDate> daysRemoved;  // non-working in the previous calendar only, ascending
     LocalDate previousInfoStart;
     LocalDate previousInfoDeadline;
 };

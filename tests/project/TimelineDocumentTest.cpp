@@ -596,6 +596,95 @@ TEST (TimelineDocument, ChecksOfBlockListsFollowTheirOrder)
     EXPECT_EQ (both.message, "Schedule assignment includes non-working day 2026-07-04.");
 }
 
+TEST (TimelineDocument, DirectOperationsChangeOnlyWhatTheyMay)
+{
+    TimelineDocument document;
+    document.newProject (fixture());
+
+    ASSERT_TRUE (document.insertCueDirect (cueCalled ("cue-9", "Late"), 99).succeeded());
+    EXPECT_EQ (document.getProject().cues.back().id, id ("cue-9"));
+    EXPECT_TRUE (document.isDirty());
+    ASSERT_TRUE (document.insertCueDirect (cueCalled ("cue-0", "Early"), 0).succeeded());
+    EXPECT_EQ (document.getProject().cues.front().id, id ("cue-0"));
+    EXPECT_EQ (document.insertCueDirect (cueCalled ("cue-0", "Twin"), 0).message, "Cue ID duplicates an existing project cue.");
+
+    ASSERT_TRUE (document.assignCueToRangeDirect (id ("cue-2"), date (2026, 7, 6), date (2026, 7, 7)).succeeded());
+    EXPECT_EQ (document.assignCueToRangeDirect (id ("cue-2"), date (2026, 7, 4), date (2026, 7, 4)).details,
+               (Details { "Schedule assignment includes non-working day 2026-07-04." }));
+
+    Blocks removed;
+    ASSERT_TRUE (document.removeCueScheduleDirect (id ("cue-1"), &removed).succeeded());
+    EXPECT_EQ (removed.size(), 2u);
+    EXPECT_EQ (document.removeCueScheduleDirect (id ("cue-1"), nullptr).message, "Cue schedule assignment was not found.");
+
+    // The project information keeps its own fields when the calendar moves, and the other way round.
+    auto calendar = document.getProject().calendar;
+    calendar.setStartDate (date (2026, 6, 1));
+    ASSERT_TRUE (document.updateScheduleCalendarDirect (calendar).succeeded());
+    EXPECT_EQ (document.getProject().info.startDate, date (2026, 6, 1));
+    EXPECT_EQ (document.getProject().info.reels, 6);
+    auto info = document.getProject().info;
+    info.deadline = date (2026, 10, 30);
+    ASSERT_TRUE (document.updateProjectInfoDirect (info).succeeded());
+    EXPECT_EQ (document.getProject().calendar.getNonWorkingDays().size(), 3u);
+    EXPECT_EQ (document.getProject().calendar.getDeadline(), date (2026, 10, 30));
+
+    // None of these is a step of its own.
+    EXPECT_FALSE (document.getUndoManager().canUndo());
+}
+
+TEST (TimelineDocument, EachStepCountsOneUnitAndWorkingDayStepsRestoreTheWholeCalendar)
+{
+    TimelineDocument document;
+    auto project = fixture();
+    auto longCalendar = project.calendar;
+    longCalendar.setDeadline (date (2030, 12, 31));
+    std::vector<LocalDate> weekends;
+
+    for (auto day = date (2026, 7, 4); day <= date (2030, 12, 31); day = ScheduleEngine::addDays (day, 7))
+    {
+        weekends.push_back (day);
+        weekends.push_back (ScheduleEngine::addDays (day, 1));
+    }
+
+    longCalendar.setNonWorkingDays (weekends);
+    project.setCalendar (longCalendar);
+    project.info.deadline = date (2030, 12, 31);
+    document.newProject (project);
+
+    std::vector<Project> states { document.getProject() };
+
+    for (int step = 0; step < 20; ++step)
+    {
+        auto calendar = document.getProject().calendar;
+
+        if (step % 3 == 2)
+            calendar.removeNonWorkingDay (calendar.getNonWorkingDays()[static_cast<std::size_t> (step)]);
+        else
+            calendar.addNonWorkingDay (ScheduleEngine::addDays (date (2026, 7, 6), step * 7));  // Mondays
+
+        if (step % 5 == 0)
+            calendar.setDeadline (ScheduleEngine::addDays (calendar.getDeadline(), -1));
+
+        ASSERT_TRUE (document.updateScheduleCalendar (calendar).succeeded());
+        states.push_back (document.getProject());
+    }
+
+    EXPECT_EQ (document.getUndoManager().getNumberOfUnitsTakenUpByStoredCommands(), 20);
+
+    for (auto state = states.rbegin() + 1; state != states.rend(); ++state)
+    {
+        ASSERT_TRUE (document.undo());
+        ASSERT_TRUE (sameProject (document.getProject(), *state));
+    }
+
+    for (std::size_t i = 1; i < states.size(); ++i)
+    {
+        ASSERT_TRUE (document.redo());
+        ASSERT_TRUE (sameProject (document.getProject(), states[i]));
+    }
+}
+
 //==============================================================================
 // Thousands of random edits, valid and not: every refused or unchanged edit leaves the project
 // and the history alone; every step undoes to the project before it and redoes to the one after.
