@@ -47,7 +47,11 @@ MainWindow::MainWindow (juce::String name, juce::MenuBarModel* linuxMenuBarModel
 
     const auto size = firstSizeFor (userArea, getWidth(), getHeight());
     setResizeLimits (size.minimumWidth, size.minimumHeight, maximumWidth, maximumHeight);
-    centreWithSize (size.width, size.height);
+    if (userArea.has_value())
+        centreWithSize (size.width, size.height);
+    else
+        setSize (size.width, size.height);
+
     setVisible (true);
 }
 

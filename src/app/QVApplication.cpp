@@ -6,6 +6,8 @@
 #include "app/theme/Theme.h"
 #include "ui/calculator/MainComponent.h"
 
+#include <iostream>
+
 namespace quorvel
 {
 namespace
@@ -83,6 +85,15 @@ void QVApplication::initialise (const juce::String&)
         const auto exitCode = StressExportSmokeCommand {}.run (StressExportSmokeCommand::defaultFolder(),
                                                                &StressExportSmokeCommand::runProjectSmokeTest);
         setApplicationReturnValue (exitCode);
+        quit();
+        return;
+    }
+
+    // JUCE cannot place a window without a display and would crash trying.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        std::cerr << "Quorvel 2 needs a graphical display, and none was found." << std::endl;
+        setApplicationReturnValue (1);
         quit();
         return;
     }

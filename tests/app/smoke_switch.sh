@@ -63,6 +63,18 @@ code=$?
 [ -z "$(ls -A "$work/elsewhere")" ] || fail "files were written through the linked folder"
 grep -q "symbolic link" "$work/b/stderr" || fail "no message about the linked folder: $(cat "$work/b/stderr")"
 
+# The switch in capitals, or with more characters, is a normal start: with no display that ends at
+# once with exit code 1 and a message, and no smoke run.
+for parameter in --RE2-STRESS-EXPORT-SMOKE --re2-stress-export-smoke=1; do
+    mkdir -p "$work/c$parameter"
+    timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR="$work/c$parameter" HOME="$work/c$parameter" "$app" "$parameter" \
+        >/dev/null 2>"$work/c.stderr"
+    code=$?
+    [ "$code" -eq 1 ] || fail "exit code $code for a normal start without a display ($parameter)"
+    grep -q "needs a graphical display" "$work/c.stderr" || fail "no message about the missing display ($parameter)"
+    [ ! -e "$work/c$parameter/RE2 Stress Test Exports" ] || fail "$parameter started the smoke run"
+done
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"
     exit 1
