@@ -215,13 +215,17 @@ std::int32_t intFromVar (const juce::var& value)
     return static_cast<int> (value);
 }
 
-// juce::var's own conversion, except for text: JUCE's reading of a number from text overflows on
-// a long exponent, so text is read here, as a decimal number after leading blanks, 0 when it
-// holds none or one out of range.
+// juce::var's own conversion, with two exceptions. JUCE's reading of a number from text overflows
+// on a long exponent, so text is read here, as a decimal number after leading blanks, 0 when it
+// holds none or one out of range. And a number too large for a double, which JUCE reads as
+// infinity, reads as 0: a document cannot hold infinity, so the value would not survive a save.
 double doubleFromVar (const juce::var& value)
 {
     if (! value.isString())
-        return static_cast<double> (value);
+    {
+        const auto number = static_cast<double> (value);
+        return std::isfinite (number) ? number : 0.0;
+    }
 
     const auto text = value.toString().trimStart();
     const auto* begin = text.toRawUTF8();
@@ -232,7 +236,7 @@ double doubleFromVar (const juce::var& value)
 
     double number = 0.0;
     const auto result = std::from_chars (begin, end, number);
-    return result.ec == std::errc() ? number : 0.0;
+    return result.ec == std::errc() && std::isfinite (number) ? number : 0.0;
 }
 
 bool boolFromVar (const juce::var& value)

@@ -39,7 +39,7 @@ struct ScratchFolder
     {
         juce::StringArray result;
 
-        for (const auto& child : folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false))
+        for (const auto& child : folder.findChildFiles (juce::File::findFilesAndDirectories, false))
             result.add (child.getFileName());
 
         result.sort (false);

@@ -139,7 +139,7 @@ TEST (ProjectSerializer, ReadsLooseStructuresAndDropsUnknownKeys)
         cues.getReference (0).getDynamicObject()->setProperty ("musicalStructure", "not a structure");
         cues.getReference (1).getDynamicObject()->setProperty ("musicalStructure", new juce::DynamicObject());
         auto* segment = cues.getReference (2).getDynamicObject();
-        auto structure = parse ("{\"segments\": [{\"bpm\": 90}, 5, \"x\", {\"bars\": 1e300}]}");
+        auto structure = parse ("{\"segments\": [{\"bpm\": 90}, 5, \"x\", {\"bars\": 1e300, \"beats\": 1e999, \"bpm\": \"1e99999999999\"}]}");
         segment->setProperty ("musicalStructure", structure);
         segment->setProperty ("extra", "dropped");
         document.getDynamicObject()->setProperty ("comment", "dropped too");
@@ -165,6 +165,8 @@ TEST (ProjectSerializer, ReadsLooseStructuresAndDropsUnknownKeys)
     EXPECT_EQ (segments[0].bpm, 90.0);
     EXPECT_EQ (segments[0].meterNumerator, 0); // missing reads as 0, not as the default 4
     EXPECT_EQ (segments[1].bars, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ (segments[1].beats, 0.0); // beyond a double: no document could hold it again
+    EXPECT_EQ (segments[1].bpm, 0.0);
 
     const std::vector<LocalDate> expectedDays { date (2026, 7, 2), date (2026, 7, 9) };
     EXPECT_EQ (read.getCalendar().getNonWorkingDays(), expectedDays);
