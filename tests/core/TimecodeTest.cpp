@@ -243,6 +243,40 @@ TEST (Timecode, EveryProducedLabelReadsBackToItsFrame)
     }
 }
 
+// Every label of the first twenty minutes, typed: used labels come back unchanged, and a label that
+// drop-frame counting skips comes back as the label of the same frame at the end of the minute before.
+TEST (Timecode, EveryTypedDropFrameLabelComesBack)
+{
+    for (const auto* label : { "29.97 DF", "59.94 DF" })
+    {
+        const auto& option = rate (label);
+        const int d = (int) std::round (option.framesPerSecond);
+        const int dropped = d == 30 ? 2 : 4;
+
+        for (int minute = 0; minute < 20; ++minute)
+        {
+            for (int second = 0; second < 60; ++second)
+            {
+                for (int frame = 0; frame < d; ++frame)
+                {
+                    const TimecodeValue value { 0, minute, second, frame };
+                    const auto text = Timecode::format (value, true);
+                    const auto back = Timecode::fromSeconds (Timecode::toSeconds (text, option), option);
+
+                    if (isSkippedDropFrameLabel (value, dropped))
+                    {
+                        ASSERT_EQ (back, Timecode::format ({ 0, minute - 1, 59, d - dropped + frame }, true)) << text;
+                    }
+                    else
+                    {
+                        ASSERT_EQ (back, text) << option.label;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST (Timecode, DropFrameLabelsAroundEveryMinuteBoundary)
 {
     struct Case { const char* rate; const char* before; const char* after; };
