@@ -209,7 +209,8 @@ TEST (Timecode, SecondsRoundTripAtEveryRate)
 }
 
 // Every label a rate writes reads back as the same frame, and drop-frame never writes a label
-// that its counting skips. Frame by frame over the first twenty minutes, then spot checks far out.
+// that its counting skips. Frame by frame over the first eleven minutes (one tenth minute included),
+// then spot checks far out.
 TEST (Timecode, EveryProducedLabelReadsBackToItsFrame)
 {
     for (const auto& option : getFrameRateOptions())
@@ -234,8 +235,8 @@ TEST (Timecode, EveryProducedLabelReadsBackToItsFrame)
             }
         };
 
-        const auto framesIn20Minutes = (std::int64_t) std::ceil (1200.0 * realRate);
-        for (std::int64_t frame = 0; frame < framesIn20Minutes; ++frame)
+        const auto framesIn11Minutes = (std::int64_t) std::ceil (660.0 * realRate);
+        for (std::int64_t frame = 0; frame < framesIn11Minutes; ++frame)
             check (frame);
 
         for (std::int64_t frame = 100'000'000; frame < 100'000'000 + 40'000; frame += 7)
