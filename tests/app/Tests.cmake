@@ -25,3 +25,7 @@ set_tests_properties(app.SmokeSwitchProcess PROPERTIES TIMEOUT 300)
 add_test(NAME app.WindowStartsAndQuits
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_lifecycle.sh $<TARGET_FILE:Quorvel> $<TARGET_FILE:quorvel_x11_probe>)
 set_tests_properties(app.WindowStartsAndQuits PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+
+add_test(NAME app.AboutDialogOpensAndCloses
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/about_dialog.sh $<TARGET_FILE:Quorvel> $<TARGET_FILE:quorvel_x11_probe>)
+set_tests_properties(app.AboutDialogOpensAndCloses PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Under Xvfb: opens the About dialog from the main window's "Quorvel 2" menu, checks that it shows at
+# its fixed 500 x 680 pixels, closes it with Escape, opens it again and closes it with its Close
+# button; the main window stays open throughout.
+# usage: about_dialog.sh QUORVEL_BINARY X11_PROBE_BINARY
+set -u
+app=$1
+probe=$2
+
+if [ -z "${QUORVEL_INSIDE_XVFB:-}" ]; then
+    if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
+        echo "xvfb-run or xdotool is not installed: skipped"
+        exit 77
+    fi
+    marker=$(mktemp)
+    for _ in 1 2 3; do
+        rm -f "$marker"
+        QUORVEL_INSIDE_XVFB="$marker" xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "$0" "$@"
+        code=$?
+        [ -e "$marker" ] && { rm -f "$marker"; exit "$code"; }
+        sleep 1
+    done
+    echo "FAILED: Xvfb did not start"
+    exit 1
+fi
+touch "$QUORVEL_INSIDE_XVFB"
+
+home=$(mktemp -d)
+HOME="$home" "$app" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
+
+windows() { "$probe" list "Quorvel 2"; }
+
+main=""
+for _ in $(seq 1 600); do
+    main=$(windows | awk '$2 == "1280x920" { print $1; exit }')
+    [ -n "$main" ] && break
+    sleep 0.1
+done
+[ -n "$main" ] || { echo "FAILED: the main window did not appear"; exit 1; }
+read -r wx wy < <(xwininfo -id "$main" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+
+open_about() {
+    # The menu sits at the left end of the menu bar; "About Quorvel 2..." is its first item.
+    for _ in 1 2 3 4 5; do
+        xdotool mousemove $((wx + 30)) $((wy + 12)) click 1
+        sleep 0.7
+        xdotool mousemove $((wx + 60)) $((wy + 38)) click 1
+        for _ in $(seq 1 50); do
+            about=$(windows | awk -v main="$main" '$1 != main { print $1, $2; exit }')
+            [ -n "$about" ] && return 0
+            sleep 0.1
+        done
+        # A click lost on a busy machine can leave the menu open: close it before trying again.
+        xdotool key Escape
+        sleep 0.5
+    done
+    return 1
+}
+
+wait_closed() {
+    for _ in $(seq 1 100); do
+        [ -z "$(windows | awk -v main="$main" '$1 != main')" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+open_about || { echo "FAILED: the About dialog did not open"; exit 1; }
+read -r about_id about_size <<<"$about"
+# JUCE maps a new window before it applies the window's size: let it settle.
+for _ in $(seq 1 50); do
+    [ "$about_size" = "500x680" ] && break
+    sleep 0.1
+    about_size=$(windows | awk -v id="$about_id" '$1 == id { print $2 }')
+done
+[ "$about_size" = "500x680" ] || { echo "FAILED: the About dialog is $about_size, expected 500x680"; exit 1; }
+
+xdotool key --window "$about_id" Escape 2>/dev/null || xdotool key Escape
+wait_closed || { echo "FAILED: Escape did not close the About dialog"; exit 1; }
+
+open_about || { echo "FAILED: the About dialog did not open a second time"; exit 1; }
+read -r about_id about_size <<<"$about"
+read -r ax ay < <(xwininfo -id "$about_id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+# "Close" spans x 85 to 181 and y 637 to 667 of the dialog.
+xdotool mousemove $((ax + 133)) $((ay + 652)) click 1
+wait_closed || { echo "FAILED: Close did not close the About dialog"; exit 1; }
+
+kill -0 "$pid" 2>/dev/null || { echo "FAILED: the application ended with the dialog"; exit 1; }
+echo "About dialog: $about_size, closed by Escape and by Close"
