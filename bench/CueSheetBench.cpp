@@ -2,7 +2,9 @@
 
 #include "export/ProjectCueListExporter.h"
 #include "export/ProjectCueSheetXlsxExporter.h"
+#include "project/ProjectStressTestGenerator.h"
 
+#include <cstdint>
 #include <string>
 
 namespace
@@ -50,9 +52,16 @@ quorvel::Project makeScheduledProject (int cueCount)
     return project;
 }
 
+// Argument 0 stands for the smoke run's generated 100-cue stress project.
+quorvel::Project benchProject (std::int64_t cueCount)
+{
+    return cueCount == 0 ? quorvel::ProjectStressTestGenerator::create100CueProject()
+                         : makeScheduledProject (static_cast<int> (cueCount));
+}
+
 void cueList (benchmark::State& state)
 {
-    const auto project = makeScheduledProject (static_cast<int> (state.range (0)));
+    const auto project = benchProject (state.range (0));
     const juce::TemporaryFile target (".txt");
 
     for (auto _ : state)
@@ -62,7 +71,7 @@ void cueList (benchmark::State& state)
 
 void cueSheet (benchmark::State& state)
 {
-    const auto project = makeScheduledProject (static_cast<int> (state.range (0)));
+    const auto project = benchProject (state.range (0));
     quorvel::ProjectReportDetails details;
     details.publisher = "Harbour Music Ltd";
     details.proSociety = "PRS";
@@ -79,5 +88,5 @@ void cueSheet (benchmark::State& state)
 
 } // namespace
 
-BENCHMARK (cueList)->Arg (100)->Arg (1000)->Unit (benchmark::kMillisecond);
-BENCHMARK (cueSheet)->Arg (100)->Arg (1000)->Unit (benchmark::kMillisecond);
+BENCHMARK (cueList)->Arg (0)->Arg (100)->Arg (1000)->Unit (benchmark::kMillisecond);
+BENCHMARK (cueSheet)->Arg (0)->Arg (100)->Arg (1000)->Unit (benchmark::kMillisecond);
