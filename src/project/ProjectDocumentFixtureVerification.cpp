@@ -1,17 +1,10 @@
 #include "project/ProjectDocumentFixtureVerification.h"
 
 #include "project/ProjectFileService.h"
+#include "project/RoundTripSupport.h"
 
 namespace quorvel
 {
-namespace
-{
-ProjectDocumentResult mismatch (const char* message)
-{
-    return ProjectDocumentResult::failure (ProjectDocumentErrorCode::invalidProjectData, message, {});
-}
-} // namespace
-
 ProjectDocumentResult verifyProjectFixtureRoundTrip (const juce::File& fixture)
 {
     const ProjectFileService fileService;
@@ -32,11 +25,11 @@ ProjectDocumentResult verifyProjectFixtureRoundTrip (const juce::File& fixture)
         return second.result;
 
     if (second.project.getInfo().projectName != first.project.getInfo().projectName)
-        return mismatch ("Fixture round-trip did not preserve project name.");
+        return roundtrip::mismatch ("Fixture round-trip did not preserve project name.");
     if (second.project.getCues().size() != first.project.getCues().size())
-        return mismatch ("Fixture round-trip did not preserve cue count.");
+        return roundtrip::mismatch ("Fixture round-trip did not preserve cue count.");
     if (second.project.getScheduleAssignments().size() != first.project.getScheduleAssignments().size())
-        return mismatch ("Fixture round-trip did not preserve schedule assignment count.");
+        return roundtrip::mismatch ("Fixture round-trip did not preserve schedule assignment count.");
 
     return ProjectDocumentResult::success();
 }

@@ -1,6 +1,7 @@
 #include "project/ProjectPersistenceRoundTrip.h"
 
 #include "project/ProjectSerializer.h"
+#include "project/RoundTripSupport.h"
 
 namespace quorvel
 {
@@ -10,12 +11,7 @@ LocalDate date (const char* iso) { return LocalDate::fromIsoString (iso); }
 
 Cue makeCue (const char* id, const char* cueNumber, const char* cueName, CueDifficulty difficulty, CueStatus status)
 {
-    Cue cue;
-    cue.id = CueId::fromString (id);
-    cue.reelNumber = 1;
-    cue.timecodeIn = "00:01:00:00";
-    cue.timecodeOut = "00:02:00:00";
-    cue.durationSeconds = 60.0;
+    auto cue = roundtrip::makeFixtureCue (id);
     cue.cueNumber = cueNumber;
     cue.cueName = cueName;
     cue.difficulty = difficulty;
@@ -28,23 +24,9 @@ Cue makeCue (const char* id, const char* cueNumber, const char* cueName, CueDiff
 // validators apply working-day rules, so it must survive as it is.
 Project makeRoundTripProject()
 {
-    Project project;
-    ProjectInfo info;
-    info.projectName = "Round Trip Verification";
-    info.projectType = "Feature Film";
-    info.director = "Test Director";
-    info.composer = "Test Composer";
-    info.fps = FrameRateSetting { "24", 24.0, false };
-    info.reels = 1;
-    info.startDate = date ("2026-07-06");
-    info.deadline = date ("2026-07-10");
-    project.setInfo (info);
-
-    ScheduleCalendar calendar;
-    calendar.setStartDate (info.startDate);
-    calendar.setDeadline (info.deadline);
-    calendar.setNonWorkingDays ({ date ("2026-07-08") });
-    project.setCalendar (calendar);
+    auto project = roundtrip::makeFixtureProject ("Round Trip Verification", "Test Director", "Test Composer",
+                                                  "2026-07-06", "2026-07-10");
+    project.getCalendar().setNonWorkingDays ({ date ("2026-07-08") });
 
     project.addCue (makeCue ("cue-test-001", "1M01", "Opening", CueDifficulty::standard, CueStatus::completed));
     project.addCue (makeCue ("cue-test-002", "1M02", "Discovery", CueDifficulty::difficult, CueStatus::inProgress));

@@ -2,6 +2,8 @@
 #include "project/ProjectFileService.h"
 #include "project/ProjectPersistenceRoundTrip.h"
 #include "project/ProjectStressTestGenerator.h"
+#include "project/ScheduleRoundTripVerification.h"
+#include "project/SegmentCueDocumentRoundTrip.h"
 
 #include "export/ExportTestSupport.h"
 
@@ -45,4 +47,25 @@ TEST (RoundTripSelfCheck, PersistenceRoundTripKeepsABlockAcrossANonWorkingDay)
 {
     const auto result = verifyProjectPersistenceRoundTrip();
     EXPECT_TRUE (result.isValid()) << (result.errors.empty() ? "" : result.errors.front());
+}
+
+TEST (RoundTripSelfCheck, SegmentCueSurvivesTheDocumentAndTheFile)
+{
+    const auto result = verifySegmentCueDocumentRoundTrip();
+    EXPECT_TRUE (result.succeeded()) << result.message;
+}
+
+TEST (RoundTripSelfCheck, ScheduleSurvivesTheDocumentAndTheFile)
+{
+    const auto result = verifyScheduleRoundTrip();
+    EXPECT_TRUE (result.succeeded()) << result.message;
+}
+
+TEST (RoundTripSelfCheck, DocumentChecksLeaveNoTemporaryProjectFile)
+{
+    const auto tempFolder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    const auto before = tempFolder.findChildFiles (juce::File::findFiles, false, "*.qvproj").size();
+    verifySegmentCueDocumentRoundTrip();
+    verifyScheduleRoundTrip();
+    EXPECT_EQ (tempFolder.findChildFiles (juce::File::findFiles, false, "*.qvproj").size(), before);
 }
