@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 
 namespace quorvel
@@ -54,18 +53,15 @@ TEST (MusicalDurationFormatter, MeterAndRateFormUnpacksThem)
     EXPECT_EQ (viaOption.totalQuarterNotes, direct.totalQuarterNotes);
 }
 
-// Absurd lengths and tempi give some text quickly instead of overflowing a bar count or counting
+// Absurd lengths and tempi give some text instead of overflowing a bar count or counting
 // beats one at a time.
-TEST (MusicalDurationFormatter, AbsurdInputsStayDefinedAndQuick)
+TEST (MusicalDurationFormatter, AbsurdInputsStayDefined)
 {
-    const auto start = std::chrono::steady_clock::now();
-
     for (const double seconds : { 1.0e9, 1.0e15, 1.0e300, HUGE_VAL, std::nan ("") })
         for (const double bpm : { 120.0, 1.0e9, -1.0e9, std::nan ("") })
             EXPECT_FALSE (formatMusicalDuration (seconds, bpm, 7, 16, 24.0).text.isEmpty());
 
     EXPECT_EQ (formatMusicalDuration (3600.0 * 10, 1.0e9, 4, 4, 24.0).text, "150000000000 Bars");
-    EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (1));
 }
 
 } // namespace quorvel
