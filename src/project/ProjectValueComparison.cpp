@@ -1,22 +1,15 @@
 #include "project/ProjectValueComparison.h"
 
+#include "export/SameMusicalValue.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace quorvel
 {
 
-namespace
-{
-    bool withinMillionth (double a, double b)
-    {
-        return std::abs (a - b) < 1e-6;
-    }
-} // namespace
-
 bool sameFrameRate (const FrameRateSetting& a, const FrameRateSetting& b)
 {
-    return a.label == b.label && withinMillionth (a.framesPerSecond, b.framesPerSecond) && a.dropFrame == b.dropFrame;
+    return a.label == b.label && sameMusicalValue (a.framesPerSecond, b.framesPerSecond) && a.dropFrame == b.dropFrame;
 }
 
 bool sameProjectInfo (const ProjectInfo& a, const ProjectInfo& b)
@@ -39,7 +32,7 @@ bool sameCue (const Cue& a, const Cue& b)
         && a.reelNumber == b.reelNumber
         && a.timecodeIn == b.timecodeIn
         && a.timecodeOut == b.timecodeOut
-        && withinMillionth (a.durationSeconds, b.durationSeconds)
+        && sameMusicalValue (a.durationSeconds, b.durationSeconds)
         && a.difficulty == b.difficulty
         && a.status == b.status
         && a.notes == b.notes

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "support/TestSupport.h"
+
 #include <juce_core/juce_core.h>
 
 #include <string>
@@ -37,34 +39,8 @@ inline juce::MemoryBlock fileBytes (const juce::File& file)
     return bytes;
 }
 
-// Runs a command, returning its exit code and collecting what it printed.
-inline int runCommand (const juce::StringArray& arguments, juce::String& output)
-{
-    juce::ChildProcess process;
-
-    if (! process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return -1;
-
-    output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    return static_cast<int> (process.getExitCode());
-}
-
-// A temporary folder for one test, removed with everything in it when the test ends. The name is
-// unique across processes, since ctest runs tests in parallel.
-struct ScratchFolder
-{
-    ScratchFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("quorvel-export-test-" + juce::Uuid().toString()))
-    {
-        folder.createDirectory();
-    }
-
-    ~ScratchFolder() { folder.deleteRecursively(); }
-
-    juce::File folder;
-};
+using testing::runCommand;
+using testing::ScratchFolder;
 
 // Targets that cannot be written: one inside a regular file (the tests run as root, so folder
 // permissions would not stop a write), a folder holding a file and an empty folder.
