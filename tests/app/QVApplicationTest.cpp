@@ -27,11 +27,28 @@ namespace
 
         return items;
     }
+
+    // The application base expects to be built by the runner of a standalone program; this test
+    // program builds the object itself, so it claims a runner for the object's lifetime.
+    struct RunnerClaim
+    {
+        RunnerClaim() { juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; }; }
+        ~RunnerClaim() { juce::JUCEApplicationBase::createInstance = nullptr; }
+        RunnerClaim (const RunnerClaim&) = delete;
+        RunnerClaim& operator= (const RunnerClaim&) = delete;
+    };
+
+    struct StandaloneApplication
+    {
+        RunnerClaim claim;
+        QVApplication application;
+    };
 } // namespace
 
 TEST (QVApplication, NameVersionAndInstances)
 {
-    QVApplication application;
+    StandaloneApplication standalone;
+    auto& application = standalone.application;
     EXPECT_EQ (application.getApplicationName(), "Quorvel 2");
     EXPECT_EQ (application.getApplicationVersion(), "1.0.0");
     EXPECT_TRUE (application.moreThanOneInstanceAllowed());
@@ -39,7 +56,8 @@ TEST (QVApplication, NameVersionAndInstances)
 
 TEST (QVApplication, MenuHoldsAboutAndSettings)
 {
-    QVApplication application;
+    StandaloneApplication standalone;
+    auto& application = standalone.application;
 
    #if JUCE_MAC
     EXPECT_TRUE (application.getMenuBarNames().isEmpty());
@@ -68,7 +86,8 @@ TEST (QVApplication, MenuHoldsAboutAndSettings)
 
 TEST (QVApplication, SettingsWithoutAWindowDoesNothing)
 {
-    QVApplication application;
+    StandaloneApplication standalone;
+    auto& application = standalone.application;
     application.menuItemSelected (QVApplication::settingsItemId, 0);
     application.menuItemSelected (99, 0);
     SUCCEED();

@@ -2,9 +2,6 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include "BinaryData.h"
-
-#include <array>
 
 namespace quorvel::theme
 {
@@ -46,24 +43,9 @@ enum class EmbeddedFace
 inline const juce::String sansFamilyName { "Inter" };
 inline const juce::String monoFamilyName { "JetBrains Mono" };
 
-// Loaded once per process from the resources; an empty pointer when a face fails to load.
-inline juce::Typeface::Ptr embeddedTypeface (EmbeddedFace face)
-{
-    static const std::array<juce::Typeface::Ptr, 4> faces = []
-    {
-        const auto load = [] (const char* data, int size)
-        { return juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (size)); };
-
-        return std::array<juce::Typeface::Ptr, 4> {
-            load (BinaryData::InterRegular_otf, BinaryData::InterRegular_otfSize),
-            load (BinaryData::InterBold_otf, BinaryData::InterBold_otfSize),
-            load (BinaryData::JetBrainsMonoRegular_ttf, BinaryData::JetBrainsMonoRegular_ttfSize),
-            load (BinaryData::JetBrainsMonoBold_ttf, BinaryData::JetBrainsMonoBold_ttfSize)
-        };
-    }();
-
-    return faces[static_cast<size_t> (face)];
-}
+// Loaded on first use from the resources and released when JUCE shuts down; an empty pointer when
+// a face fails to load.
+juce::Typeface::Ptr embeddedTypeface (EmbeddedFace face);
 
 // JUCE 7 resolves a font's family through the process-wide default look-and-feel only. This maps
 // the families the theme uses (and fonts that name no family) onto the embedded faces, picking
