@@ -1,9 +1,5 @@
 # The desktop application. Everything but the process entry goes into quorvel_app, so the
 # component tests link the same compiled code the application runs.
-# Debian's JUCE decodes PNG and JPEG images with the system libraries; they must follow the static
-# JUCE library on every link line that can reach its image code.
-pkg_check_modules(QUORVEL_IMAGE_LIBS REQUIRED IMPORTED_TARGET libpng libjpeg)
-target_link_libraries(juce_libs INTERFACE PkgConfig::QUORVEL_IMAGE_LIBS)
 
 file(GLOB_RECURSE QUORVEL_APP_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/src/app/*.cpp" "${CMAKE_SOURCE_DIR}/src/ui/*.cpp")

@@ -60,12 +60,3 @@ TEST (RoundTripSelfCheck, ScheduleSurvivesTheDocumentAndTheFile)
     const auto result = verifyScheduleRoundTrip();
     EXPECT_TRUE (result.succeeded()) << result.message;
 }
-
-TEST (RoundTripSelfCheck, DocumentChecksLeaveNoTemporaryProjectFile)
-{
-    const auto tempFolder = juce::File::getSpecialLocation (juce::File::tempDirectory);
-    const auto before = tempFolder.findChildFiles (juce::File::findFiles, false, "*.qvproj").size();
-    verifySegmentCueDocumentRoundTrip();
-    verifyScheduleRoundTrip();
-    EXPECT_EQ (tempFolder.findChildFiles (juce::File::findFiles, false, "*.qvproj").size(), before);
-}

@@ -4,6 +4,8 @@
 #include "project/ProjectEquality.h"
 #include "project/ProjectTestData.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,22 +22,7 @@ using namespace quorvel::testing;
 using Blocks = std::vector<ScheduleAssignment>;
 using Details = std::vector<std::string>;
 
-// A fresh folder per test, removed afterwards.
-struct ScratchFolder
-{
-    ScratchFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("quorvel-document", "", false))
-    {
-        folder.createDirectory();
-    }
-
-    ~ScratchFolder() { folder.deleteRecursively(); }
-
-    juce::File file (const char* name) const { return folder.getChildFile (name); }
-
-    juce::File folder;
-};
+using ScratchFolder = quorvel::testing::ScratchFolder;
 
 CueId id (const char* text)
 {
