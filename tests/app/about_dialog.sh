@@ -7,23 +7,8 @@ set -u
 app=$1
 probe=$2
 
-if [ -z "${QUORVEL_INSIDE_XVFB:-}" ]; then
-    if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-        echo "xvfb-run or xdotool is not installed: skipped"
-        exit 77
-    fi
-    marker=$(mktemp)
-    for _ in 1 2 3; do
-        rm -f "$marker"
-        QUORVEL_INSIDE_XVFB="$marker" xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "$0" "$@"
-        code=$?
-        [ -e "$marker" ] && { rm -f "$marker"; exit "$code"; }
-        sleep 1
-    done
-    echo "FAILED: Xvfb did not start"
-    exit 1
-fi
-touch "$QUORVEL_INSIDE_XVFB"
+. "$(dirname "$0")/xvfb.sh"
+under_xvfb "xdotool" "$0" "$@"
 
 home=$(mktemp -d)
 HOME="$home" "$app" &

@@ -7,25 +7,8 @@ set -u
 app=$1
 probe=$2
 
-if [ -z "${QUORVEL_INSIDE_XVFB:-}" ]; then
-    if ! command -v xvfb-run >/dev/null; then
-        echo "xvfb-run is not installed: skipped"
-        exit 77
-    fi
-    # Parallel test runs can race for the same free display number: when the server did not start
-    # (the script inside never ran), try again.
-    marker=$(mktemp)
-    for _ in 1 2 3; do
-        rm -f "$marker"
-        QUORVEL_INSIDE_XVFB="$marker" xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "$0" "$@"
-        code=$?
-        [ -e "$marker" ] && { rm -f "$marker"; exit "$code"; }
-        sleep 1
-    done
-    echo "FAILED: Xvfb did not start"
-    exit 1
-fi
-touch "$QUORVEL_INSIDE_XVFB"
+. "$(dirname "$0")/xvfb.sh"
+under_xvfb "" "$0" "$@"
 
 # There is no window manager under Xvfb: create the atoms it would, so the close request can reach
 # the application.
