@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MakerContacts.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quorvel
@@ -10,8 +12,8 @@ namespace quorvel
 class AboutComponent : public juce::Component
 {
 public:
-    static constexpr const char* websiteAddress = "https://ostrell.example/quorvel";
-    static constexpr const char* supportAddress = "support@ostrell.example";
+    static constexpr const char* websiteAddress = MakerContacts::webSite;
+    static constexpr const char* supportAddress = MakerContacts::supportEmail;
 
     explicit AboutComponent (juce::String applicationVersion);
     ~AboutComponent() override;

@@ -1,6 +1,7 @@
 #include "export/ProjectCueSheetXlsxExporter.h"
 
 #include "core/CueOrder.h"
+#include "core/MakerContacts.h"
 #include "export/ExportText.h"
 #include "export/MusicalStructureSummary.h"
 
@@ -24,7 +25,7 @@ namespace
 const char* const spreadsheetNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const char* const documentRelationshipsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 const char* const packageRelationshipsNamespace = "http://schemas.openxmlformats.org/package/2006/relationships";
-const char* const makerWebSite = "https://www.ostrell.com/";
+const char* const makerWebSite = MakerContacts::webSite;
 
 // Spreadsheet applications refuse or "repair" cells longer than this, counted in UTF-16 units.
 constexpr size_t maxCellTextUnits = 32767;

@@ -228,7 +228,7 @@ TEST (ProjectCueSheetXlsxExporterTest, OpenpyxlReadsTheGuide)
     EXPECT_TRUE (guide["freezePanes"].isVoid());
     EXPECT_TRUE (guide["autoFilter"].isVoid());
     EXPECT_EQ (guide["cells"].getDynamicObject()->getProperties().size(), 59);
-    EXPECT_EQ (guide["links"]["A49"].toString(), "https://www.ostrell.com/");
+    EXPECT_EQ (guide["links"]["A49"].toString(), "https://ostrell.example/");
 
     const std::map<juce::String, juce::String> samples {
         { "A1", "Cue Sheet Guide" }, { "A6", "What is a Cue?" }, { "A12", "Usage" }, { "B12", "Description" },
