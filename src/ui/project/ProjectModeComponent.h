@@ -1,0 +1,258 @@
+#pragma once
+
+#include "core/Cue.h"
+#include "core/CueDifficulty.h"
+#include "core/CueStatus.h"
+#include "core/FrameRateSetting.h"
+#include "core/LocalDate.h"
+#include "core/Project.h"
+#include "core/ProjectDocumentResult.h"
+#include "core/ScheduleAssignment.h"
+#include "project/TimelineDocument.h"
+#include "ui/project/ProjectDragToDawButton.h"
+#include "ui/project/ProjectInfoBadgeButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quorvel
+{
+
+// The Project view: the schedule calendar with its toolbar, and the project information, cue
+// details, summary and export panels below it. It keeps no project state of its own: every value it
+// shows is read from the shared document and every edit goes back through a document operation, so
+// the owner calls refresh() after anything it changed in the document itself (undo, redo, a cue
+// sent from the calculator).
+class ProjectModeComponent : public juce::Component,
+                             public juce::ListBoxModel
+{
+public:
+    // The areas the guide overlay explains, in this view's coordinates. The overlay takes the
+    // fields by their order (its topics 17 to 33), so the order is part of the interface.
+    struct GuideTopicBounds
+    {
+        juce::Rectangle<int> projectInfoArea;
+        juce::Rectangle<int> cueListArea;
+        juce::Rectangle<int> cueViewModeArea;
+        juce::Rectangle<int> newShellCueArea;
+        juce::Rectangle<int> cueDetailsArea;
+        juce::Rectangle<int> difficultyArea;
+        juce::Rectangle<int> statusArea;
+        juce::Rectangle<int> dragToDawArea;
+        juce::Rectangle<int> scheduleBlockArea;
+        juce::Rectangle<int> scheduleDatesArea;
+        juce::Rectangle<int> workingDaysArea;
+        juce::Rectangle<int> focusArea;
+        juce::Rectangle<int> projectSummaryArea;
+        juce::Rectangle<int> averageOutputPerDayArea;
+        juce::Rectangle<int> exportFormatArea;
+        juce::Rectangle<int> workingDaysLeftArea;
+        juce::Rectangle<int> deadlineArea;
+    };
+
+    // Called after every successful Save or Save As.
+    std::function<void()> onProjectSaved;
+    // Called with the cue whose "Open in Calculator" the calendar reports.
+    std::function<void (const Cue&)> onOpenCueInCalculator;
+
+    // The document must outlive the view. When it holds no project yet, the default project is
+    // made the open one.
+    explicit ProjectModeComponent (TimelineDocument& sharedDocument);
+    ~ProjectModeComponent() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    int getNumRows() override;
+    void paintListBoxItem (int rowNumber, juce::Graphics&, int width, int height, bool rowIsSelected) override;
+    void selectedRowsChanged (int lastRowSelected) override;
+
+    // Re-reads the document into every part of the view.
+    void refresh();
+
+    // Computed from the current layout; changes nothing.
+    GuideTopicBounds getGuideTopicBounds() const;
+
+    // Save with no follow-up action (Cmd+S).
+    void saveCurrentProject();
+
+    // Runs closeAction, asking first when the project has unsaved changes; owner (this view when
+    // null) owns the question.
+    void confirmApplicationClose (std::function<void()> closeAction, juce::Component* owner);
+
+private:
+    friend struct ProjectModeComponentTestAccess;
+
+    TimelineDocument& document;
+    int selectedCueIndex = -1;
+    bool refreshing = false;
+
+    juce::Label projectInfoCaption;
+    juce::TextButton newProjectButton { "New Project" };
+    juce::TextButton openProjectButton { "Open" };
+    juce::TextButton saveProjectButton { "Save" };
+    juce::TextButton saveProjectAsButton { "Save As" };
+    juce::Label cueListCaption;
+    juce::Label cueDetailsCaption;
+    juce::Label projectTitleLabel;
+    juce::Label projectSummaryCaption;
+    juce::Label cueTimelineCaption;
+    juce::Label visibleRangeLabel;
+    juce::Label viewLabel;
+    juce::TextButton cueOrderButton { "Cue Order" };
+    juce::TextButton scheduleViewButton { "Schedule" };
+    juce::TextButton newShellCueButton { "+ New Shell Cue" };
+    juce::Label focusLabel;
+    juce::ComboBox zoomBox;
+    juce::Label totalCuesLabel;
+    juce::Label remainingCuesLabel;
+    juce::Label completedCuesLabel;
+    juce::Label totalCuesValue;
+    juce::Label remainingCuesValue;
+    juce::Label completedCuesValue;
+    juce::Label totalMusicLabel;
+    juce::Label completedMusicLabel;
+    juce::Label remainingMusicLabel;
+    juce::Label workingDaysLeftLabel;
+    juce::Label summaryDeadlineLabel;
+    juce::Label totalMusicValue;
+    juce::Label completedMusicValue;
+    juce::Label remainingMusicValue;
+    juce::Label workingDaysLeftValue;
+    juce::Label summaryDeadlineValue;
+    juce::Label completionLabel;
+    juce::Label completionValue;
+    juce::Label averageOutputLabel;
+    juce::Label averageOutputValue;
+    juce::Rectangle<int> completionBarBounds;
+    double summaryCompletionRatio = 0.0;
+    juce::Label exportCaption;
+    juce::Label exportFormatLabel;
+    juce::ComboBox exportFormatBox;
+    juce::Label projectNameLabel;
+    juce::Label projectTypeLabel;
+    juce::Label directorLabel;
+    juce::Label composerLabel;
+    juce::Label fpsLabel;
+    juce::Label reelsLabel;
+    juce::Label startDateLabel;
+    juce::Label deadlineLabel;
+    juce::TextEditor projectNameEditor;
+    juce::TextEditor projectTypeEditor;
+    juce::TextEditor directorEditor;
+    juce::TextEditor composerEditor;
+    juce::ComboBox fpsBox;
+    juce::TextEditor reelsEditor;
+    juce::TextEditor startDateEditor;
+    juce::TextEditor deadlineEditor;
+    juce::ListBox cueListBox;
+    juce::Label cueNameLabel;
+    juce::Label cueIdentityLabel;
+    juce::Label cueNumberLabel;
+    juce::Label reelLabel;
+    juce::Label timecodeInLabel;
+    juce::Label timecodeOutLabel;
+    juce::Label durationLabel;
+    juce::Label difficultyLabel;
+    juce::Label statusLabel;
+    juce::Label scheduleStartLabel;
+    juce::Label scheduleEndLabel;
+    juce::Label scheduleBlockLabel;
+    juce::Label notesLabel;
+    juce::TextEditor cueNameEditor;
+    juce::TextEditor cueNumberEditor;
+    juce::TextEditor reelEditor;
+    juce::TextEditor timecodeInEditor;
+    juce::TextEditor timecodeOutEditor;
+    juce::TextEditor durationEditor;
+    juce::ComboBox difficultyBox;
+    juce::ComboBox statusBox;
+    juce::TextEditor scheduleStartEditor;
+    juce::TextEditor scheduleEndEditor;
+    juce::ComboBox scheduleBlockBox;
+    juce::TextButton workingDaysButton { "Working Days v" };
+    juce::TextButton assignScheduleButton { "Assign Schedule" };
+    juce::TextButton removeScheduleButton { "Remove Schedule" };
+    juce::TextEditor notesEditor;
+    ProjectDragToDawButton dragToDawButton;
+    ProjectInfoBadgeButton dragToDawInfoButton;
+    int selectedScheduleBlockIndex = 0;
+    std::unique_ptr<juce::FileChooser> openChooser;
+    std::unique_ptr<juce::FileChooser> saveAsChooser;
+    std::unique_ptr<juce::FileChooser> exportChooser;
+
+    void initialiseControls();
+    void bindProjectInfoControls();
+    static Project makeDefaultProject();
+    static LocalDate localDateFromTime (const juce::Time& time);
+
+    // Project information and summary.
+    void initialiseProjectInfoControls();
+    void refreshProjectInfo();
+    void refreshProjectSummary();
+    bool commitProjectInfo();
+    void askDateRangeQuestion (const ProjectInfo& newInfo);
+    void showDocumentResult (const juce::String& title, const ProjectDocumentResult& result);
+    static FrameRateSetting frameRateFromLabel (const juce::String& label);
+    static LocalDate parseDisplayDate (const juce::String& text);
+    static juce::String formatDate (LocalDate date);
+
+    // Layout and painting.
+    void paintProjectSummaryBars (juce::Graphics&);
+
+    // Selection.
+    Cue* getSelectedCue();
+    const Cue* getSelectedCue() const;
+    const ScheduleAssignment* findScheduleAssignment (const CueId& cueId) const;
+    static juce::String statusToText (CueStatus status);
+    static juce::String difficultyToText (CueDifficulty difficulty);
+    static juce::String formatDuration (double seconds);
+    void handleCueBlockSelected (const CueId& cueId, int blockIndex);
+    void handleOpenInCalculator (const CueId& cueId);
+    void handleScheduleChanged();
+    int findCueIndex (const CueId& cueId) const;
+
+    // Cue details and the new shell cue.
+    void refreshCueDetails();
+    void commitCueDetails();
+    static CueDifficulty difficultyFromIndex (int itemIndex);
+    static CueStatus statusFromIndex (int itemIndex);
+    void showNewCueDialog();
+    void createEmptyCueFromDialog (const juce::String& cueName, int reelNumber, const juce::String& cueNumber,
+                                   const juce::String& approximateDuration);
+
+    // Working days and schedule blocks.
+    void showWorkingDaysMenu();
+    void toggleSelectedWorkingDays();
+    void toggleWeekendWorkingDays();
+    void clearNonWorkingDays();
+    void assignSelectedCueSchedule();
+    void removeSelectedCueSchedule();
+    void refreshScheduleBlockSelector (const Cue* cue);
+
+    // Exports.
+    void handleExportFormatSelected();
+    void resetExportFormatBox();
+
+    // Files.
+    void createNewProject();
+    void createNewProjectNow();
+    void openProject();
+    void openProjectNow();
+    void saveProject (std::function<void()> action);
+    void saveProjectAs (std::function<void()> action);
+    void runAfterUnsavedChangesChoice (std::function<void()> action, const juce::String& question,
+                                       juce::Component* owner);
+
+    // Drag to DAW.
+    void refreshDragToDawState();
+    juce::File createTemporaryMidiFileForSelectedCue() const;
+    bool startDragToDaw();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProjectModeComponent)
+};
+
+} // namespace quorvel
