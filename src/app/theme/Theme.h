@@ -157,6 +157,41 @@ inline void drawInformationSymbol (juce::Graphics& g, juce::Rectangle<float> are
     g.fillPath (symbol);
 }
 
+// Neither embedded face has U+266A (eighth note), so it is drawn as a path: a tilted head, a stem
+// rising from its right side and a flag, about as tall as the font's capitals, centred in the area,
+// in the context's current colour.
+inline juce::Path eighthNoteSymbolPath (juce::Rectangle<float> area, const juce::Font& font)
+{
+    const auto height = font.getHeight() * 0.78f;
+    const auto box = juce::Rectangle<float> (height * 0.62f, height).withCentre (area.getCentre());
+    const auto headWidth = height * 0.38f;
+    const auto headHeight = height * 0.27f;
+    const auto stem = juce::jmax (0.8f, height * 0.08f);
+    const auto headCentre = juce::Point<float> (box.getX() + headWidth * 0.5f, box.getBottom() - headHeight * 0.5f);
+
+    juce::Path symbol;
+    symbol.addEllipse (-headWidth * 0.5f, -headHeight * 0.5f, headWidth, headHeight);
+    symbol.applyTransform (juce::AffineTransform::rotation (-0.35f).translated (headCentre));
+
+    const auto stemX = headCentre.x + headWidth * 0.5f - stem;
+    symbol.addRectangle (stemX, box.getY(), stem, headCentre.y - box.getY());
+
+    juce::Path flag;
+    flag.startNewSubPath (stemX, box.getY());
+    flag.cubicTo (stemX + stem, box.getY() + height * 0.22f, box.getRight() + height * 0.06f, box.getY() + height * 0.26f,
+                  box.getRight() - height * 0.04f, box.getY() + height * 0.56f);
+    flag.cubicTo (box.getRight() - height * 0.06f, box.getY() + height * 0.36f, stemX + stem * 2.0f,
+                  box.getY() + height * 0.32f, stemX + stem, box.getY() + height * 0.3f);
+    flag.closeSubPath();
+    symbol.addPath (flag);
+    return symbol;
+}
+
+inline void drawEighthNoteSymbol (juce::Graphics& g, juce::Rectangle<float> area, const juce::Font& font)
+{
+    g.fillPath (eighthNoteSymbolPath (area, font));
+}
+
 inline juce::Colour inactiveLabelColour()
 {
     return accent.darker (0.28f);
