@@ -5,6 +5,7 @@
 #include "app/StressExportSmokeCommand.h"
 #include "app/theme/Theme.h"
 #include "ui/calculator/MainComponent.h"
+#include "ui/DesktopServices.h"
 
 #include <iostream>
 
@@ -121,6 +122,7 @@ void QVApplication::shutdown()
    #endif
 
     mainWindow = nullptr;
+    releaseDesktopServices();
 
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &fontLookAndFeel)
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

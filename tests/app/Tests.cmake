@@ -5,6 +5,9 @@ if(NOT TARGET quorvel_app)
 endif()
 
 file(GLOB QUORVEL_APP_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*Test.cpp)
+# The screens' component tests mirror src/ui/.
+file(GLOB_RECURSE QUORVEL_UI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../ui/*.cpp)
+list(APPEND QUORVEL_APP_TEST_SOURCES ${QUORVEL_UI_TEST_SOURCES})
 add_executable(quorvel_app_tests ${QUORVEL_APP_TEST_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/../support/TestMain.cpp)
 target_include_directories(quorvel_app_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
 target_link_libraries(quorvel_app_tests PRIVATE quorvel_app GTest::gtest GTest::gmock

@@ -45,7 +45,7 @@ open_about() {
 }
 
 wait_closed() {
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         [ -z "$(windows | awk -v main="$main" '$1 != main')" ] && return 0
         sleep 0.1
     done

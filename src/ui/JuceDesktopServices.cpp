@@ -1,0 +1,205 @@
+#include "ui/JuceDesktopServices.h"
+
+namespace quorvel
+{
+namespace
+{
+    juce::MessageBoxIconType toJuceIcon (MessageIcon icon)
+    {
+        switch (icon)
+        {
+            case MessageIcon::information: return juce::MessageBoxIconType::InfoIcon;
+            case MessageIcon::warning: return juce::MessageBoxIconType::WarningIcon;
+            case MessageIcon::question: return juce::MessageBoxIconType::QuestionIcon;
+            case MessageIcon::none: break;
+        }
+
+        return juce::MessageBoxIconType::NoIcon;
+    }
+
+    // JUCE 7 hands the keyboard focus to the top-level window when a box or menu closes, and a screen
+    // that listens only to itself then hears no shortcut until the user clicks. Whatever had the focus
+    // before gets it back, before the answer is handled (which may move it on purpose).
+    std::function<void()> makeFocusRestorer()
+    {
+        juce::Component::SafePointer<juce::Component> focused (juce::Component::getCurrentlyFocusedComponent());
+
+        return [focused]
+        {
+            if (auto* component = focused.getComponent())
+                if (component->isShowing() && ! component->hasKeyboardFocus (false))
+                    component->grabKeyboardFocus();
+        };
+    }
+
+    juce::MessageBoxOptions makeOptions (MessageIcon icon, const juce::String& title, const juce::String& message,
+                                         juce::Component* associatedComponent, const juce::StringArray& buttons)
+    {
+        auto options = juce::MessageBoxOptions()
+                           .withIconType (toJuceIcon (icon))
+                           .withTitle (title)
+                           .withMessage (message)
+                           .withAssociatedComponent (associatedComponent);
+
+        for (const auto& button : buttons)
+            options = options.withButton (button);
+
+        return options;
+    }
+
+    template <typename Callback>
+    bool isCallable (const Callback& callback)
+    {
+        if constexpr (std::is_constructible_v<bool, const Callback&>)
+            return static_cast<bool> (callback);
+        else
+            return true;
+    }
+
+    template <typename Callback>
+    auto withFocusRestored (Callback callback)
+    {
+        return [restoreFocus = makeFocusRestorer(), callback = std::move (callback)] (auto&&... answer)
+        {
+            restoreFocus();
+
+            if (isCallable (callback))
+                callback (std::forward<decltype (answer)> (answer)...);
+        };
+    }
+} // namespace
+
+JuceDesktopServices::~JuceDesktopServices()
+{
+    releasePendingChoosers();
+}
+
+void JuceDesktopServices::releasePendingChoosers()
+{
+    pendingChoosers.clear();
+}
+
+void JuceDesktopServices::showMessage (MessageIcon icon, const juce::String& title, const juce::String& message,
+                                       juce::Component* associatedComponent)
+{
+    juce::AlertWindow::showAsync (makeOptions (icon, title, message, associatedComponent, { "OK" }),
+                                  withFocusRestored (std::function<void (int)>()));
+}
+
+void JuceDesktopServices::askOkCancel (MessageIcon icon, const juce::String& title, const juce::String& message,
+                                       const juce::String& firstButton, const juce::String& secondButton,
+                                       juce::Component* associatedComponent, std::function<void (int)> onResult)
+{
+    juce::AlertWindow::showAsync (makeOptions (icon, title, message, associatedComponent, { firstButton, secondButton }),
+                                  withFocusRestored (std::move (onResult)));
+}
+
+void JuceDesktopServices::askYesNoCancel (MessageIcon icon, const juce::String& title, const juce::String& message,
+                                          const juce::String& firstButton, const juce::String& secondButton,
+                                          const juce::String& thirdButton, juce::Component* associatedComponent,
+                                          std::function<void (int)> onResult)
+{
+    juce::AlertWindow::showAsync (makeOptions (icon, title, message, associatedComponent,
+                                               { firstButton, secondButton, thirdButton }),
+                                  withFocusRestored (std::move (onResult)));
+}
+
+void JuceDesktopServices::showDialog (std::unique_ptr<juce::AlertWindow> window,
+                                      std::function<void (int, juce::AlertWindow&)> onResult)
+{
+    if (window == nullptr)
+        return;
+
+    auto* dialog = window.release();
+    juce::Component::SafePointer<juce::AlertWindow> safeDialog (dialog);
+    auto answer = withFocusRestored ([safeDialog, onResult = std::move (onResult)] (int result)
+    {
+        if (auto* shown = safeDialog.getComponent(); shown != nullptr && onResult != nullptr)
+            onResult (result, *shown);
+    });
+
+    // The modal manager deletes the window after this callback has read its fields.
+    dialog->enterModalState (true, juce::ModalCallbackFunction::create (std::move (answer)), true);
+}
+
+void JuceDesktopServices::showPopupMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                                         std::function<void (int)> onResult)
+{
+    juce::PopupMenu copy (menu);
+    copy.showMenuAsync (options, withFocusRestored (std::move (onResult)));
+}
+
+void JuceDesktopServices::launchChooser (const FileDialogRequest& request, int flags,
+                                         std::function<void (const juce::File&)> onChosen)
+{
+    // JUCE's own browser: 7.0.5's zenity road changes the process's working folder and its kdialog
+    // road ignores the overwrite flag.
+    auto chooser = std::make_unique<juce::FileChooser> (request.title, request.initialFileOrFolder,
+                                                        request.patterns, false, false, nullptr);
+    auto* launched = chooser.get();
+    pendingChoosers.push_back (std::move (chooser));
+
+    auto answer = withFocusRestored (std::move (onChosen));
+    launched->launchAsync (flags, [this, launched, answer] (const juce::FileChooser& finished)
+    {
+        const auto result = finished.getResult();
+
+        // The chooser is still inside its own call: free it once that call has returned.
+        juce::MessageManager::callAsync ([this, launched]
+        {
+            pendingChoosers.erase (std::remove_if (pendingChoosers.begin(), pendingChoosers.end(),
+                                                   [launched] (const auto& c) { return c.get() == launched; }),
+                                   pendingChoosers.end());
+        });
+
+        answer (result);
+    });
+}
+
+void JuceDesktopServices::chooseFileToSave (const FileDialogRequest& request,
+                                            std::function<void (const juce::File&)> onChosen)
+{
+    auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
+
+    if (request.warnAboutOverwriting)
+        flags |= juce::FileBrowserComponent::warnAboutOverwriting;
+
+    launchChooser (request, flags, std::move (onChosen));
+}
+
+void JuceDesktopServices::chooseFileToOpen (const FileDialogRequest& request,
+                                            std::function<void (const juce::File&)> onChosen)
+{
+    launchChooser (request, juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                   std::move (onChosen));
+}
+
+void JuceDesktopServices::copyTextToClipboard (const juce::String& text)
+{
+    juce::SystemClipboard::copyTextToClipboard (text);
+}
+
+juce::String JuceDesktopServices::getTextFromClipboard()
+{
+    return juce::SystemClipboard::getTextFromClipboard();
+}
+
+juce::Time JuceDesktopServices::getCurrentTime()
+{
+    return juce::Time::getCurrentTime();
+}
+
+double JuceDesktopServices::getMillisecondCounterHiRes()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+bool JuceDesktopServices::performExternalDragDropOfFiles (const juce::StringArray& files, bool canMoveFiles,
+                                                          juce::Component* sourceComponent,
+                                                          std::function<void()> onFinished)
+{
+    return juce::DragAndDropContainer::performExternalDragDropOfFiles (files, canMoveFiles, sourceComponent,
+                                                                       std::move (onFinished));
+}
+
+} // namespace quorvel
