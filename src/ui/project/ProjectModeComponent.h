@@ -9,6 +9,7 @@
 #include "core/ProjectDocumentResult.h"
 #include "core/ScheduleAssignment.h"
 #include "project/TimelineDocument.h"
+#include "ui/project/CalendarScheduleComponent.h"
 #include "ui/project/ProjectDragToDawButton.h"
 #include "ui/project/ProjectInfoBadgeButton.h"
 
@@ -91,6 +92,7 @@ private:
     bool refreshing = false;
 
     juce::Label projectInfoCaption;
+    CalendarScheduleComponent calendar;
     juce::TextButton newProjectButton { "New Project" };
     juce::TextButton openProjectButton { "Open" };
     juce::TextButton saveProjectButton { "Save" };
@@ -187,7 +189,6 @@ private:
     void initialiseControls();
     void bindProjectInfoControls();
     static Project makeDefaultProject();
-    static LocalDate localDateFromTime (const juce::Time& time);
 
     // Project information and summary.
     void initialiseProjectInfoControls();
@@ -201,6 +202,7 @@ private:
     static juce::String formatDate (LocalDate date);
 
     // Layout and painting.
+    void layoutToolbar (juce::Rectangle<int> calendarPanel);
     void paintProjectSummaryBars (juce::Graphics&);
 
     // Selection.
