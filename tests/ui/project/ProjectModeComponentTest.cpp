@@ -295,17 +295,38 @@ TEST (ProjectModeComponent, ViewButtonsMoveTheEmphasisWithTheRowOrder)
         EXPECT_EQ (schedule.findColour (juce::TextButton::textColourOffId), cueOrderActive ? theme::textMuted : theme::text);
     };
 
-    schedule.triggerClick();
-    RecordingDesktopServices::pumpMessages (5);
-    expectEmphasis (false);
+    using ViewMode = CalendarScheduleComponent::ViewMode;
 
     schedule.triggerClick();
     RecordingDesktopServices::pumpMessages (5);
     expectEmphasis (false);
+    EXPECT_EQ (a.calendar().getViewMode(), ViewMode::schedule);
+
+    schedule.triggerClick();
+    RecordingDesktopServices::pumpMessages (5);
+    expectEmphasis (false);
+    EXPECT_EQ (a.calendar().getViewMode(), ViewMode::schedule);
 
     cueOrder.triggerClick();
     RecordingDesktopServices::pumpMessages (5);
     expectEmphasis (true);
+    EXPECT_EQ (a.calendar().getViewMode(), ViewMode::cueOrder);
+}
+
+TEST (ProjectModeComponent, ZoomBoxDrivesTheCalendarZoom)
+{
+    using ZoomLevel = CalendarScheduleComponent::ZoomLevel;
+    Fixture f;
+    auto a = f.access();
+    EXPECT_EQ (a.calendar().getZoomLevel(), ZoomLevel::week);
+
+    const std::pair<int, ZoomLevel> steps[] = { { 1, ZoomLevel::day }, { 3, ZoomLevel::month }, { 2, ZoomLevel::week } };
+
+    for (const auto& [id, level] : steps)
+    {
+        a.zoomBox().setSelectedId (id, juce::sendNotificationSync);
+        EXPECT_EQ (a.calendar().getZoomLevel(), level) << id;
+    }
 }
 
 //==============================================================================
@@ -440,7 +461,9 @@ TEST (ProjectModeComponentLayout, NeverSeenControlsStayEmptyAfterEveryPass)
     // Filled all the same.
     EXPECT_EQ (a.projectTypeEditor().getText(), "Feature Film");
     EXPECT_EQ (a.projectTitleLabel().getText(), "Untitled Project");
-    EXPECT_FALSE (a.visibleRangeLabel().getText().isEmpty());
+    EXPECT_EQ (a.visibleRangeLabel().getText(), a.calendar().getVisibleRangeText());
+    a.calendar().onVisibleRangeChanged ("01-07-2026 - 21-07-2026");
+    EXPECT_EQ (a.visibleRangeLabel().getText(), "01-07-2026 - 21-07-2026");
     EXPECT_FALSE (a.cueListBox().isVisible());
 }
 
@@ -1153,6 +1176,8 @@ TEST (ProjectModeComponentSelection, CalendarReportsDriveTheSelection)
         EXPECT_EQ (a.selectedCueIndex(), step.expectedCue) << step.cueId;
         EXPECT_EQ (a.selectedScheduleBlockIndex(), step.expectedBlock) << step.cueId;
         EXPECT_EQ (a.cueListBox().getSelectedRow(), step.expectedCue) << step.cueId;
+        EXPECT_EQ (a.calendar().getSelectedCueId().toString(),
+                   step.expectedCue < 0 ? "" : "c" + std::to_string (step.expectedCue + 1)) << step.cueId;
     }
 }
 
@@ -1192,6 +1217,7 @@ TEST (ProjectModeComponentSelection, RefreshAfterTheListShrinks)
         f.view->refresh();
         EXPECT_EQ (a.selectedCueIndex(), c.expected) << c.name;
         EXPECT_EQ (a.cueListBox().getSelectedRow(), c.expected) << c.name;
+        EXPECT_EQ (a.calendar().getSelectedCueId().toString(), c.expected < 0 ? "" : "c1") << c.name;
     }
 }
 
