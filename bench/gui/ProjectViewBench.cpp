@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "../StressProjectCopies.h"
+
 #include "project/ProjectStressTestGenerator.h"
 #include "project/ScheduleEngine.h"
 #include "project/TimelineDocument.h"
@@ -11,34 +13,6 @@ using namespace quorvel;
 
 namespace
 {
-    // The stress project's cues and blocks copied under new ids until the project holds `cueCount`
-    // cues.
-    Project projectWithCues (int cueCount)
-    {
-        const auto stress = ProjectStressTestGenerator::create100CueProject();
-        Project project = stress;
-        project.cues.clear();
-        project.scheduleAssignments.clear();
-
-        for (int copy = 0; static_cast<int> (project.cues.size()) < cueCount; ++copy)
-        {
-            const auto suffix = "-" + std::to_string (copy);
-
-            for (const auto& cue : stress.cues)
-            {
-                auto copied = cue;
-                copied.id = CueId::fromString (cue.id.toString() + suffix);
-                project.cues.push_back (std::move (copied));
-            }
-
-            for (const auto& block : stress.scheduleAssignments)
-                project.scheduleAssignments.push_back ({ CueId::fromString (block.cueId.toString() + suffix),
-                                                         block.startDate, block.endDate });
-        }
-
-        return project;
-    }
-
     // A calendar from year 1 to 9999 with 50,000 listed non-working days, on the stress cues.
     Project wholeCalendarProject()
     {
@@ -83,7 +57,7 @@ namespace
 
 static void BM_ProjectViewRefreshLayoutPaint (benchmark::State& state)
 {
-    runRefreshLayoutPaint (state, projectWithCues (static_cast<int> (state.range (0))));
+    runRefreshLayoutPaint (state, bench::stressProjectWithCues (static_cast<int> (state.range (0))));
 }
 BENCHMARK (BM_ProjectViewRefreshLayoutPaint)->Arg (100)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
 
