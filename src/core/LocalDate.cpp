@@ -40,6 +40,16 @@ namespace
             default: return 31;
         }
     }
+
+    std::int64_t floorDivide (std::int64_t value, std::int64_t divisor)
+    {
+        return (value >= 0 ? value : value - divisor + 1) / divisor;
+    }
+
+    // The calendar repeats every 400 years (146097 days); counting years from March puts the leap
+    // day at the end of a year, so a month's first day follows from its index alone.
+    constexpr std::int64_t daysPerEra = 146097;
+    constexpr std::int64_t daysFromYearZeroMarchToEpoch = 719468;
 } // namespace
 
 bool LocalDate::isValid() const
@@ -62,6 +72,36 @@ LocalDate LocalDate::fromIsoString (const std::string& text)
     date.month = readPiece (text, 5, 2);
     date.day = readPiece (text, 8, 2);
     return date.isValid() ? date : LocalDate {};
+}
+
+std::int64_t LocalDate::toDayNumber() const
+{
+    const std::int64_t m = month;
+    const std::int64_t marchYear = static_cast<std::int64_t> (year) - (m <= 2 ? 1 : 0);
+    const auto era = floorDivide (marchYear, 400);
+    const auto yearOfEra = marchYear - era * 400;
+    const auto dayOfYear = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + day - 1;
+    const auto dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * daysPerEra + dayOfEra - daysFromYearZeroMarchToEpoch;
+}
+
+LocalDate LocalDate::fromDayNumber (std::int64_t dayNumber)
+{
+    const auto shifted = dayNumber + daysFromYearZeroMarchToEpoch;
+    const auto era = floorDivide (shifted, daysPerEra);
+    const auto dayOfEra = shifted - era * daysPerEra;
+    const auto yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const auto dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const auto monthIndex = (5 * dayOfYear + 2) / 153;
+    const auto d = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+    const auto m = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+    const auto y = yearOfEra + era * 400 + (m <= 2 ? 1 : 0);
+    return { static_cast<int> (y), static_cast<int> (m), static_cast<int> (d) };
+}
+
+LocalDate LocalDate::plusDays (std::int64_t days) const
+{
+    return fromDayNumber (toDayNumber() + days);
 }
 
 bool operator== (const LocalDate& a, const LocalDate& b)

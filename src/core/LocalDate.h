@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace quorvel
@@ -21,6 +22,16 @@ struct LocalDate
     // Exactly ten bytes with dashes at positions 4 and 7, each piece read like std::atoi;
     // anything that does not give a real date reads as the empty date.
     static LocalDate fromIsoString (const std::string& text);
+
+    // Days since 1970-01-01 (day 0), the one civil-day arithmetic of the program, in 64 bits so
+    // that any fields an int holds give a defined number. A day past its month's end counts on
+    // from the month's start (2026-02-30 is day 2026-03-02).
+    std::int64_t toDayNumber() const;
+
+    // Defined for every day number whose year fits an int.
+    static LocalDate fromDayNumber (std::int64_t dayNumber);
+
+    LocalDate plusDays (std::int64_t days) const;
 };
 
 bool operator== (const LocalDate& a, const LocalDate& b);

@@ -39,4 +39,33 @@ bool ScheduleCalendar::hasValidDateRange() const
     return startDate.isValid() && deadline.isValid() && startDate <= deadline;
 }
 
+template <typename Visitor>
+void ScheduleCalendar::forEachNonWorkingDayBetween (LocalDate first, LocalDate last, Visitor visit) const
+{
+    // An invalid listed date such as 2026-02-30 can sort inside the range but is no day of it.
+    const auto begin = std::lower_bound (nonWorkingDays.begin(), nonWorkingDays.end(), first);
+    const auto end = std::upper_bound (begin, nonWorkingDays.end(), last);
+
+    for (auto it = begin; it != end; ++it)
+        if (it->isValid())
+            visit (*it);
+}
+
+std::int64_t ScheduleCalendar::countWorkingDays (LocalDate first, LocalDate last) const
+{
+    if (! first.isValid() || ! last.isValid() || last < first)
+        return 0;
+
+    auto count = last.toDayNumber() - first.toDayNumber() + 1;
+    forEachNonWorkingDayBetween (first, last, [&count] (LocalDate) { --count; });
+    return count;
+}
+
+std::vector<LocalDate> ScheduleCalendar::getNonWorkingDaysBetween (LocalDate first, LocalDate last) const
+{
+    std::vector<LocalDate> days;
+    forEachNonWorkingDayBetween (first, last, [&days] (LocalDate day) { days.push_back (day); });
+    return days;
+}
+
 } // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include "core/LocalDate.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace quorvel
@@ -28,7 +29,19 @@ public:
 
     bool hasValidDateRange() const;
 
+    // Dates from first to last, both included, that the list does not name; 0 when either date is
+    // invalid or last is before first. Binary search finds the listed dates of the range, so a range
+    // of thousands of years costs no more than a short one.
+    std::int64_t countWorkingDays (LocalDate first, LocalDate last) const;
+
+    // The listed dates from first to last, both included, ascending; invalid listed dates that sort
+    // inside the range are no day of it and are left out.
+    std::vector<LocalDate> getNonWorkingDaysBetween (LocalDate first, LocalDate last) const;
+
 private:
+    template <typename Visitor>
+    void forEachNonWorkingDayBetween (LocalDate first, LocalDate last, Visitor visit) const;
+
     LocalDate startDate;
     LocalDate deadline;
     std::vector<LocalDate> nonWorkingDays;

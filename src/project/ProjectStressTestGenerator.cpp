@@ -76,8 +76,7 @@ std::string formatTimecode (double seconds)
 
 bool isWeekend (LocalDate date)
 {
-    const auto days = ScheduleEngine::daysFromCivil (date.year, static_cast<unsigned> (date.month),
-                                                     static_cast<unsigned> (date.day));
+    const auto days = date.toDayNumber();
     const auto mondayZero = ((days + 3) % 7 + 7) % 7;
     return mondayZero >= 5;
 }

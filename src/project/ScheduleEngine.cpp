@@ -11,66 +11,10 @@ namespace quorvel
 
 namespace
 {
-    // Day arithmetic runs on 64 bits so that any year a LocalDate can hold stays defined behaviour.
-    std::int64_t floorDivide (std::int64_t value, std::int64_t divisor)
-    {
-        return (value >= 0 ? value : value - divisor + 1) / divisor;
-    }
-
-    std::int64_t dayNumberOf (std::int64_t year, std::int64_t month, std::int64_t day)
-    {
-        year -= month <= 2 ? 1 : 0;
-        const auto era = floorDivide (year, 400);
-        const auto yearOfEra = year - era * 400;
-        const auto dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-        const auto dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-        return era * 146097 + dayOfEra - 719468;
-    }
-
-    std::int64_t dayNumberOf (LocalDate date)
-    {
-        return dayNumberOf (date.year, date.month, date.day);
-    }
-
-    LocalDate dateOfDayNumber (std::int64_t dayNumber)
-    {
-        const auto shifted = dayNumber + 719468;
-        const auto era = floorDivide (shifted, 146097);
-        const auto dayOfEra = shifted - era * 146097;
-        const auto yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-        const auto dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-        const auto monthIndex = (5 * dayOfYear + 2) / 153;
-        const auto day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
-        const auto month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
-        const auto year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-        return { static_cast<int> (year), static_cast<int> (month), static_cast<int> (day) };
-    }
-
     int clampToInt (std::int64_t value)
     {
         return static_cast<int> (std::clamp<std::int64_t> (value, std::numeric_limits<int>::min(),
                                                            std::numeric_limits<int>::max()));
-    }
-
-    // The listed non-working days from first to last, both valid and included, ascending. An invalid
-    // listed date such as 2026-02-30 can sort inside the range but is no day of it, so it is skipped.
-    template <typename Visitor>
-    void forEachNonWorkingDayIn (const ScheduleCalendar& calendar, LocalDate first, LocalDate last, Visitor visit)
-    {
-        const auto& days = calendar.getNonWorkingDays();
-        const auto begin = std::lower_bound (days.begin(), days.end(), first);
-        const auto end = std::upper_bound (begin, days.end(), last);
-
-        for (auto it = begin; it != end; ++it)
-            if (it->isValid())
-                visit (*it);
-    }
-
-    std::int64_t workingDaysBetween (const ScheduleCalendar& calendar, LocalDate first, LocalDate last)
-    {
-        auto count = dayNumberOf (last) - dayNumberOf (first) + 1;
-        forEachNonWorkingDayIn (calendar, first, last, [&count] (LocalDate) { --count; });
-        return count;
     }
 
     bool isListableRange (LocalDate start, LocalDate end)
@@ -107,11 +51,9 @@ namespace
             result.addError (ScheduleValidationErrorCode::outsideProjectRange,
                              "Schedule assignment is outside the project date range.");
 
-        forEachNonWorkingDayIn (calendar, block.startDate, block.endDate, [&result] (LocalDate day)
-        {
+        for (const auto& day : calendar.getNonWorkingDaysBetween (block.startDate, block.endDate))
             result.addError (ScheduleValidationErrorCode::nonWorkingDay,
                              "Schedule assignment includes non-working day " + day.toIsoString() + ".");
-        });
     }
 
     struct CueIdHash
@@ -164,7 +106,7 @@ int ScheduleEngine::getDayIndex (LocalDate start, LocalDate date) const
     if (! start.isValid() || ! date.isValid() || date < start)
         return -1;
 
-    return clampToInt (dayNumberOf (date) - dayNumberOf (start));
+    return clampToInt (date.toDayNumber() - start.toDayNumber());
 }
 
 std::vector<LocalDate> ScheduleEngine::enumerateDates (LocalDate start, LocalDate end)
@@ -172,31 +114,31 @@ std::vector<LocalDate> ScheduleEngine::enumerateDates (LocalDate start, LocalDat
     if (! isListableRange (start, end))
         return {};
 
-    const auto first = dayNumberOf (start);
-    const auto last = dayNumberOf (end);
+    const auto first = start.toDayNumber();
+    const auto last = end.toDayNumber();
 
     std::vector<LocalDate> dates;
     dates.reserve (static_cast<std::size_t> (last - first + 1));
 
     for (auto dayNumber = first; dayNumber <= last; ++dayNumber)
-        dates.push_back (dateOfDayNumber (dayNumber));
+        dates.push_back (LocalDate::fromDayNumber (dayNumber));
 
     return dates;
 }
 
 LocalDate ScheduleEngine::addDays (LocalDate date, int days)
 {
-    return dateOfDayNumber (dayNumberOf (date) + days);
+    return date.plusDays (days);
 }
 
 int ScheduleEngine::daysFromCivil (int year, unsigned month, unsigned day)
 {
-    return clampToInt (dayNumberOf (year, month, day));
+    return clampToInt (LocalDate { year, static_cast<int> (month), static_cast<int> (day) }.toDayNumber());
 }
 
 LocalDate ScheduleEngine::civilFromDays (int dayNumber)
 {
-    return dateOfDayNumber (dayNumber);
+    return LocalDate::fromDayNumber (dayNumber);
 }
 
 bool ScheduleEngine::containsCue (const Project& project, const CueId& cueId)
@@ -213,10 +155,7 @@ bool ScheduleEngine::hasScheduleAssignment (const Project& project, const CueId&
 
 int ScheduleEngine::countWorkingDays (const Project& project, LocalDate start, LocalDate end)
 {
-    if (! isListableRange (start, end))
-        return 0;
-
-    return clampToInt (workingDaysBetween (project.calendar, start, end));
+    return clampToInt (project.calendar.countWorkingDays (start, end));
 }
 
 int ScheduleEngine::countScheduledWorkingDays (const Project& project)
@@ -237,18 +176,18 @@ int ScheduleEngine::countScheduledWorkingDays (const Project& project)
     {
         auto first = ranges[index].first;
         auto last = ranges[index].second;
-        auto lastDayNumber = dayNumberOf (last);
+        auto lastDayNumber = last.toDayNumber();
 
-        for (++index; index < ranges.size() && dayNumberOf (ranges[index].first) <= lastDayNumber + 1; ++index)
+        for (++index; index < ranges.size() && ranges[index].first.toDayNumber() <= lastDayNumber + 1; ++index)
         {
             if (ranges[index].second > last)
             {
                 last = ranges[index].second;
-                lastDayNumber = dayNumberOf (last);
+                lastDayNumber = last.toDayNumber();
             }
         }
 
-        count += workingDaysBetween (project.calendar, first, last);
+        count += project.calendar.countWorkingDays (first, last);
     }
 
     return clampToInt (count);

@@ -12,8 +12,9 @@
 namespace quorvel
 {
 
-// The rules a schedule block must keep, and the civil-day arithmetic of the schedule.
-// Day numbers count from 1970-01-01 (day 0) in the proleptic Gregorian calendar.
+// The rules a schedule block must keep, and the civil-day arithmetic of the schedule, which
+// LocalDate's day numbers and ScheduleCalendar's count carry out: day numbers count from 1970-01-01
+// (day 0) in the proleptic Gregorian calendar, and results beyond an int are clamped.
 // Checks and counts go through the sorted non-working list, never day by day, so a calendar or a
 // block that spans thousands of years costs no more than a short one.
 class ScheduleEngine

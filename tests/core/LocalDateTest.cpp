@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 using quorvel::LocalDate;
@@ -96,4 +97,69 @@ TEST (LocalDateTest, OrdersByYearMonthDayOnStoredNumbers)
     EXPECT_EQ (LocalDate {}, LocalDate {});
     EXPECT_NE (endOfYear, newYear);
     EXPECT_TRUE ((LocalDate { 2026, 2, 30 } < LocalDate { 2026, 3, 1 }));
+}
+
+namespace
+{
+    // The next calendar date by counting fields, independent of the day-number arithmetic.
+    LocalDate nextByFields (LocalDate date)
+    {
+        ++date.day;
+
+        if (! date.isValid())
+        {
+            date.day = 1;
+
+            if (++date.month > 12)
+            {
+                date.month = 1;
+                ++date.year;
+            }
+        }
+
+        return date;
+    }
+} // namespace
+
+TEST (LocalDateTest, DayNumbersRoundTripEveryDateOfTheYearsOneToNineThousandNineHundredNinetyNine)
+{
+    struct Anchor
+    {
+        LocalDate date;
+        std::int64_t dayNumber;
+    };
+
+    // Ordinals of an independent calendar (Python's datetime) less 1970-01-01's.
+    const Anchor anchors[] = {
+        { { 1, 1, 1 }, -719162 },         { { 1600, 2, 29 }, -135081 }, { { 1900, 2, 28 }, -25509 },
+        { { 1900, 3, 1 }, -25508 },       { { 1969, 12, 31 }, -1 },     { { 1970, 1, 1 }, 0 },
+        { { 2000, 2, 29 }, 11016 },       { { 2000, 3, 1 }, 11017 },    { { 2026, 7, 1 }, 20635 },
+        { { 9999, 12, 31 }, 2932896 },
+    };
+
+    for (const auto& anchor : anchors)
+    {
+        EXPECT_EQ (anchor.date.toDayNumber(), anchor.dayNumber) << anchor.date.toIsoString();
+        EXPECT_EQ (LocalDate::fromDayNumber (anchor.dayNumber), anchor.date) << anchor.dayNumber;
+    }
+
+    // Every date in turn: one day number further each, and back to the same date.
+    std::int64_t dayNumber = -719162;
+    std::int64_t failures = 0;
+
+    for (LocalDate date { 1, 1, 1 }; date.year < 10000 && failures < 5; date = nextByFields (date), ++dayNumber)
+    {
+        if (date.toDayNumber() != dayNumber || LocalDate::fromDayNumber (dayNumber) != date
+            || date.plusDays (1) != nextByFields (date) || nextByFields (date).plusDays (-1) != date)
+        {
+            ADD_FAILURE() << date.toIsoString() << " is not day " << dayNumber;
+            ++failures;
+        }
+    }
+
+    EXPECT_EQ (dayNumber, 2932897);
+
+    EXPECT_EQ ((LocalDate { 1, 1, 1 }).plusDays (3652058), (LocalDate { 9999, 12, 31 }));
+    EXPECT_EQ ((LocalDate { 2026, 12, 31 }).plusDays (366), (LocalDate { 2028, 1, 1 }));
+    EXPECT_EQ ((LocalDate { 2026, 2, 30 }).toDayNumber(), (LocalDate { 2026, 3, 2 }).toDayNumber());
 }
