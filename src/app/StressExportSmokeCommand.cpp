@@ -1,5 +1,6 @@
 #include "app/StressExportSmokeCommand.h"
 
+#include "core/SafeFileWriter.h"
 #include "project/ProjectStressTestGenerator.h"
 
 #include <iostream>
@@ -43,16 +44,7 @@ namespace
 
     bool writeStatusFile (const juce::File& statusFile, const juce::String& text)
     {
-        const auto expected = text.replace ("\r\n", "\n").replace ("\n", "\r\n");
-
-        if (! statusFile.replaceWithText (text, false, false, "\r\n"))
-            return false;
-
-        // The framework's replacement does not report a failed write of the text itself.
-        juce::MemoryBlock written;
-        return statusFile.loadFileAsData (written)
-               && written.toString() == expected
-               && written.getSize() == expected.getNumBytesAsUTF8();
+        return SafeFileWriter::writeText (statusFile, text.replace ("\r\n", "\n").replace ("\n", "\r\n")).succeeded();
     }
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include "calculator/CalculatorSessionSnapshot.h"
 #include "calculator/PreferredMusicalInterpretation.h"
+#include "core/SafeFileWriter.h"
 
 namespace quorvel
 {
@@ -308,27 +309,25 @@ ProjectDocumentResult writeBytesToFile (const juce::File& file, const Bytes& byt
     if (file.isDirectory())
         return writeFailure ("The MIDI file could not be created.");
 
-    // Write beside the target and swap it in only when complete, so a failed write leaves an
-    // existing file as it was.
-    juce::TemporaryFile temporary (file);
-    {
-        juce::FileOutputStream stream (temporary.getFile(), 16384);
-
-        if (! stream.openedOk())
-            return writeFailure ("The MIDI file could not be created.");
-
-        const auto wrote = stream.write (bytes.data(), bytes.size());
-        stream.flush();
-
-        if (! wrote || stream.getStatus().failed())
-            return writeFailure ("The MIDI file could not be written.");
-    }
-
     const auto existed = file.existsAsFile();
 
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return writeFailure (existed ? "The existing MIDI file could not be replaced."
-                                     : "The MIDI file could not be created.");
+    switch (SafeFileWriter::writeBytes (file, bytes.data(), bytes.size()).failedStep)
+    {
+        case SafeFileWriter::Step::none:
+            break;
+
+        case SafeFileWriter::Step::createTemporary:
+            return writeFailure ("The MIDI file could not be created.");
+
+        case SafeFileWriter::Step::writeContent:
+        case SafeFileWriter::Step::finishWriting:
+        case SafeFileWriter::Step::checkWritten:
+            return writeFailure ("The MIDI file could not be written.");
+
+        case SafeFileWriter::Step::replaceTarget:
+            return writeFailure (existed ? "The existing MIDI file could not be replaced."
+                                         : "The MIDI file could not be created.");
+    }
 
     return ProjectDocumentResult::success();
 }

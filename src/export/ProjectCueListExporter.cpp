@@ -1,6 +1,7 @@
 #include "export/ProjectCueListExporter.h"
 
 #include "core/CueOrder.h"
+#include "core/SafeFileWriter.h"
 #include "export/ExportText.h"
 #include "export/MusicalStructureSummary.h"
 
@@ -62,41 +63,9 @@ juce::String textOrMissing (const std::string& text)
     return trimmed.isEmpty() ? missingValue() : trimmed;
 }
 
-// Serial day number, 0 on 1970-01-01, in 64 bits so that no stored year can overflow it.
-std::int64_t daysFromCivil (const LocalDate& date)
-{
-    const std::int64_t year = static_cast<std::int64_t> (date.year) - (date.month <= 2 ? 1 : 0);
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const std::int64_t yearOfEra = year - era * 400;
-    const std::int64_t monthFromMarch = (date.month + 9) % 12;
-    const std::int64_t dayOfYear = (153 * monthFromMarch + 2) / 5 + date.day - 1;
-    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
 LocalDate localDateFromTime (juce::Time time)
 {
     return { time.getYear(), time.getMonth() + 1, time.getDayOfMonth() };
-}
-
-// Every date of the range counts unless the calendar lists it. The range can span any number of
-// years in a hostile file, so the listed dates are subtracted instead of walking day by day.
-std::int64_t countWorkingDays (const Project& project, const LocalDate& first, const LocalDate& last)
-{
-    if (! first.isValid() || ! last.isValid() || last < first)
-        return 0;
-
-    std::vector<LocalDate> listed;
-
-    for (const auto& day : project.getCalendar().getNonWorkingDays())
-        if (day.isValid() && first <= day && day <= last)
-            listed.push_back (day);
-
-    std::sort (listed.begin(), listed.end());
-    listed.erase (std::unique (listed.begin(), listed.end()), listed.end());
-
-    const auto days = daysFromCivil (last) - daysFromCivil (first) + 1;
-    return days - static_cast<std::int64_t> (listed.size());
 }
 
 std::int64_t countWorkingDaysLeft (const Project& project, juce::Time now)
@@ -111,7 +80,7 @@ std::int64_t countWorkingDaysLeft (const Project& project, juce::Time now)
     if (today < calendar.getStartDate())
         today = calendar.getStartDate();
 
-    return countWorkingDays (project, today, calendar.getDeadline());
+    return calendar.countWorkingDays (today, calendar.getDeadline());
 }
 
 using ValidBlocksByCue = std::unordered_map<std::string, std::vector<const ScheduleAssignment*>>;
@@ -319,7 +288,7 @@ std::string buildCueList (const Project& project, juce::Time now)
     const auto& info = project.getInfo();
     const auto& calendar = project.getCalendar();
     const auto projectName = fromModelText (info.projectName).trim();
-    const auto workingDays = countWorkingDays (project, calendar.getStartDate(), calendar.getDeadline());
+    const auto workingDays = calendar.countWorkingDays (calendar.getStartDate(), calendar.getDeadline());
     const auto workingDaysLeft = countWorkingDaysLeft (project, now);
     const auto entries = makeCueOrder (project);
 
@@ -386,34 +355,6 @@ juce::MemoryBlock toCrLfBytes (const std::string& text)
     return out.getMemoryBlock();
 }
 
-// Writes through a hidden temporary file beside the target, so a failed write (a full disk, an
-// unwritable folder) leaves an existing file as it was; unlike File::replaceWithText, the
-// result of the write itself is checked before the target is replaced.
-bool replaceWithBytes (const juce::File& target, const juce::MemoryBlock& bytes)
-{
-    if (target.isDirectory())
-        return false;
-
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (! out.openedOk())
-            return false;
-
-        if (! out.write (bytes.getData(), bytes.getSize()))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    return temporary.overwriteTargetFileWithTemporary();
-}
-
 } // namespace
 
 ProjectDocumentResult ProjectCueListExporter::writeCueList (const Project& project, const juce::File& target) const
@@ -426,7 +367,9 @@ ProjectDocumentResult ProjectCueListExporter::writeCueList (const Project& proje
 {
     target.getParentDirectory().createDirectory();
 
-    if (! replaceWithBytes (target, toCrLfBytes (buildCueList (project, now))))
+    const auto bytes = toCrLfBytes (buildCueList (project, now));
+
+    if (! SafeFileWriter::writeBytes (target, bytes.getData(), bytes.getSize()).succeeded())
         return ProjectDocumentResult::failure (ProjectDocumentErrorCode::writeFailed, writeFailedMessage, {});
 
     return ProjectDocumentResult::success();

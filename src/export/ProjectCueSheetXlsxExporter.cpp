@@ -2,6 +2,7 @@
 
 #include "core/CueOrder.h"
 #include "core/MakerContacts.h"
+#include "core/SafeFileWriter.h"
 #include "export/ExportText.h"
 #include "export/MusicalStructureSummary.h"
 
@@ -707,31 +708,20 @@ ProjectDocumentResult ProjectCueSheetXlsxExporter::writeCueSheet (const Project&
     addZipTextEntry (builder, partTexts, "docProps/app.xml", appXml(), now);
     addZipTextEntry (builder, partTexts, "docProps/core.xml", coreXml (now), now);
 
-    juce::TemporaryFile temporary (target);
-    const char* failure = nullptr;
-
+    const auto written = SafeFileWriter::write (target, [&builder] (juce::OutputStream& out)
     {
-        juce::FileOutputStream out (temporary.getFile(), 16384);
+        return builder.writeToStream (out, nullptr);
+    });
 
-        if (! out.openedOk())
-            failure = "Could not create the temporary Cue Sheet file.";
-        else if (! builder.writeToStream (out, nullptr))
-            failure = "Could not write the Cue Sheet workbook.";
-        else
-        {
-            out.flush();
-
-            if (out.getStatus().failed())
-                failure = "Could not finish writing the Cue Sheet workbook.";
-        }
+    switch (written.failedStep)
+    {
+        case SafeFileWriter::Step::none:             break;
+        case SafeFileWriter::Step::createTemporary:  return writeFailed ("Could not create the temporary Cue Sheet file.");
+        case SafeFileWriter::Step::writeContent:     return writeFailed ("Could not write the Cue Sheet workbook.");
+        case SafeFileWriter::Step::finishWriting:    return writeFailed ("Could not finish writing the Cue Sheet workbook.");
+        case SafeFileWriter::Step::checkWritten:
+        case SafeFileWriter::Step::replaceTarget:    return writeFailed ("Could not safely replace the Cue Sheet file.");
     }
-
-    if (failure != nullptr)
-        return writeFailed (failure);
-
-    // Replacing a folder would delete it when it is empty; a folder is never a cue sheet.
-    if (target.isDirectory() || ! temporary.overwriteTargetFileWithTemporary())
-        return writeFailed ("Could not safely replace the Cue Sheet file.");
 
     return ProjectDocumentResult::success();
 }

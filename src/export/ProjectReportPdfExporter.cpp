@@ -1,6 +1,7 @@
 #include "export/ProjectReportPdfExporter.h"
 
 #include "BinaryData.h"
+#include "core/SafeFileWriter.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -338,29 +339,22 @@ ProjectDocumentResult writePdfFile (const juce::File& target, const std::string&
     if (target.isDirectory())
         return writeFailure ("Could not create the PDF file.");
 
-    // The new report goes into a file beside the target and replaces it only when complete, so a
-    // failed export never leaves a truncated report where a good one was.
-    const juce::TemporaryFile temporary (target);
+    const auto file = buildPdf (content, images);
 
+    switch (SafeFileWriter::writeBytes (target, file.data(), file.size()).failedStep)
     {
-        juce::FileOutputStream out (temporary.getFile(), 16384);
+        case SafeFileWriter::Step::none:
+            break;
 
-        if (! out.openedOk())
+        case SafeFileWriter::Step::createTemporary:
             return writeFailure ("Could not create the PDF file.");
 
-        const auto file = buildPdf (content, images);
-
-        if (! out.write (file.data(), file.size()))
-            return writeFailure ("Could not write the PDF file.");
-
-        out.flush();
-
-        if (out.getStatus().failed())
+        case SafeFileWriter::Step::writeContent:
+        case SafeFileWriter::Step::finishWriting:
+        case SafeFileWriter::Step::checkWritten:
+        case SafeFileWriter::Step::replaceTarget:
             return writeFailure ("Could not write the PDF file.");
     }
-
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return writeFailure ("Could not write the PDF file.");
 
     return ProjectDocumentResult::success();
 }
@@ -506,54 +500,25 @@ juce::String formatPercent (double ratio)
     return juce::String (percent, 0) + "%";
 }
 
-// Days since 1970-01-01 in the proleptic Gregorian calendar (the published days-from-civil
-// algorithm), in 64 bits so that any valid year fits.
-std::int64_t daysFromCivil (const LocalDate& date)
-{
-    std::int64_t y = date.year;
-    const std::int64_t m = date.month;
-    const std::int64_t d = date.day;
-    y -= m <= 2 ? 1 : 0;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 LocalDate localDateFromTime (const juce::Time& time)
 {
     return LocalDate { time.getYear(), time.getMonth() + 1, time.getDayOfMonth() };
 }
 
-// Counts by arithmetic instead of stepping through the days, so a calendar that spans thousands of
-// years (a typo in a year) cannot stall the export; the result is the same as stepping.
 int countWorkingDays (const Project& project, const LocalDate& first, const LocalDate& last)
 {
-    if (! first.isValid() || ! last.isValid() || last < first)
-        return 0;
-
-    auto nonWorking = project.getCalendar().getNonWorkingDays();
-    std::sort (nonWorking.begin(), nonWorking.end());
-    nonWorking.erase (std::unique (nonWorking.begin(), nonWorking.end()), nonWorking.end());
-
-    std::int64_t count = daysFromCivil (last) - daysFromCivil (first) + 1;
-
-    for (const auto& day : nonWorking)
-        if (day.isValid() && first <= day && day <= last)
-            --count;
-
+    const auto count = project.getCalendar().countWorkingDays (first, last);
     return (int) juce::jlimit<std::int64_t> (0, std::numeric_limits<int>::max(), count);
 }
 
-int countWorkingDaysLeft (const Project& project)
+int countWorkingDaysLeft (const Project& project, juce::Time now)
 {
     const auto& calendar = project.getCalendar();
 
     if (! calendar.hasValidDateRange())
         return 0;
 
-    const auto today = localDateFromTime (juce::Time::getCurrentTime());
+    const auto today = localDateFromTime (now);
     const auto from = calendar.getStartDate() < today ? today : calendar.getStartDate();
     return countWorkingDays (project, from, calendar.getDeadline());
 }
@@ -659,12 +624,20 @@ ProjectDocumentResult ProjectReportPdfExporter::writeReport (const Project& proj
                                                              const ProjectReportDetails& details,
                                                              const juce::File& target) const
 {
+    return writeReport (project, details, target, juce::Time::getCurrentTime());
+}
+
+ProjectDocumentResult ProjectReportPdfExporter::writeReport (const Project& project,
+                                                             const ProjectReportDetails& details,
+                                                             const juce::File& target,
+                                                             juce::Time now) const
+{
     PdfPageWriter writer;
     const auto palette = makePalette (details.darkMode);
 
     const auto& logos = reportLogos (details.darkMode);
 
-    const auto workingDaysLeft = countWorkingDaysLeft (project);
+    const auto workingDaysLeft = countWorkingDaysLeft (project, now);
     const auto stats = project.calculateStats (workingDaysLeft);
     const auto& calendar = project.getCalendar();
     const auto workingDays = countWorkingDays (project, calendar.getStartDate(), calendar.getDeadline());
@@ -694,7 +667,7 @@ ProjectDocumentResult ProjectReportPdfExporter::writeReport (const Project& proj
         creditY += 15.0;
     }
 
-    writer.text ("Date Generated: " + juce::Time::getCurrentTime().formatted ("%d-%m-%Y"), 54.0, creditY, 10.0,
+    writer.text ("Date Generated: " + now.formatted ("%d-%m-%Y"), 54.0, creditY, 10.0,
                  palette.textMuted, "F1");
 
     drawCenteredText (writer, "Cue Map", 306.0, 184.0, 14.0, palette.text, "F2");

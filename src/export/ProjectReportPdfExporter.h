@@ -20,6 +20,13 @@ public:
     ProjectDocumentResult writeReport (const Project& project,
                                        const ProjectReportDetails& details,
                                        const juce::File& target) const;
+
+    // The same with the moment of export given, which the "Date Generated" line and the count of
+    // working days left are taken from; repeatable files need a fixed moment.
+    ProjectDocumentResult writeReport (const Project& project,
+                                       const ProjectReportDetails& details,
+                                       const juce::File& target,
+                                       juce::Time now) const;
 };
 
 } // namespace quorvel

@@ -1,10 +1,6 @@
 #include "project/ProjectFileService.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include "core/SafeFileWriter.h"
 
 namespace quorvel
 {
@@ -29,58 +25,6 @@ bool containsText (const std::vector<std::string>& messages, const char* needle)
     return false;
 }
 
-// Writes every byte and forces them to the disk before the file may replace a saved project:
-// otherwise a crash soon after the rename can leave an empty or partial project behind. Plain
-// POSIX calls, because JUCE's file stream reports a short write on flushing as a success.
-bool writeDurably (const juce::File& file, const juce::String& text)
-{
-    const auto handle = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-
-    if (handle < 0)
-        return false;
-
-    const auto* bytes = text.toRawUTF8();
-    auto remaining = std::strlen (bytes);
-    auto ok = true;
-
-    while (ok && remaining > 0)
-    {
-        const auto written = ::write (handle, bytes, remaining);
-
-        if (written < 0)
-        {
-            ok = errno == EINTR;
-            continue;
-        }
-
-        bytes += written;
-        remaining -= (size_t) written;
-    }
-
-    ok = ok && ::fsync (handle) == 0;
-    return ::close (handle) == 0 && ok;
-}
-
-// One rename within the folder, so the target is either the old file or the new one, never a
-// mix. JUCE's own replacement falls back to copying, and to removing an empty folder that stands
-// at the target's path.
-bool replaceAtomically (const juce::File& temporary, const juce::File& target)
-{
-    if (std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-        return false;
-
-    // Makes the rename itself durable; the new file is complete either way, so a failure here
-    // does not undo the save.
-    const auto folder = ::open (target.getParentDirectory().getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
-
-    if (folder >= 0)
-    {
-        ::fsync (folder);
-        ::close (folder);
-    }
-
-    return true;
-}
 } // namespace
 
 bool ProjectFileService::hasProjectFileExtension (const juce::File& file)
@@ -129,6 +73,12 @@ ProjectLoadResult ProjectFileService::loadProject (const juce::File& file) const
         return load;
     }
 
+    return readProjectFile (file);
+}
+
+ProjectLoadResult ProjectFileService::readProjectFile (const juce::File& file) const
+{
+    ProjectLoadResult load;
     const auto text = file.loadFileAsString();
 
     if (text.isEmpty())
@@ -177,25 +127,35 @@ ProjectDocumentResult ProjectFileService::saveProject (const Project& project, c
 
     const auto text = serializer.serializeToJson (project);
 
-    // Named after the target with "_temp" and a random number, in the same folder and with the
-    // same extension; deleted when this goes out of scope unless it has replaced the target.
-    const juce::TemporaryFile temporary (file);
+    // The written file must load back before it may replace a saved project.
+    ProjectLoadResult readBack;
+    const auto written = SafeFileWriter::writeText (file, text, [this, &readBack] (const juce::File& temporary)
+    {
+        readBack = readProjectFile (temporary);
+        return readBack.succeeded();
+    });
 
-    if (! writeDurably (temporary.getFile(), text))
-        return ProjectDocumentResult::failure (ProjectDocumentErrorCode::writeFailed,
-                                               "Temporary project file could not be written.",
-                                               { describeFile (temporary.getFile()) });
+    switch (written.failedStep)
+    {
+        case SafeFileWriter::Step::none:
+            break;
 
-    auto readBack = loadProject (temporary.getFile());
+        case SafeFileWriter::Step::createTemporary:
+        case SafeFileWriter::Step::writeContent:
+        case SafeFileWriter::Step::finishWriting:
+            return ProjectDocumentResult::failure (ProjectDocumentErrorCode::writeFailed,
+                                                   "Temporary project file could not be written.",
+                                                   { describeFile (written.temporaryFile) });
 
-    if (! readBack.succeeded())
-        return ProjectDocumentResult::failure (readBack.result.code,
-                                               "Temporary project file failed validation after writing.",
-                                               std::move (readBack.result.details));
+        case SafeFileWriter::Step::checkWritten:
+            return ProjectDocumentResult::failure (readBack.result.code,
+                                                   "Temporary project file failed validation after writing.",
+                                                   std::move (readBack.result.details));
 
-    if (! replaceAtomically (temporary.getFile(), file))
-        return ProjectDocumentResult::failure (ProjectDocumentErrorCode::writeFailed,
-                                               "Project file could not be safely replaced.", { describeFile (file) });
+        case SafeFileWriter::Step::replaceTarget:
+            return ProjectDocumentResult::failure (ProjectDocumentErrorCode::writeFailed,
+                                                   "Project file could not be safely replaced.", { describeFile (file) });
+    }
 
     return ProjectDocumentResult::success();
 }

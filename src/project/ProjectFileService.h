@@ -23,6 +23,9 @@ public:
     static ProjectDocumentErrorCode classifyLoadFailure (const std::vector<std::string>& messages);
 
 private:
+    // Reads and checks a project file whatever its name, such as a temporary file being saved.
+    ProjectLoadResult readProjectFile (const juce::File& file) const;
+
     ProjectSerializer serializer;
     ProjectValidator validator;
 };

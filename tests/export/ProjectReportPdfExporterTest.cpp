@@ -400,6 +400,31 @@ TEST_F (ProjectReportPdfExporterTest, WorkingDaysCountListedDaysOnly)
     }
 }
 
+TEST_F (ProjectReportPdfExporterTest, AGivenMomentMakesTheBytesRepeatable)
+{
+    auto project = makeSmallProject();
+    ScheduleCalendar calendar;
+    calendar.setStartDate ({ 2024, 1, 1 });
+    calendar.setDeadline ({ 2024, 1, 5 });
+    calendar.setNonWorkingDays ({ { 2024, 1, 4 } });
+    project.setCalendar (calendar);
+
+    const juce::Time now (2024, 0, 3, 12, 0, 0, 0, true);
+    const auto first = folder.getChildFile ("first.pdf");
+    const auto second = folder.getChildFile ("second.pdf");
+    ASSERT_TRUE (ProjectReportPdfExporter().writeReport (project, makeCredits(), first, now).succeeded());
+    ASSERT_TRUE (ProjectReportPdfExporter().writeReport (project, makeCredits(), second,
+                                                         now + juce::RelativeTime::hours (6)).succeeded());
+
+    const auto bytes = readBytes (first);
+    EXPECT_EQ (readBytes (second), bytes);
+
+    const auto content = contentStream (bytes);
+    EXPECT_NE (content.find (" Td (Date Generated: 03-01-2024) Tj ET"), std::string::npos);
+    EXPECT_TRUE (hasLine (content, "BT /F1 11 Tf 212 267 Td (4) Tj ET"));
+    EXPECT_TRUE (hasLine (content, "BT /F1 11 Tf 332 267 Td (2) Tj ET"));  // the 3rd and the 5th
+}
+
 TEST_F (ProjectReportPdfExporterTest, HostileTextsAreEscapedAndEncoded)
 {
     auto project = makeHostileProject();

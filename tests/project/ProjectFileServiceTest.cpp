@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/JsonWriter.h"
+#include "core/SafeFileWriter.h"
 #include "project/ProjectFileService.h"
 #include "project/ProjectTestData.h"
 
@@ -392,8 +393,8 @@ TEST (ProjectFileService, UnwritablePlacesFailWithoutTouchingAnything)
     EXPECT_EQ (saved.code, Code::writeFailed);
     EXPECT_EQ (saved.message, "Temporary project file could not be written.");
     ASSERT_EQ (saved.details.size(), 1u);
-    EXPECT_TRUE (juce::String (saved.details[0]).startsWith (scratch.file ("kept_temp").getFullPathName()));
-    EXPECT_TRUE (juce::String (saved.details[0]).endsWith (".qvproj"));
+    EXPECT_TRUE (SafeFileWriter::isTemporaryFileOf (target, juce::File (juce::String (saved.details[0]))))
+        << saved.details[0];
     EXPECT_TRUE (bytesOf (target) == before);
     EXPECT_EQ (scratch.names(), juce::StringArray ("kept.qvproj"));
 
