@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/StressExportSmokeCommand.h"
 #include "app/theme/Theme.h"
+#include "ui/FixedSizeDialogWindow.h"
 #include "ui/calculator/MainComponent.h"
 #include "ui/DesktopServices.h"
 
@@ -32,25 +33,6 @@ namespace
 
         return menu;
     }
-
-    // What the framework's dialog launch options build, except that the native title bar is chosen
-    // before the content arrives: JUCE 7's launch options size the window for its own title bar first
-    // and would hand the fixed-size content the title bar's height.
-    class AboutDialogWindow : public juce::DialogWindow
-    {
-    public:
-        AboutDialogWindow (const juce::String& applicationVersion, juce::Component* centreAround)
-            : juce::DialogWindow ("Quorvel 2", theme::background, true, true)
-        {
-            setUsingNativeTitleBar (true);
-            setContentOwned (new AboutComponent (applicationVersion), true);
-            setResizable (false, false);
-            centreAroundComponent (centreAround, getWidth(), getHeight());
-        }
-
-        // Hiding a modal window dismisses it, and the modal manager then deletes it.
-        void closeButtonPressed() override { setVisible (false); }
-    };
 
     MainComponent* calculatorScreenOf (juce::DocumentWindow* window)
     {
@@ -167,8 +149,8 @@ void QVApplication::menuItemSelected (int menuItemID, int)
 
 void QVApplication::showAboutDialog()
 {
-    auto* dialog = new AboutDialogWindow (getApplicationVersion(), mainWindow.get());
-    dialog->enterModalState (true, nullptr, true);
+    FixedSizeDialogWindow::launchAsync ("Quorvel 2", std::make_unique<AboutComponent> (getApplicationVersion()),
+                                        mainWindow.get());
 }
 
 void QVApplication::showPreferences()

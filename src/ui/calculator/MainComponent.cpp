@@ -29,6 +29,8 @@ MainComponent::MainComponent()
     if (monoTypeface != nullptr)
         lookAndFeel.setNumericTypeface (monoTypeface);
 
+    loadTapTempoMarkerKeyPreference();
+
     setSize (1280, 860);
     setWantsKeyboardFocus (true);
 }
@@ -45,11 +47,6 @@ void MainComponent::paint (juce::Graphics& g)
 {
     g.setGradientFill (theme::verticalGradient (getLocalBounds().toFloat(), theme::backgroundMid, theme::background));
     g.fillAll();
-}
-
-void MainComponent::showPreferencesDialog()
-{
-    // The Preferences content arrives with the drag-to-DAW and tap-tempo settings of this screen.
 }
 
 void MainComponent::requestApplicationClose (std::function<void()> onMayClose)
