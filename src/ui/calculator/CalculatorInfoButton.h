@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace quorvel
+{
+
+// A round information badge beside a control of the calculator view. It explains the control through
+// its tooltip; a click does nothing else.
+class CalculatorInfoButton : public juce::TextButton
+{
+public:
+    CalculatorInfoButton();
+    ~CalculatorInfoButton() override;
+
+    void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+    // The badge itself, shared with the other information buttons of the calculator view so that all
+    // of them look alike: a circle with the button's text in it.
+    static void paintInformationBadge (juce::Graphics&, juce::Button&, bool highlighted, bool down);
+};
+
+} // namespace quorvel
