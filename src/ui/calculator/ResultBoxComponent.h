@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/CalculationResult.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace quorvel
+{
+
+// The calculator's result panel: a plain headline with detail lines, or recommendation cards with
+// select buttons, info icons and the transition control. It records the hit areas while painting,
+// so a press always refers to what was last drawn, and reports choices through its callbacks.
+class ResultBoxComponent : public juce::Component
+{
+public:
+    ResultBoxComponent();
+    ~ResultBoxComponent() override;
+
+    void setResult (CalculationResult newResult);
+
+    void setStrategySelectedCallback (std::function<void (int)> callback);
+    void setTransitionPointChangedCallback (std::function<void (int)> callback);
+    void setTransitionDirectionToggledCallback (std::function<void()> callback);
+
+    void setTransitionPointState (int minBars, int maxBars, int valueBars, int totalBars, bool reversed);
+
+    // The height needed to show the current result at the given content width.
+    int getPreferredHeightForWidth (int width) const;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    void updateTransitionPointFromMousePosition (juce::Point<int> position);
+
+    CalculationResult result;
+    std::function<void (int)> onStrategySelected;
+    std::function<void (int)> onTransitionPointChanged;
+    std::function<void()> onTransitionDirectionToggled;
+    std::vector<std::pair<int, juce::Rectangle<int>>> strategyButtonHits;
+    std::vector<std::pair<juce::String, juce::Rectangle<int>>> infoIconHits;
+    juce::Rectangle<int> transitionTrackHitBounds;
+    juce::Rectangle<int> transitionToggleHitBounds;
+    int transitionMinBars = 1;
+    int transitionMaxBars = 1;
+    int transitionValue = 1;
+    int transitionTotalBars = 2;
+    bool transitionReversed = false;
+    bool isDraggingTransition = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResultBoxComponent)
+};
+
+} // namespace quorvel
