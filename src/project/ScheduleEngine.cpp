@@ -81,6 +81,14 @@ ScheduleResult ScheduleEngine::validateAssignment (const Project& project, const
     return result;
 }
 
+ScheduleResult ScheduleEngine::validateAssignmentOfExistingCue (const Project& project,
+                                                                const ScheduleAssignment& block) const
+{
+    ScheduleResult result;
+    validateBlock (project, block, [] (const CueId& id) { return id.isValid(); }, result);
+    return result;
+}
+
 ScheduleResult ScheduleEngine::validateProjectSchedule (const Project& project) const
 {
     // One lookup set for all blocks keeps a large project linear instead of blocks x cues.

@@ -22,6 +22,9 @@ class ScheduleEngine
 public:
     ScheduleResult validateAssignment (const Project& project, const ScheduleAssignment& block) const;
     ScheduleResult validateProjectSchedule (const Project& project) const;
+    // The same rules as validateAssignment for a caller that has already found the block's cue in
+    // the project, so that checking every block of a large project needs no search per block.
+    ScheduleResult validateAssignmentOfExistingCue (const Project& project, const ScheduleAssignment& block) const;
 
     // Every date of a valid calendar range; a view walking it should limit what it lays out.
     std::vector<LocalDate> getProjectDates (const Project& project) const;

@@ -1,64 +1,2389 @@
 #include "ui/project/CalendarScheduleComponent.h"
 
+#include "app/theme/Theme.h"
+#include "calculator/CalculatorSessionSnapshot.h"
+#include "calculator/MidiTempoMapExporter.h"
+#include "calculator/PreferredMusicalInterpretation.h"
+#include "core/CueOrder.h"
+#include "core/MusicalDurationFormatter.h"
+#include "ui/DesktopServices.h"
+#include "ui/project/ProjectPalette.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <limits>
+#include <numeric>
+
 namespace quorvel
 {
 
-// Placeholder bodies: the interface compiles and paints nothing until the calendar is filled in.
+namespace
+{
+    const juce::Colour nonWorkingFrost { 0xFFE4ECF2 };
+    const juce::Colour nonWorkingFrostLine { 0xFFF4F8FB };
+
+    constexpr int rowHeight = 38;
+    constexpr int headerHeight = CalendarScheduleComponent::dateHeaderHeight;
+    constexpr int edgeZone = 7;
+    constexpr juce::juce_wchar eighthNote = 0x266A;
+
+    int dayNumberOf (LocalDate date)
+    {
+        return ScheduleEngine::daysFromCivil (date.year, static_cast<unsigned> (date.month),
+                                              static_cast<unsigned> (date.day));
+    }
+
+    LocalDate addDays (LocalDate date, int days)
+    {
+        return date.isValid() ? ScheduleEngine::addDays (date, days) : LocalDate {};
+    }
+
+    int clampIndex (int value, int count)
+    {
+        return count <= 0 ? -1 : juce::jlimit (0, count - 1, value);
+    }
+
+    juce::String fromModel (const std::string& text)
+    {
+        return juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
+    }
+
+    // What C's %.Nf writes, whatever the size of the number.
+    juce::String fixed (double value, int decimals)
+    {
+        const auto needed = std::snprintf (nullptr, 0, "%.*f", decimals, value);
+
+        if (needed <= 0)
+            return {};
+
+        std::string buffer (static_cast<std::size_t> (needed) + 1, '\0');
+        std::snprintf (buffer.data(), buffer.size(), "%.*f", decimals, value);
+        buffer.resize (static_cast<std::size_t> (needed));
+        return juce::String (buffer);
+    }
+
+    // Leading white space, an optional sign, then decimal digits up to the first other character;
+    // 0 without digits. Runs too long for an int stop at its limits instead of wrapping.
+    int readLeadingInt (const juce::String& text)
+    {
+        auto p = text.getCharPointer();
+
+        while (juce::CharacterFunctions::isWhitespace (*p))
+            ++p;
+
+        bool negative = false;
+
+        if (*p == '-' || *p == '+')
+            negative = (p.getAndAdvance() == '-');
+
+        std::int64_t value = 0;
+        constexpr std::int64_t limit = std::numeric_limits<int>::max();
+
+        for (; *p >= '0' && *p <= '9'; ++p)
+            value = std::min<std::int64_t> (limit + 1, value * 10 + (*p - '0'));
+
+        return static_cast<int> (negative ? std::max<std::int64_t> (-value, -limit - 1) : std::min (value, limit));
+    }
+
+    LocalDate parseDialogDate (const juce::String& text)
+    {
+        const auto trimmed = text.trim();
+        juce::StringArray pieces;
+        int pieceStart = 0;
+
+        for (int i = 0; i <= trimmed.length(); ++i)
+        {
+            if (i == trimmed.length() || trimmed[i] == '-')
+            {
+                pieces.add (trimmed.substring (pieceStart, i));
+                pieceStart = i + 1;
+            }
+        }
+
+        if (pieces.size() != 3)
+            return {};
+
+        return { readLeadingInt (pieces[2]), readLeadingInt (pieces[1]), readLeadingInt (pieces[0]) };
+    }
+
+    juce::String formatDisplayDate (LocalDate date)
+    {
+        return juce::String (date.day).paddedLeft ('0', 2) + "-" + juce::String (date.month).paddedLeft ('0', 2) + "-"
+               + juce::String (date.year).paddedLeft ('0', 4);
+    }
+
+    juce::String formatDurationForCueColumn (double seconds)
+    {
+        return fixed (seconds, 1) + "s";
+    }
+
+    juce::String cueIdentityText (const Cue& cue)
+    {
+        const auto number = fromModel (cue.cueNumber).trim();
+        return "R" + juce::String (juce::jmax (1, static_cast<int> (cue.reelNumber))) + " C"
+               + (number.isEmpty() ? juce::String ("-") : number);
+    }
+
+    bool sameDates (const ScheduleAssignment& a, const ScheduleAssignment& b)
+    {
+        return a.startDate == b.startDate && a.endDate == b.endDate;
+    }
+
+    bool comesBeforeInBlockOrder (const ScheduleAssignment& a, const ScheduleAssignment& b)
+    {
+        if (a.startDate != b.startDate)
+            return a.startDate < b.startDate;
+
+        return a.endDate < b.endDate;
+    }
+
+    bool isUndoOrRedoKey (const juce::KeyPress& key)
+    {
+        const auto code = key.getKeyCode();
+        return key.getModifiers().isCommandDown() && (code == 'Z' || code == 'z');
+    }
+
+    // Neither embedded face has U+266A: the text is laid out with a stand-in of similar width,
+    // which is then replaced by the drawn symbol.
+    void drawFittedTextWithNoteMark (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
+                                     const juce::Font& font)
+    {
+        const auto markIndex = text.indexOfChar (eighthNote);
+
+        if (markIndex < 0)
+        {
+            g.setFont (font);
+            g.drawFittedText (text, area, juce::Justification::centredLeft, 1);
+            return;
+        }
+
+        constexpr juce::juce_wchar standIn = '#';
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText (font, text.replaceCharacter (eighthNote, standIn), static_cast<float> (area.getX()),
+                              static_cast<float> (area.getY()), static_cast<float> (area.getWidth()),
+                              static_cast<float> (area.getHeight()), juce::Justification::centredLeft, 1);
+
+        if (markIndex < glyphs.getNumGlyphs() && glyphs.getGlyph (markIndex).getCharacter() == standIn)
+        {
+            const auto markArea = glyphs.getGlyph (markIndex).getBounds();
+            glyphs.removeRangeOfGlyphs (markIndex, 1);
+            theme::drawEighthNoteSymbol (g, markArea.withY (static_cast<float> (area.getY()))
+                                                .withHeight (static_cast<float> (area.getHeight())),
+                                         font);
+        }
+
+        glyphs.draw (g);
+    }
+
+    // Clipboard texts ------------------------------------------------------------------------------
+
+    juce::String partLabelForIndex (int index)
+    {
+        if (index >= 0 && index < 26)
+            return "Part " + juce::String::charToString (static_cast<juce::juce_wchar> ('A' + index));
+
+        return "Part " + juce::String (index + 1);
+    }
+
+    juce::String selectedInterpretationText (const SegmentData& segment)
+    {
+        if (segment.selectedCueOptimiserStrategy.has_value())
+        {
+            const auto& strategy = *segment.selectedCueOptimiserStrategy;
+            return "Cue Optimiser - "
+                   + (strategy.recommendationName.isNotEmpty() ? strategy.recommendationName : strategy.strategyName);
+        }
+
+        if (segment.selectedPerfectFitOption.has_value())
+            return "Perfect Fit - " + segment.selectedPerfectFitOption->optionName;
+
+        return "Raw Calculator";
+    }
+
+    int expectedMusicalRegionCount (const SegmentData& segment)
+    {
+        const auto regions = getPreferredInterpretation (segment).regions.size();
+        return static_cast<int> (juce::jlimit<std::size_t> (1, static_cast<std::size_t> (std::numeric_limits<int>::max()),
+                                                            regions));
+    }
+
+    int parseCalculatorSegmentNumber (const MusicalSegment& segment)
+    {
+        const auto name = fromModel (segment.segmentName).trim();
+
+        if (! name.startsWithIgnoreCase ("Segment "))
+            return -1;
+
+        const auto rest = name.fromFirstOccurrenceOf (" ", false, false).trimStart();
+
+        if (rest.isEmpty() || rest[0] < '0' || rest[0] > '9')
+            return -1;
+
+        return readLeadingInt (rest);
+    }
+
+    juce::String inferOptimiserStrategyName (const std::vector<MusicalSegment>& segments, int firstIndex, int count)
+    {
+        bool original = false, engineered = false, tail = false;
+
+        for (int i = firstIndex; i < firstIndex + count; ++i)
+        {
+            const auto name = fromModel (segments[static_cast<std::size_t> (i)].segmentName);
+            original = original || name.containsIgnoreCase ("Original Tempo");
+            engineered = engineered || name.containsIgnoreCase ("Engineered Tempo");
+            tail = tail || name.containsIgnoreCase ("Tail");
+        }
+
+        if (original && engineered)
+            return "Transition Point";
+
+        return tail ? "Clean Tail Bar" : "Cue Optimiser";
+    }
+
+    void appendMusicalSegmentDetails (juce::String& text, const MusicalSegment& region, double framesPerSecond)
+    {
+        text << "Timecode In: " << fromModel (region.timecodeIn) << "\n"
+             << "Timecode Out: " << fromModel (region.timecodeOut) << "\n"
+             << "Duration: " << fixed (region.durationSeconds, 3) << " s\n"
+             << "\n"
+             << "Musical\n"
+             << "--------\n"
+             << "Length: "
+             << formatMusicalDuration (region.durationSeconds, region.bpm, region.meterNumerator,
+                                       region.meterDenominator, framesPerSecond)
+                    .text
+             << "\n"
+             << "Tempo: " << fixed (region.bpm, 3) << " BPM\n"
+             << "Meter: " << juce::String (region.meterNumerator) << "/" << juce::String (region.meterDenominator) << "\n"
+             << "\n"
+             << "Technical\n"
+             << "---------\n"
+             << "Total Quarter Notes: " << fixed (region.totalBeats, 2) << "\n";
+    }
+
+    void appendSectionHeading (juce::String& text, int number, bool severalParts)
+    {
+        text << "\n--- Segment " << juce::String (number) << (severalParts ? " - Optimised Parts ---" : " ---") << "\n\n";
+    }
+
+    void appendParts (juce::String& text, const std::vector<MusicalSegment>& regions, std::size_t first,
+                      std::size_t count, double framesPerSecond)
+    {
+        for (std::size_t part = 0; part < count; ++part)
+        {
+            if (part > 0)
+                text << "\n";
+
+            text << partLabelForIndex (static_cast<int> (part)) << "\n------\n";
+            appendMusicalSegmentDetails (text, regions[first + part], framesPerSecond);
+        }
+    }
+
+    bool appendCalculatorSessionMusicalStructure (juce::String& text, const Cue& cue, const MusicalStructure& structure,
+                                                  double framesPerSecond)
+    {
+        if (! cue.hasCalculatorSession())
+            return false;
+
+        std::vector<SegmentData> sessionSegments;
+
+        if (! deserializeCalculatorSession (fromModel (*cue.calculatorSession), sessionSegments) || sessionSegments.empty())
+            return false;
+
+        const auto& regions = structure.segments;
+        std::size_t cursor = 0;
+
+        for (std::size_t i = 0; i < sessionSegments.size() && cursor < regions.size(); ++i)
+        {
+            const auto& segment = sessionSegments[i];
+            const auto regionsLeft = regions.size() - cursor;
+            const auto partCount = juce::jlimit<std::size_t> (1, regionsLeft,
+                                                              static_cast<std::size_t> (expectedMusicalRegionCount (segment)));
+            const bool severalParts = segment.selectedCueOptimiserStrategy.has_value() && partCount > 1;
+
+            appendSectionHeading (text, static_cast<int> (juce::jmin<std::size_t> (i + 1, std::numeric_limits<int>::max())),
+                                  severalParts);
+            text << "Selected Interpretation:\n" << selectedInterpretationText (segment) << "\n\n";
+
+            if (severalParts)
+                appendParts (text, regions, cursor, partCount, framesPerSecond);
+            else
+                appendMusicalSegmentDetails (text, regions[cursor], framesPerSecond);
+
+            cursor += partCount;
+        }
+
+        return cursor > 0;
+    }
+
+    void appendSegmentNameSections (juce::String& text, const MusicalStructure& structure, double framesPerSecond)
+    {
+        const auto& regions = structure.segments;
+        const auto numberAfter = [] (int number) { return number == std::numeric_limits<int>::max() ? number : number + 1; };
+        int nextExpected = 1;
+        std::size_t i = 0;
+
+        while (i < regions.size())
+        {
+            const auto number = parseCalculatorSegmentNumber (regions[i]);
+
+            if (number >= 1)
+            {
+                appendSectionHeading (text, number, false);
+                appendMusicalSegmentDetails (text, regions[i], framesPerSecond);
+                nextExpected = numberAfter (number);
+                ++i;
+                continue;
+            }
+
+            auto runEnd = i;
+
+            while (runEnd < regions.size() && parseCalculatorSegmentNumber (regions[runEnd]) < 1)
+                ++runEnd;
+
+            auto sectionNumber = nextExpected;
+
+            if (runEnd < regions.size())
+            {
+                const auto following = parseCalculatorSegmentNumber (regions[runEnd]);
+
+                if (following > nextExpected)
+                    sectionNumber = following - 1;
+            }
+
+            const auto runLength = runEnd - i;
+
+            if (runLength == 1)
+            {
+                appendSectionHeading (text, sectionNumber, false);
+                appendMusicalSegmentDetails (text, regions[i], framesPerSecond);
+            }
+            else
+            {
+                appendSectionHeading (text, sectionNumber, true);
+                text << "Selected Interpretation: Cue Optimiser - "
+                     << inferOptimiserStrategyName (regions, static_cast<int> (i), static_cast<int> (runLength)) << "\n\n";
+                appendParts (text, regions, i, runLength, framesPerSecond);
+            }
+
+            nextExpected = numberAfter (sectionNumber);
+            i = runEnd;
+        }
+    }
+
+    juce::String timecodesText (const Cue& cue)
+    {
+        return "Timecode In: " + fromModel (cue.timecodeIn) + "\nTimecode Out: " + fromModel (cue.timecodeOut)
+               + "\nDuration: " + fixed (cue.durationSeconds, 3) + " s";
+    }
+
+    juce::String musicalStructureText (const Cue& cue, double framesPerSecond)
+    {
+        juce::String text;
+        text << "Cue: " << cueIdentityText (cue) << " - " << fromModel (cue.cueName) << "\n"
+             << "Timecode In: " << fromModel (cue.timecodeIn) << "\n"
+             << "Timecode Out: " << fromModel (cue.timecodeOut) << "\n"
+             << "Duration: " << fixed (cue.durationSeconds, 3) << " s\n";
+
+        if (! cue.hasMusicalStructure())
+            return text + "\nNo musical structure.";
+
+        const auto& structure = *cue.musicalStructure;
+        text << "\nMusical Structure:\n"
+             << "Timecode In: " << fromModel (structure.timecodeIn) << "\n"
+             << "Timecode Out: " << fromModel (structure.timecodeOut) << "\n"
+             << "Duration: " << fixed (structure.durationSeconds, 3) << " s\n";
+
+        if (! appendCalculatorSessionMusicalStructure (text, cue, structure, framesPerSecond))
+            appendSegmentNameSections (text, structure, framesPerSecond);
+
+        return text;
+    }
+} // namespace
+
+//==================================================================================================
 
 class CalendarScheduleComponent::CueLabelCanvas : public juce::Component
 {
+public:
+    explicit CueLabelCanvas (CalendarScheduleComponent& ownerToUse) : owner (ownerToUse) { setOpaque (false); }
+
+    void mouseDown (const juce::MouseEvent& event) override { owner.pressOnCueColumn (event); }
+    void paint (juce::Graphics& g) override { owner.paintCueColumn (g, *this); }
+
+private:
+    CalendarScheduleComponent& owner;
 };
 
 class CalendarScheduleComponent::TimelineCanvas : public juce::Component
 {
+public:
+    explicit TimelineCanvas (CalendarScheduleComponent& ownerToUse) : owner (ownerToUse) { setOpaque (false); }
+
+    void mouseMove (const juce::MouseEvent& event) override { updateMouseCursorForPosition (event.position); }
+    void mouseDown (const juce::MouseEvent& event) override { owner.pressOnTimeline (event); }
+    void mouseDrag (const juce::MouseEvent& event) override { owner.dragOnTimeline (event); }
+    void mouseUp (const juce::MouseEvent&) override { owner.finishScheduleBlockDrag(); }
+    void paint (juce::Graphics& g) override { owner.paintTimeline (g, *this); }
+
+    void updateMouseCursorForPosition (juce::Point<float> position)
+    {
+        setMouseCursor (owner.cursorForPosition (position));
+    }
+
+private:
+    CalendarScheduleComponent& owner;
 };
 
 class CalendarScheduleComponent::ScheduleViewport : public juce::Viewport
 {
+public:
+    ScheduleViewport (CalendarScheduleComponent& ownerToUse, bool holdsTimelineCanvas)
+        : juce::Viewport (juce::String()), owner (ownerToUse), holdsTimeline (holdsTimelineCanvas)
+    {
+    }
+
+    void visibleAreaChanged (const juce::Rectangle<int>& area) override
+    {
+        juce::Viewport::visibleAreaChanged (area);
+        owner.syncVerticalScrollFrom (*this);
+
+        if (holdsTimeline)
+            owner.updateVisibleRangeLabel();
+    }
+
+    // Reached when no listener took the key first; the drag guard covers the listener road.
+    bool keyPressed (const juce::KeyPress& key) override
+    {
+        if (holdsTimeline)
+            owner.handleKeyDuringDrag (key);
+
+        return juce::Viewport::keyPressed (key);
+    }
+
+    bool isTimelineViewport() const { return holdsTimeline; }
+
+private:
+    CalendarScheduleComponent& owner;
+    bool holdsTimeline;
 };
 
-class CalendarScheduleComponent::DragKeyGuard
+// Registered on the timeline viewport when a drag is armed, so that it is the last listener added
+// and hears Ctrl+Z before the screen's own shortcut handling does.
+class CalendarScheduleComponent::DragKeyGuard : public juce::KeyListener
 {
+public:
+    explicit DragKeyGuard (CalendarScheduleComponent& ownerToUse) : owner (ownerToUse) {}
+
+    bool keyPressed (const juce::KeyPress& key, juce::Component*) override { return owner.handleKeyDuringDrag (key); }
+
+private:
+    CalendarScheduleComponent& owner;
 };
+
+//==================================================================================================
 
 CalendarScheduleComponent::CalendarScheduleComponent (TimelineDocument& documentToShow) : document (documentToShow)
 {
+    dragKeyGuard = std::make_unique<DragKeyGuard> (*this);
+    cueLabelCanvas = std::make_unique<CueLabelCanvas> (*this);
+    timelineCanvas = std::make_unique<TimelineCanvas> (*this);
+    cueLabelViewport = std::make_unique<ScheduleViewport> (*this, false);
+    timelineViewport = std::make_unique<ScheduleViewport> (*this, true);
+
     setOpaque (false);
+
+    titleLabel.setText ("CUE TIMELINE", juce::dontSendNotification);
+    titleLabel.setColour (juce::Label::textColourId, projectBlueGlow);
+    titleLabel.setFont (theme::captionFont (9.6f));
+    addAndMakeVisible (titleLabel);
+
+    rangeLabel.setColour (juce::Label::textColourId, theme::textMuted.brighter (0.08f));
+    rangeLabel.setFont (theme::timecodeFont (10.5f, juce::Font::plain));
+    rangeLabel.setJustificationType (juce::Justification::centred);
+    addAndMakeVisible (rangeLabel);
+
+    warningLabel.setColour (juce::Label::textColourId, theme::warning);
+    warningLabel.setFont (theme::uiFont (9.8f, juce::Font::bold));
+    warningLabel.setJustificationType (juce::Justification::centredRight);
+    addAndMakeVisible (warningLabel);
+
+    addAndMakeVisible (dayButton);
+    addAndMakeVisible (weekButton);
+    addAndMakeVisible (monthButton);
+    dayButton.onClick = [this] { setZoomLevel (ZoomLevel::day); };
+    weekButton.onClick = [this] { setZoomLevel (ZoomLevel::week); };
+    monthButton.onClick = [this] { setZoomLevel (ZoomLevel::month); };
+    styleZoomButton (dayButton, false);
+    styleZoomButton (weekButton, true);
+    styleZoomButton (monthButton, false);
+
+    cueLabelViewport->setViewedComponent (cueLabelCanvas.get(), false);
+    cueLabelViewport->setScrollBarsShown (false, false, false, false);
+    cueLabelViewport->setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::nonHover);
+    addAndMakeVisible (*cueLabelViewport);
+
+    timelineViewport->setViewedComponent (timelineCanvas.get(), false);
+    timelineViewport->setScrollBarsShown (true, true, true, true);
+    timelineViewport->setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::nonHover);
+    timelineViewport->setSingleStepSizes (24, 38);
+
+    for (auto* bar : { &timelineViewport->getHorizontalScrollBar(), &timelineViewport->getVerticalScrollBar() })
+    {
+        bar->setColour (juce::ScrollBar::thumbColourId, projectBlueStrong);
+        bar->setColour (juce::ScrollBar::trackColourId, projectBlueDeep);
+    }
+
+    addAndMakeVisible (*timelineViewport);
+
+    refresh();
 }
 
-CalendarScheduleComponent::~CalendarScheduleComponent() = default;
+CalendarScheduleComponent::~CalendarScheduleComponent()
+{
+    onCueBlockSelected = nullptr;
+    onOpenInCalculator = nullptr;
+    onVisibleRangeChanged = nullptr;
+    onScheduleChanged = nullptr;
+    ++tempoMapRequest;
 
-void CalendarScheduleComponent::refresh() {}
-void CalendarScheduleComponent::setSelectedCueId (const CueId& cueId) { selectedCueId = cueId; }
-void CalendarScheduleComponent::setHeaderVisible (bool shouldBeVisible) { headerVisible = shouldBeVisible; }
-void CalendarScheduleComponent::zoomDay() { zoomLevel = ZoomLevel::day; }
-void CalendarScheduleComponent::zoomWeek() { zoomLevel = ZoomLevel::week; }
-void CalendarScheduleComponent::zoomMonth() { zoomLevel = ZoomLevel::month; }
-void CalendarScheduleComponent::showCueOrderView() { viewMode = ViewMode::cueOrder; }
-void CalendarScheduleComponent::showScheduleView() { viewMode = ViewMode::schedule; }
-void CalendarScheduleComponent::clearSelectedDateRange() {}
-std::vector<LocalDate> CalendarScheduleComponent::getSelectedDates() const { return {}; }
-void CalendarScheduleComponent::resized() {}
+    dayButton.onClick = nullptr;
+    weekButton.onClick = nullptr;
+    monthButton.onClick = nullptr;
 
-float CalendarScheduleComponent::getDayWidth() const { return 48.0f; }
-int CalendarScheduleComponent::getContentHeight() const { return dateHeaderHeight; }
-juce::Rectangle<float> CalendarScheduleComponent::getCueBlockBounds (const Cue&, const ScheduleAssignment&) const { return {}; }
+    if (timelineViewport != nullptr)
+    {
+        timelineViewport->removeKeyListener (dragKeyGuard.get());
+        timelineViewport->setViewedComponent (nullptr, false);
+    }
 
-void CalendarScheduleComponent::showCueContextMenu (const CueId&, juce::Point<int>, bool, int) {}
-void CalendarScheduleComponent::deleteScheduleBlock (const CueId&, int) {}
-void CalendarScheduleComponent::showSplitScheduleDialog (const CueId&, int) {}
-ProjectDocumentResult CalendarScheduleComponent::addSplitScheduleBlock (const CueId&, LocalDate, LocalDate) { return {}; }
-void CalendarScheduleComponent::duplicateCue (const CueId&) {}
-void CalendarScheduleComponent::deleteCue (const CueId&) {}
-CueId CalendarScheduleComponent::makeUniqueCueId (const Project&) { return {}; }
-void CalendarScheduleComponent::copyCueTimecodes (const CueId&) {}
-void CalendarScheduleComponent::copyMusicalStructure (const CueId&) {}
-void CalendarScheduleComponent::exportMidiTempoMap (const CueId&) {}
-juce::String CalendarScheduleComponent::suggestedTempoMapFilename (const Cue&) { return {}; }
-juce::Colour CalendarScheduleComponent::colourForCue (const Cue&) { return {}; }
-juce::String CalendarScheduleComponent::formatDateLabel (LocalDate) { return {}; }
-juce::String CalendarScheduleComponent::formatWeekdayLabel (LocalDate) { return {}; }
-juce::String CalendarScheduleComponent::blockTextForCue (const Cue&, int) { return {}; }
-juce::String CalendarScheduleComponent::formatRangeLabel (LocalDate, LocalDate) { return {}; }
+    if (cueLabelViewport != nullptr)
+        cueLabelViewport->setViewedComponent (nullptr, false);
+}
+
+//==================================================================================================
+// Render model and layout
+
+void CalendarScheduleComponent::refresh()
+{
+    rebuildRenderModel();
+    updateCanvasSize();
+    warningLabel.setText (invalidAssignmentCount > 0 ? juce::String (invalidAssignmentCount) + " invalid assignment(s) hidden"
+                                                     : juce::String(),
+                          juce::dontSendNotification);
+    updateVisibleRangeLabel();
+
+    if (cueLabelCanvas != nullptr)
+        cueLabelCanvas->repaint();
+
+    if (timelineCanvas != nullptr)
+        timelineCanvas->repaint();
+}
+
+void CalendarScheduleComponent::rebuildRenderModel()
+{
+    const auto& project = document.getProject();
+    const auto& calendar = project.getCalendar();
+    const auto& cues = project.getCues();
+    const auto& blocks = project.getScheduleAssignments();
+
+    projectStartDay = 0;
+    projectDayCount = 0;
+
+    if (calendar.hasValidDateRange())
+    {
+        projectStartDay = dayNumberOf (calendar.getStartDate());
+        const auto days = static_cast<std::int64_t> (dayNumberOf (calendar.getDeadline())) - projectStartDay + 1;
+        projectDayCount = static_cast<int> (std::min<std::int64_t> (days, maxLaidOutDays));
+    }
+
+    cueIndexById.clear();
+    cueIndexById.reserve (cues.size());
+
+    for (std::size_t i = 0; i < cues.size(); ++i)
+        cueIndexById.emplace (cues[i].id.toString(), i);
+
+    renderedAssignments.clear();
+    renderedBlocksByCue.assign (cues.size(), {});
+    invalidAssignmentCount = 0;
+
+    for (std::size_t k = 0; k < blocks.size(); ++k)
+    {
+        const auto& block = blocks[k];
+        const auto cue = cueIndexById.find (block.cueId.toString());
+
+        if (cue != cueIndexById.end() && scheduleEngine.validateAssignmentOfExistingCue (project, block).succeeded())
+        {
+            renderedBlocksByCue[cue->second].push_back (static_cast<int> (renderedAssignments.size()));
+            renderedAssignments.push_back ({ block, k });
+        }
+        else
+        {
+            ++invalidAssignmentCount;
+        }
+    }
+
+    // Stable, so blocks with identical dates keep their project order.
+    for (auto& group : renderedBlocksByCue)
+        std::stable_sort (group.begin(), group.end(), [this] (int a, int b) {
+            return comesBeforeInBlockOrder (renderedAssignments[static_cast<std::size_t> (a)].block,
+                                            renderedAssignments[static_cast<std::size_t> (b)].block);
+        });
+
+    rebuildDisplayOrder();
+}
+
+void CalendarScheduleComponent::rebuildDisplayOrder()
+{
+    const auto& project = document.getProject();
+    const auto& cues = project.getCues();
+
+    displayOrder.resize (cues.size());
+    std::iota (displayOrder.begin(), displayOrder.end(), std::size_t { 0 });
+
+    // Earliest dated block per cue, hidden blocks included; found once, not per comparison.
+    std::vector<LocalDate> earliestStart;
+
+    if (viewMode == ViewMode::schedule)
+    {
+        std::unordered_map<std::string, LocalDate> earliestById;
+
+        for (const auto& block : project.getScheduleAssignments())
+        {
+            if (! block.hasValidDateRange())
+                continue;
+
+            const auto [entry, inserted] = earliestById.emplace (block.cueId.toString(), block.startDate);
+
+            if (! inserted && block.startDate < entry->second)
+                entry->second = block.startDate;
+        }
+
+        earliestStart.resize (cues.size());
+
+        for (std::size_t i = 0; i < cues.size(); ++i)
+            if (const auto found = earliestById.find (cues[i].id.toString()); found != earliestById.end())
+                earliestStart[i] = found->second;
+    }
+
+    std::stable_sort (displayOrder.begin(), displayOrder.end(), [&] (std::size_t a, std::size_t b) {
+        if (! earliestStart.empty())
+        {
+            const auto aDated = earliestStart[a].isValid();
+            const auto bDated = earliestStart[b].isValid();
+
+            if (aDated != bDated)
+                return aDated;
+
+            if (aDated && earliestStart[a] != earliestStart[b])
+                return earliestStart[a] < earliestStart[b];
+        }
+
+        if (cueComesBeforeInCueOrder (cues[a], cues[b]))
+            return true;
+
+        if (cueComesBeforeInCueOrder (cues[b], cues[a]))
+            return false;
+
+        return a < b;
+    });
+
+    displayRowById.clear();
+    displayRowById.reserve (displayOrder.size());
+
+    for (std::size_t row = 0; row < displayOrder.size(); ++row)
+        displayRowById.emplace (cues[displayOrder[row]].id.toString(), static_cast<int> (row));
+}
+
+void CalendarScheduleComponent::updateCanvasSize()
+{
+    if (cueLabelCanvas == nullptr || timelineCanvas == nullptr || cueLabelViewport == nullptr || timelineViewport == nullptr)
+        return;
+
+    auto gridWidth = timelineViewport->getWidth();
+
+    if (projectDayCount > 0)
+        gridWidth = juce::jmax (gridWidth, static_cast<int> (static_cast<float> (projectDayCount) * getDayWidth()));
+
+    const auto contentHeight = getContentHeight();
+    cueLabelCanvas->setSize (cueColumnWidth, contentHeight);
+    timelineCanvas->setSize (juce::jmax (1, gridWidth), contentHeight);
+
+    const auto y = clampSharedVerticalScrollY (timelineViewport->getViewPositionY());
+    cueLabelViewport->setViewPosition (0, y);
+    timelineViewport->setViewPosition (timelineViewport->getViewPositionX(), y);
+}
+
+int CalendarScheduleComponent::getContentHeight() const
+{
+    const auto rows = static_cast<std::int64_t> (displayOrder.size()) * rowHeight + headerHeight;
+    const auto viewHeight = timelineViewport != nullptr ? timelineViewport->getHeight() : 0;
+    return static_cast<int> (std::max<std::int64_t> (viewHeight, std::min<std::int64_t> (rows, std::numeric_limits<int>::max())));
+}
+
+int CalendarScheduleComponent::clampSharedVerticalScrollY (int y) const
+{
+    if (cueLabelCanvas == nullptr || timelineCanvas == nullptr || cueLabelViewport == nullptr || timelineViewport == nullptr)
+        return 0;
+
+    const auto cueLimit = juce::jmax (0, cueLabelCanvas->getHeight() - cueLabelViewport->getViewHeight());
+    const auto timelineLimit = juce::jmax (0, timelineCanvas->getHeight() - timelineViewport->getViewHeight());
+    return juce::jlimit (0, juce::jmin (cueLimit, timelineLimit), y);
+}
+
+void CalendarScheduleComponent::syncVerticalScrollFrom (ScheduleViewport& source)
+{
+    if (syncingVerticalScroll || cueLabelViewport == nullptr || timelineViewport == nullptr)
+        return;
+
+    const juce::ScopedValueSetter<bool> guard (syncingVerticalScroll, true);
+    const auto y = clampSharedVerticalScrollY (source.getViewPositionY());
+
+    if (source.isTimelineViewport())
+    {
+        timelineViewport->setViewPosition (timelineViewport->getViewPositionX(), y);
+        cueLabelViewport->setViewPosition (0, y);
+    }
+    else
+    {
+        cueLabelViewport->setViewPosition (0, y);
+        timelineViewport->setViewPosition (timelineViewport->getViewPositionX(), y);
+    }
+}
+
+int CalendarScheduleComponent::getTimelineViewPositionY() const
+{
+    return timelineViewport != nullptr ? timelineViewport->getViewPositionY() : 0;
+}
+
+void CalendarScheduleComponent::updateVisibleRangeLabel()
+{
+    juce::String text ("No schedule range");
+
+    if (projectDayCount > 0 && timelineViewport != nullptr)
+    {
+        const auto area = timelineViewport->getViewArea();
+        const auto width = getDayWidth();
+        const auto first = clampIndex (static_cast<int> (static_cast<float> (area.getX()) / width), projectDayCount);
+        const auto last = clampIndex (static_cast<int> (static_cast<float> (area.getRight()) / width), projectDayCount);
+
+        if (first >= 0 && last >= 0)
+            text = formatRangeLabel (getProjectDate (first), getProjectDate (last));
+    }
+
+    visibleRangeText = text;
+    rangeLabel.setText (text, juce::dontSendNotification);
+
+    if (onVisibleRangeChanged)
+        onVisibleRangeChanged (text);
+}
+
+void CalendarScheduleComponent::setZoomLevel (ZoomLevel level)
+{
+    if (level == zoomLevel)
+        return;
+
+    const auto oldWidth = getDayWidth();
+    const auto x0 = timelineViewport != nullptr ? timelineViewport->getViewPositionX() : 0;
+    const auto leftDay = oldWidth > 0.0f ? static_cast<int> (static_cast<float> (x0) / oldWidth) : 0;
+
+    zoomLevel = level;
+    styleZoomButton (dayButton, level == ZoomLevel::day);
+    styleZoomButton (weekButton, level == ZoomLevel::week);
+    styleZoomButton (monthButton, level == ZoomLevel::month);
+    updateCanvasSize();
+
+    if (timelineViewport != nullptr)
+        timelineViewport->setViewPosition (static_cast<int> (static_cast<float> (leftDay) * getDayWidth()),
+                                           timelineViewport->getViewPositionY());
+
+    updateVisibleRangeLabel();
+
+    if (timelineCanvas != nullptr)
+        timelineCanvas->repaint();
+}
+
+void CalendarScheduleComponent::styleZoomButton (juce::TextButton& button, bool active)
+{
+    button.setColour (juce::TextButton::buttonColourId, active ? projectBlueStrong : projectBlueDeep);
+    button.setColour (juce::ComboBox::outlineColourId,
+                      active ? projectBlueGlow.withAlpha (0.78f) : projectBorder.withAlpha (0.62f));
+    button.setColour (juce::TextButton::textColourOffId, active ? theme::text : theme::textDim);
+}
+
+float CalendarScheduleComponent::getDayWidth() const
+{
+    switch (zoomLevel)
+    {
+        case ZoomLevel::day:   return 76.0f;
+        case ZoomLevel::week:  return 48.0f;
+        case ZoomLevel::month: return 26.0f;
+    }
+
+    return 44.0f;
+}
+
+void CalendarScheduleComponent::resized()
+{
+    auto area = getLocalBounds().reduced (3, 2);
+
+    if (headerVisible)
+    {
+        auto header = area.removeFromTop (headerRowHeight);
+        titleLabel.setBounds (header.removeFromLeft (132));
+        auto group = header.removeFromRight (158);
+        dayButton.setBounds (group.removeFromLeft (48));
+        group.removeFromLeft (6);
+        weekButton.setBounds (group.removeFromLeft (52));
+        group.removeFromLeft (6);
+        monthButton.setBounds (group.removeFromLeft (46));
+        warningLabel.setBounds (header.removeFromRight (190));
+        rangeLabel.setBounds (header);
+        area.removeFromTop (4);
+    }
+    else
+    {
+        for (auto* widget : std::initializer_list<juce::Component*> { &titleLabel, &rangeLabel, &warningLabel, &dayButton,
+                                                                       &weekButton, &monthButton })
+            widget->setBounds ({});
+    }
+
+    if (cueLabelViewport != nullptr)
+        cueLabelViewport->setBounds (area.removeFromLeft (cueColumnWidth));
+
+    area.removeFromLeft (1);
+
+    if (timelineViewport != nullptr)
+        timelineViewport->setBounds (area);
+
+    updateCanvasSize();
+    updateVisibleRangeLabel();
+}
+
+void CalendarScheduleComponent::setSelectedCueId (const CueId& cueId)
+{
+    if (cueId == selectedCueId)
+        return;
+
+    selectedCueId = cueId;
+
+    if (cueLabelCanvas != nullptr)
+        cueLabelCanvas->repaint();
+
+    if (timelineCanvas != nullptr)
+        timelineCanvas->repaint();
+}
+
+void CalendarScheduleComponent::setHeaderVisible (bool shouldBeVisible)
+{
+    headerVisible = shouldBeVisible;
+
+    for (auto* widget : std::initializer_list<juce::Component*> { &titleLabel, &rangeLabel, &warningLabel, &dayButton,
+                                                                   &weekButton, &monthButton })
+        widget->setVisible (shouldBeVisible);
+
+    resized();
+}
+
+void CalendarScheduleComponent::zoomDay() { setZoomLevel (ZoomLevel::day); }
+void CalendarScheduleComponent::zoomWeek() { setZoomLevel (ZoomLevel::week); }
+void CalendarScheduleComponent::zoomMonth() { setZoomLevel (ZoomLevel::month); }
+
+void CalendarScheduleComponent::showCueOrderView()
+{
+    if (viewMode == ViewMode::cueOrder)
+        return;
+
+    viewMode = ViewMode::cueOrder;
+    rebuildDisplayOrder();
+    updateCanvasSize();
+    refresh();
+}
+
+void CalendarScheduleComponent::showScheduleView()
+{
+    if (viewMode == ViewMode::schedule)
+        return;
+
+    viewMode = ViewMode::schedule;
+    rebuildDisplayOrder();
+    updateCanvasSize();
+    refresh();
+}
+
+LocalDate CalendarScheduleComponent::getProjectDate (int dayIndex) const
+{
+    return ScheduleEngine::civilFromDays (projectStartDay + dayIndex);
+}
+
+int CalendarScheduleComponent::getDayIndexOf (LocalDate date) const
+{
+    if (projectDayCount == 0 || ! date.isValid())
+        return -1;
+
+    const auto index = static_cast<std::int64_t> (dayNumberOf (date)) - projectStartDay;
+    return index >= 0 && index < projectDayCount ? static_cast<int> (index) : -1;
+}
+
+int CalendarScheduleComponent::getDayUnderX (float x) const
+{
+    return static_cast<int> (x / getDayWidth());
+}
+
+const Cue* CalendarScheduleComponent::getCueForDisplayRow (int row) const
+{
+    const auto& cues = document.getProject().getCues();
+
+    if (row < 0 || static_cast<std::size_t> (row) >= displayOrder.size())
+        return nullptr;
+
+    const auto index = displayOrder[static_cast<std::size_t> (row)];
+    return index < cues.size() ? &cues[index] : nullptr;
+}
+
+int CalendarScheduleComponent::getCueIndex (const CueId& cueId) const
+{
+    const auto& cues = document.getProject().getCues();
+    const auto found = displayRowById.find (cueId.toString());
+
+    if (found != displayRowById.end())
+    {
+        const auto index = displayOrder[static_cast<std::size_t> (found->second)];
+
+        if (index < cues.size() && cues[index].id == cueId)
+            return found->second;
+    }
+
+    // The project changed since the last rebuild: look the slow way.
+    for (std::size_t row = 0; row < displayOrder.size(); ++row)
+        if (displayOrder[row] < cues.size() && cues[displayOrder[row]].id == cueId)
+            return static_cast<int> (row);
+
+    return -1;
+}
+
+const Cue* CalendarScheduleComponent::findCue (const CueId& cueId) const
+{
+    const auto& cues = document.getProject().getCues();
+    const auto found = cueIndexById.find (cueId.toString());
+
+    if (found != cueIndexById.end() && found->second < cues.size() && cues[found->second].id == cueId)
+    {
+        // A cue with the same id earlier in the list would come first.
+        const auto earlier = std::find_if (cues.begin(), cues.begin() + static_cast<std::ptrdiff_t> (found->second),
+                                           [&cueId] (const Cue& cue) { return cue.id == cueId; });
+
+        if (earlier == cues.begin() + static_cast<std::ptrdiff_t> (found->second))
+            return &cues[found->second];
+    }
+
+    const auto it = std::find_if (cues.begin(), cues.end(), [&cueId] (const Cue& cue) { return cue.id == cueId; });
+    return it != cues.end() ? &*it : nullptr;
+}
+
+const std::vector<int>* CalendarScheduleComponent::findRenderedBlocks (const CueId& cueId) const
+{
+    const auto found = cueIndexById.find (cueId.toString());
+
+    if (found == cueIndexById.end() || found->second >= renderedBlocksByCue.size())
+        return nullptr;
+
+    return &renderedBlocksByCue[found->second];
+}
+
+std::vector<const ScheduleAssignment*> CalendarScheduleComponent::findAssignments (const CueId& cueId) const
+{
+    std::vector<const ScheduleAssignment*> result;
+
+    if (const auto* group = findRenderedBlocks (cueId))
+        for (const auto index : *group)
+            result.push_back (&renderedAssignments[static_cast<std::size_t> (index)].block);
+
+    return result;
+}
+
+const ScheduleAssignment* CalendarScheduleComponent::findAssignment (const CueId& cueId) const
+{
+    const auto* group = findRenderedBlocks (cueId);
+
+    if (group == nullptr || group->empty())
+        return nullptr;
+
+    return &renderedAssignments[static_cast<std::size_t> (group->front())].block;
+}
+
+bool CalendarScheduleComponent::isDateSelected (LocalDate date) const
+{
+    return selectedRangeStart.isValid() && selectedRangeEnd.isValid() && selectedRangeStart <= date
+           && date <= selectedRangeEnd;
+}
+
+juce::Rectangle<float> CalendarScheduleComponent::getCueBlockBounds (const Cue& cue, const ScheduleAssignment& block) const
+{
+    if (projectDayCount == 0)
+        return {};
+
+    const auto first = getProjectDate (0);
+    const auto start = scheduleEngine.getDayIndex (first, block.startDate);
+    const auto end = scheduleEngine.getDayIndex (first, block.endDate);
+    const auto row = getCueIndex (cue.id);
+
+    if (row < 0 || start < 0 || end < start || start >= projectDayCount)
+        return {};
+
+    const auto width = getDayWidth();
+    const auto lastDay = juce::jmin (end, projectDayCount - 1);
+    return { static_cast<float> (start) * width + 3.0f, static_cast<float> (row * rowHeight + 46),
+             static_cast<float> (lastDay - start + 1) * width - 6.0f, 30.0f };
+}
+
+juce::String CalendarScheduleComponent::formatRangeLabel (LocalDate first, LocalDate last)
+{
+    return formatDisplayDate (first) + " - " + formatDisplayDate (last);
+}
+
+//==================================================================================================
+// Painting
+
+juce::Colour CalendarScheduleComponent::colourForCue (const Cue& cue)
+{
+    if (cue.status == CueStatus::completed)
+        return juce::Colour (0xFF3F9B5F);
+
+    switch (cue.difficulty)
+    {
+        case CueDifficulty::standard:  return juce::Colour (0xFFD8C047);
+        case CueDifficulty::difficult: return juce::Colour (0xFFD78732);
+        case CueDifficulty::complex:   return juce::Colour (0xFFC5443F);
+    }
+
+    return juce::Colour (0xFFD8C047);
+}
+
+juce::String CalendarScheduleComponent::formatDateLabel (LocalDate date)
+{
+    return juce::String (date.day);
+}
+
+juce::String CalendarScheduleComponent::formatWeekdayLabel (LocalDate date)
+{
+    static const char* const names[] = { "Sun.", "Mon.", "Tue.", "Wed.", "Thu.", "Fri.", "Sat." };
+    const auto index = ((static_cast<std::int64_t> (dayNumberOf (date)) + 4) % 7 + 7) % 7;
+    return names[index];
+}
+
+juce::String CalendarScheduleComponent::blockTextForCue (const Cue& cue, int widthInPixels)
+{
+    juce::StringArray parts;
+    parts.add (cueIdentityText (cue));
+
+    if (cue.hasMusicalStructure() && widthInPixels >= 130)
+        parts.add (juce::String::charToString (eighthNote));
+
+    parts.add (fromModel (cue.cueName));
+
+    if (widthInPixels >= 150)
+        parts.add (fixed (cue.durationSeconds, 1) + "s");
+
+    return parts.joinIntoString ("  ");
+}
+
+void CalendarScheduleComponent::paintCueColumn (juce::Graphics& g, const juce::Component& canvas) const
+{
+    const auto width = canvas.getWidth();
+    g.fillAll (projectBlueDeep.withAlpha (0.34f));
+
+    const auto band = juce::Rectangle<int> (0, 0, width, headerHeight);
+    g.setColour (projectBlueDeep.withAlpha (0.88f));
+    g.fillRect (band);
+    g.setColour (projectBorder.withAlpha (0.58f));
+    g.fillRect (0, band.getBottom() - 1, width, 1);
+    g.setColour (projectBlueGlow.withAlpha (0.8f));
+    g.setFont (theme::captionFont (9.6f));
+    g.drawText ("CUES", band.reduced (9, 0), juce::Justification::centredLeft, true);
+
+    const auto clip = g.getClipBounds();
+    const auto rows = static_cast<int> (displayOrder.size());
+    const auto firstRow = juce::jmax (0, (clip.getY() - headerHeight) / rowHeight);
+    const auto lastRow = juce::jmin (rows - 1, (clip.getBottom() - headerHeight) / rowHeight);
+
+    for (int r = firstRow; r <= lastRow; ++r)
+    {
+        const auto* cue = getCueForDisplayRow (r);
+
+        if (cue == nullptr)
+            continue;
+
+        const auto row = juce::Rectangle<int> (0, r * rowHeight + headerHeight, width, rowHeight);
+        const auto selected = cue->id == selectedCueId;
+
+        g.setColour (selected ? projectBlueStrong.withAlpha (0.42f) : theme::input.withAlpha (0.2f));
+        g.fillRect (row);
+        g.setColour (selected ? projectBlueGlow.withAlpha (0.66f) : projectBorder.withAlpha (0.28f));
+        g.fillRect (row.getX(), row.getBottom() - 1, row.getWidth(), 1);
+
+        auto inner = row.reduced (9, 4);
+        g.setColour (colourForCue (*cue));
+        g.fillEllipse (static_cast<float> (inner.getX()), static_cast<float> (inner.getCentreY() - 4), 8.0f, 8.0f);
+
+        inner.removeFromLeft (15);
+        const auto durationArea = inner.removeFromRight (56);
+        const auto musicArea = inner.removeFromRight (20);
+
+        g.setColour (theme::textMuted);
+        g.setFont (theme::timecodeFont (10.0f, juce::Font::plain));
+        g.drawText (formatDurationForCueColumn (cue->durationSeconds), durationArea, juce::Justification::centredRight, true);
+
+        if (cue->hasMusicalStructure())
+        {
+            g.setColour (selected ? projectBlueGlow.withAlpha (0.86f) : theme::textDim.withAlpha (0.68f));
+            theme::drawEighthNoteSymbol (g, musicArea.toFloat(), theme::uiFont (13.0f, juce::Font::plain));
+        }
+
+        const auto titleArea = inner.removeFromTop (17);
+        g.setColour (selected ? theme::text : theme::textMuted);
+        g.setFont (theme::timelineFont (12.1f, selected ? juce::Font::bold : juce::Font::plain));
+        g.drawText (cueIdentityText (*cue) + "  " + fromModel (cue->cueName), titleArea, juce::Justification::centredLeft,
+                    true);
+
+        g.setColour (theme::textDim.brighter (0.08f));
+        g.setFont (theme::uiFont (9.4f, juce::Font::plain));
+        g.drawText (cue->status == CueStatus::completed ? "Completed" : "In Progress", inner,
+                    juce::Justification::centredLeft, true);
+    }
+}
+
+void CalendarScheduleComponent::paintTimeline (juce::Graphics& g, const juce::Component& canvas) const
+{
+    const auto& project = document.getProject();
+    const auto& calendar = project.getCalendar();
+    const auto w = getDayWidth();
+    const auto n = projectDayCount;
+    const auto H = static_cast<float> (canvas.getHeight());
+    const auto W = static_cast<float> (canvas.getWidth());
+
+    g.fillAll (projectBlueDeep.withAlpha (0.18f));
+
+    if (n == 0)
+    {
+        g.setColour (theme::textMuted);
+        g.setFont (theme::uiFont (13.0f, juce::Font::plain));
+        g.drawText ("Set a valid project start date and deadline to display the schedule.", canvas.getLocalBounds(),
+                    juce::Justification::centred, true);
+        return;
+    }
+
+    const auto clip = g.getClipBounds();
+    const auto firstColumn = juce::jlimit (0, n - 1, static_cast<int> (static_cast<float> (clip.getX()) / w));
+    const auto lastColumn = juce::jlimit (0, n - 1, static_cast<int> (static_cast<float> (clip.getRight()) / w));
+    const auto vline = [&g] (float x, float top, float bottom) { g.fillRect (juce::Rectangle<float> (x, top, 1.0f, bottom - top)); };
+
+    // Day columns of the body.
+    for (int i = firstColumn; i <= lastColumn; ++i)
+    {
+        const auto d = getProjectDate (i);
+        const auto x = static_cast<float> (i) * w;
+        const auto monthChange = i == 0 || getProjectDate (i - 1).month != d.month;
+        const auto nonWorking = calendar.isNonWorkingDay (d);
+
+        if (monthChange)
+        {
+            g.setColour (projectBorder.withAlpha (0.72f));
+            vline (x, 0.0f, H);
+        }
+        else if (i % 7 == 0)
+        {
+            g.setColour (projectBorder.withAlpha (0.3f));
+            vline (x, 18.0f, H);
+        }
+
+        const auto body = juce::Rectangle<float> (x, 18.0f, w, H - 18.0f);
+        g.setColour (projectBlueDeep.withAlpha (0.24f));
+        g.fillRect (body);
+
+        if (nonWorking)
+        {
+            g.setColour (nonWorkingFrost.withAlpha (0.09f));
+            g.fillRect (body);
+        }
+
+        if (isDateSelected (d))
+        {
+            g.setColour (projectBlueGlow.withAlpha (0.18f));
+            g.fillRect (juce::Rectangle<float> (x, 42.0f, w, H - 42.0f));
+            g.setColour (projectBlueGlow.withAlpha (0.42f));
+            vline (x, 42.0f, H);
+            vline (x + w - 1.0f, 42.0f, H);
+        }
+
+        g.setColour (nonWorking ? nonWorkingFrostLine.withAlpha (0.22f) : projectBorder.withAlpha (0.3f));
+        vline (x, 18.0f, H);
+    }
+
+    // Cue rows, only those in the clip.
+    const auto rows = static_cast<int> (displayOrder.size());
+    const auto firstRow = juce::jmax (0, (clip.getY() - headerHeight) / rowHeight);
+    const auto lastRow = juce::jmin (rows - 1, (clip.getBottom() - headerHeight) / rowHeight);
+    const auto clipLeftDay = firstColumn;
+    const auto clipRightDay = lastColumn;
+
+    for (int r = firstRow; r <= lastRow; ++r)
+    {
+        const auto* cue = getCueForDisplayRow (r);
+
+        if (cue == nullptr)
+            continue;
+
+        const auto top = static_cast<float> (r * rowHeight + headerHeight);
+        const auto selected = cue->id == selectedCueId;
+
+        g.setColour (selected ? projectBlueStrong.withAlpha (0.22f) : theme::backgroundLift.withAlpha (0.11f));
+        g.fillRect (juce::Rectangle<float> (0.0f, top, W, 38.0f));
+        g.setColour (selected ? projectBlueGlow.withAlpha (0.64f) : projectBorder.withAlpha (0.26f));
+        g.fillRect (juce::Rectangle<float> (0.0f, top + 37.0f, W, 1.0f));
+
+        // Blocks live on the first row of their cue id, as the hit test finds them.
+        if (getCueIndex (cue->id) != r)
+            continue;
+
+        const auto* group = findRenderedBlocks (cue->id);
+
+        if (group == nullptr)
+            continue;
+
+        const auto base = colourForCue (*cue);
+
+        for (std::size_t j = 0; j < group->size(); ++j)
+        {
+            const auto& block = renderedAssignments[static_cast<std::size_t> ((*group)[j])].block;
+            const auto start = getDayIndexOf (block.startDate);
+            const auto end = static_cast<std::int64_t> (dayNumberOf (block.endDate)) - projectStartDay;
+
+            if (start < 0 || end < start || end < clipLeftDay || start > clipRightDay)
+                continue;
+
+            const auto lastDay = static_cast<int> (std::min<std::int64_t> (end, n - 1));
+            const auto bounds = juce::Rectangle<float> (static_cast<float> (start) * w + 3.0f, top + 4.0f,
+                                                        static_cast<float> (lastDay - start + 1) * w - 6.0f, 30.0f);
+            const auto f = j == 0 ? 1.0f : 0.58f;
+
+            theme::drawPanel (g, bounds, base.brighter (0.08f).withAlpha (0.92f * f), base.darker (0.2f).withAlpha (0.88f * f),
+                              selected ? projectBlueGlow.withAlpha (0.95f * f) : base.brighter (0.3f).withAlpha (0.74f * f),
+                              1.8f, 0.75f);
+
+            g.setColour (theme::background.withAlpha (0.74f));
+            drawFittedTextWithNoteMark (g, blockTextForCue (*cue, static_cast<int> (bounds.getWidth())),
+                                        bounds.reduced (9.0f, 4.0f).toNearestInt(),
+                                        theme::timelineFont (11.5f, juce::Font::bold));
+        }
+    }
+
+    // The date header stays at the top of the visible area while rows scroll under it.
+    const auto v = static_cast<float> (getTimelineViewPositionY());
+    const auto header = juce::Rectangle<float> (0.0f, v, W, 42.0f);
+    const auto todayIndex = getDayIndexOf (todayLocalDate());
+    const auto todayX = static_cast<float> (todayIndex) * w + w / 2.0f;
+
+    if (todayIndex >= 0)
+    {
+        g.setColour (theme::accentGlow.withAlpha (0.58f));
+        g.drawLine (todayX, header.getBottom(), todayX, H, 1.2f);
+    }
+
+    g.setColour (projectBlueDeep.withAlpha (0.94f));
+    g.fillRect (header);
+    g.setColour (projectBorder.withAlpha (0.64f));
+    g.fillRect (juce::Rectangle<float> (0.0f, header.getBottom() - 1.0f, W, 1.0f));
+
+    // From four columns left of the clip, so a month caption that runs into it is drawn.
+    for (int k = juce::jmax (0, firstColumn - 4); k <= lastColumn; ++k)
+    {
+        const auto d = getProjectDate (k);
+        const auto cell = juce::Rectangle<float> (static_cast<float> (k) * w, v, w, 42.0f);
+        const auto monthChange = k == 0 || getProjectDate (k - 1).month != d.month;
+        const auto nonWorking = calendar.isNonWorkingDay (d);
+
+        if (isDateSelected (d))
+        {
+            g.setColour (projectBlueGlow.withAlpha (0.2f));
+            g.fillRect (cell.reduced (1.0f));
+            g.setColour (projectBlueGlow.withAlpha (0.52f));
+            g.drawRect (cell.reduced (0.5f), 1.0f);
+        }
+
+        if (monthChange)
+        {
+            g.setColour (projectBorder.withAlpha (0.72f));
+            vline (cell.getX(), v, header.getBottom());
+            g.setColour (projectBlueGlow.withAlpha (0.8f));
+            g.setFont (theme::captionFont (9.6f));
+            const auto caption = juce::String (d.month).paddedLeft ('0', 2) + "-" + juce::String (d.year);
+            g.drawText (caption,
+                        juce::Rectangle<float> (cell.getX(), v, juce::jmax (4.0f * w, 72.0f), 15.0f).reduced (4.0f, 0.0f)
+                            .toNearestInt(),
+                        juce::Justification::centredLeft, true);
+        }
+        else if (k % 7 == 0)
+        {
+            g.setColour (projectBorder.withAlpha (0.3f));
+            vline (cell.getX(), v + 18.0f, header.getBottom());
+        }
+
+        auto labels = cell.withTrimmedTop (15.0f).withHeight (25.0f).reduced (3.0f, 0.0f);
+        const auto weekdayArea = labels.removeFromTop (10.0f).toNearestInt();
+        g.setColour (nonWorking ? theme::textMuted.brighter (0.14f) : theme::textMuted);
+        g.setFont (theme::uiFont (9.0f, juce::Font::plain));
+        g.drawFittedText (formatWeekdayLabel (d), weekdayArea, juce::Justification::centred, 1);
+
+        g.setColour (nonWorking ? theme::text.brighter (0.08f) : theme::text);
+        g.setFont (theme::timecodeFont (13.2f, juce::Font::bold));
+        g.drawFittedText (formatDateLabel (d), labels.toNearestInt(), juce::Justification::centred, 1);
+    }
+
+    if (todayIndex >= 0)
+    {
+        const auto bottom = header.getBottom();
+        juce::Path triangle;
+        triangle.addTriangle (todayX - 4.5f, bottom + 1.0f, todayX + 4.5f, bottom + 1.0f, todayX, bottom + 5.0f);
+        g.setColour (theme::accentGlow.withAlpha (0.78f));
+        g.fillPath (triangle);
+        g.setColour (theme::background.withAlpha (0.5f));
+        g.strokePath (triangle, juce::PathStrokeType (0.7f));
+    }
+}
+
+//==================================================================================================
+// Selection and dragging
+
+void CalendarScheduleComponent::clearSelectedDateRange()
+{
+    dateSelectionAnchor = {};
+    selectedRangeStart = {};
+    selectedRangeEnd = {};
+
+    if (timelineCanvas != nullptr)
+        timelineCanvas->repaint();
+}
+
+std::vector<LocalDate> CalendarScheduleComponent::getSelectedDates() const
+{
+    std::vector<LocalDate> dates;
+
+    if (! selectedRangeStart.isValid() || ! selectedRangeEnd.isValid() || projectDayCount == 0)
+        return dates;
+
+    const auto first = std::max<std::int64_t> (0, static_cast<std::int64_t> (dayNumberOf (selectedRangeStart)) - projectStartDay);
+    const auto last = std::min<std::int64_t> (projectDayCount - 1,
+                                              static_cast<std::int64_t> (dayNumberOf (selectedRangeEnd)) - projectStartDay);
+
+    for (auto i = first; i <= last; ++i)
+        dates.push_back (getProjectDate (static_cast<int> (i)));
+
+    return dates;
+}
+
+void CalendarScheduleComponent::selectCue (const CueId& cueId)
+{
+    if (! cueId.isValid())
+        return;
+
+    setSelectedCueId (cueId);
+
+    if (onCueBlockSelected)
+        onCueBlockSelected (cueId, 0);
+}
+
+void CalendarScheduleComponent::selectScheduleBlock (const CueId& cueId, int blockIndex)
+{
+    selectedBlockIndex = juce::jmax (0, blockIndex);
+    setSelectedCueId (cueId);
+
+    if (onCueBlockSelected)
+        onCueBlockSelected (cueId, selectedBlockIndex);
+}
+
+void CalendarScheduleComponent::clearAllSelections()
+{
+    clearSelectedDateRange();
+    setSelectedCueId ({});
+
+    if (onCueBlockSelected)
+        onCueBlockSelected ({}, 0);
+}
+
+void CalendarScheduleComponent::selectDateAtIndex (int dayIndex, bool extend)
+{
+    if (dayIndex < 0 || dayIndex >= projectDayCount)
+        return;
+
+    const auto d = getProjectDate (dayIndex);
+
+    if (! extend || ! dateSelectionAnchor.isValid())
+    {
+        dateSelectionAnchor = selectedRangeStart = selectedRangeEnd = d;
+    }
+    else if (d < dateSelectionAnchor)
+    {
+        selectedRangeStart = d;
+        selectedRangeEnd = dateSelectionAnchor;
+    }
+    else
+    {
+        selectedRangeStart = dateSelectionAnchor;
+        selectedRangeEnd = d;
+    }
+
+    if (timelineCanvas != nullptr)
+        timelineCanvas->repaint();
+}
+
+std::vector<std::size_t> CalendarScheduleComponent::getDatedVectorIndexes (const CueId& cueId) const
+{
+    const auto& blocks = document.getProject().getScheduleAssignments();
+    std::vector<std::size_t> indexes;
+
+    for (std::size_t k = 0; k < blocks.size(); ++k)
+        if (blocks[k].cueId == cueId && blocks[k].hasValidDateRange())
+            indexes.push_back (k);
+
+    std::stable_sort (indexes.begin(), indexes.end(),
+                      [&blocks] (std::size_t a, std::size_t b) { return comesBeforeInBlockOrder (blocks[a], blocks[b]); });
+    return indexes;
+}
+
+int CalendarScheduleComponent::getBlockIndexOfVectorIndex (const CueId& cueId, std::size_t vectorIndex) const
+{
+    const auto indexes = getDatedVectorIndexes (cueId);
+    const auto found = std::find (indexes.begin(), indexes.end(), vectorIndex);
+    return found != indexes.end() ? static_cast<int> (found - indexes.begin()) : -1;
+}
+
+std::vector<ScheduleAssignment> CalendarScheduleComponent::getScheduleAssignmentsForCue (const CueId& cueId) const
+{
+    const auto& blocks = document.getProject().getScheduleAssignments();
+    std::vector<ScheduleAssignment> result;
+
+    for (const auto index : getDatedVectorIndexes (cueId))
+        result.push_back (blocks[index]);
+
+    return result;
+}
+
+// A cue's whole block list as the document takes it: the dated blocks in block order, then any
+// block without a real date range. The document replaces every block of the cue, so leaving a
+// block out would delete it; handed over, it makes the document refuse with its reason instead.
+std::vector<ScheduleAssignment> CalendarScheduleComponent::getWholeBlockListForCue (const CueId& cueId) const
+{
+    auto result = getScheduleAssignmentsForCue (cueId);
+
+    for (const auto& block : document.getProject().getScheduleAssignments())
+        if (block.cueId == cueId && ! block.hasValidDateRange())
+            result.push_back (block);
+
+    return result;
+}
+
+int CalendarScheduleComponent::getCueBlockIndexAtPosition (const Cue& cue, juce::Point<float> position) const
+{
+    if (projectDayCount == 0 || getCueIndex (cue.id) < 0)
+        return -1;
+
+    const auto* group = findRenderedBlocks (cue.id);
+
+    if (group == nullptr)
+        return -1;
+
+    for (const auto index : *group)
+    {
+        const auto& rendered = renderedAssignments[static_cast<std::size_t> (index)];
+
+        if (getCueBlockBounds (cue, rendered.block).contains (position))
+            return getBlockIndexOfVectorIndex (cue.id, rendered.vectorIndex);
+    }
+
+    return -1;
+}
+
+CalendarScheduleComponent::InteractionMode
+CalendarScheduleComponent::getInteractionModeAtPosition (const Cue& cue, int blockIndex, juce::Point<float> position) const
+{
+    const auto dated = getDatedVectorIndexes (cue.id);
+
+    if (blockIndex < 0 || static_cast<std::size_t> (blockIndex) >= dated.size())
+        return InteractionMode::none;
+
+    const auto vectorIndex = dated[static_cast<std::size_t> (blockIndex)];
+    const auto* group = findRenderedBlocks (cue.id);
+
+    if (group == nullptr)
+        return InteractionMode::none;
+
+    for (const auto index : *group)
+    {
+        const auto& rendered = renderedAssignments[static_cast<std::size_t> (index)];
+
+        if (rendered.vectorIndex != vectorIndex)
+            continue;
+
+        const auto bounds = getCueBlockBounds (cue, rendered.block);
+
+        if (! bounds.contains (position))
+            return InteractionMode::none;
+
+        if (std::abs (position.x - bounds.getX()) <= static_cast<float> (edgeZone))
+            return InteractionMode::resizeStart;
+
+        if (std::abs (position.x - bounds.getRight()) <= static_cast<float> (edgeZone))
+            return InteractionMode::resizeEnd;
+
+        return InteractionMode::move;
+    }
+
+    return InteractionMode::none;
+}
+
+int CalendarScheduleComponent::getAssignmentVectorIndexForBlock (const CueId& cueId, int blockIndex) const
+{
+    const auto dated = getDatedVectorIndexes (cueId);
+
+    if (blockIndex < 0 || static_cast<std::size_t> (blockIndex) >= dated.size())
+        return -1;
+
+    return static_cast<int> (dated[static_cast<std::size_t> (blockIndex)]);
+}
+
+bool CalendarScheduleComponent::validateScheduleBlockRange (const CueId& cueId, LocalDate start, LocalDate end) const
+{
+    return scheduleEngine.validateAssignment (document.getProject(), { cueId, start, end }).succeeded();
+}
+
+// The nearest placement of the same length that keeps the schedule rules, the later one on a tie.
+// Rather than trying every offset in turn, each direction jumps straight past the non-working day
+// that spoiled a candidate, so runs of non-working days cost one step each.
+bool CalendarScheduleComponent::findNearestValidMoveRange (const CueId& cueId, LocalDate wantedStart, int lengthInDays,
+                                                           LocalDate& start, LocalDate& end) const
+{
+    if (lengthInDays <= 0 || ! wantedStart.isValid() || projectDayCount == 0)
+        return false;
+
+    const auto& calendar = document.getProject().getCalendar();
+
+    if (! calendar.hasValidDateRange())
+        return false;
+
+    const auto& nonWorking = calendar.getNonWorkingDays();
+    const std::int64_t wanted = dayNumberOf (wantedStart);
+    const std::int64_t length = lengthInDays;
+    const std::int64_t first = dayNumberOf (calendar.getStartDate());
+    const std::int64_t last = dayNumberOf (calendar.getDeadline());
+    const std::int64_t maxOffset = projectDayCount - 1;
+    const auto toDate = [] (std::int64_t day) { return ScheduleEngine::civilFromDays (static_cast<int> (day)); };
+
+    // Last (or first) listed valid non-working day inside [from, to], as a day number; none: -1 flag.
+    const auto lastNonWorkingIn = [&] (std::int64_t from, std::int64_t to, std::int64_t& found) {
+        auto it = std::upper_bound (nonWorking.begin(), nonWorking.end(), toDate (to));
+        const auto low = std::lower_bound (nonWorking.begin(), it, toDate (from));
+
+        while (it != low)
+            if ((--it)->isValid())
+                return found = dayNumberOf (*it), true;
+
+        return false;
+    };
+    const auto firstNonWorkingIn = [&] (std::int64_t from, std::int64_t to, std::int64_t& found) {
+        auto it = std::lower_bound (nonWorking.begin(), nonWorking.end(), toDate (from));
+        const auto high = std::upper_bound (it, nonWorking.end(), toDate (to));
+
+        for (; it != high; ++it)
+            if (it->isValid())
+                return found = dayNumberOf (*it), true;
+
+        return false;
+    };
+
+    std::int64_t forward = -1;
+
+    for (auto offset = std::max<std::int64_t> (0, first - wanted); offset <= maxOffset;)
+    {
+        const auto s = wanted + offset;
+
+        if (s + length - 1 > last)
+            break;
+
+        std::int64_t blocked = 0;
+
+        if (! lastNonWorkingIn (s, s + length - 1, blocked))
+        {
+            forward = offset;
+            break;
+        }
+
+        offset = blocked + 1 - wanted;
+    }
+
+    std::int64_t backward = -1;
+
+    for (auto offset = std::max<std::int64_t> (1, wanted + length - 1 - last); offset <= maxOffset;)
+    {
+        const auto s = wanted - offset;
+
+        if (s < first)
+            break;
+
+        std::int64_t blocked = 0;
+
+        if (! firstNonWorkingIn (s, s + length - 1, blocked))
+        {
+            backward = offset;
+            break;
+        }
+
+        offset = wanted - (blocked - length);
+    }
+
+    if (forward < 0 && backward < 0)
+        return false;
+
+    const auto chosen = (forward >= 0 && (backward < 0 || forward <= backward)) ? wanted + forward : wanted - backward;
+    const auto candidateStart = toDate (chosen);
+    const auto candidateEnd = toDate (chosen + length - 1);
+
+    if (! validateScheduleBlockRange (cueId, candidateStart, candidateEnd))
+        return false;
+
+    start = candidateStart;
+    end = candidateEnd;
+    return true;
+}
+
+std::vector<int> CalendarScheduleComponent::findConflictingAssignmentIndexes (const std::vector<ScheduleAssignment>& blocks,
+                                                                             const ScheduleAssignment& candidate,
+                                                                             int ignoredPosition, bool touching)
+{
+    std::vector<int> conflicts;
+    const auto slack = touching ? 1 : 0;
+
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+    {
+        const auto& other = blocks[i];
+
+        if (static_cast<int> (i) == ignoredPosition || ! other.hasValidDateRange() || other.cueId != candidate.cueId)
+            continue;
+
+        if (other.startDate <= addDays (candidate.endDate, slack) && candidate.startDate <= addDays (other.endDate, slack))
+            conflicts.push_back (static_cast<int> (i));
+    }
+
+    return conflicts;
+}
+
+void CalendarScheduleComponent::pressOnTimeline (const juce::MouseEvent& event)
+{
+    const auto position = event.position;
+    const auto viewY = static_cast<float> (getTimelineViewPositionY());
+
+    if (position.y >= viewY && position.y < viewY + static_cast<float> (headerHeight))
+    {
+        selectDateAtIndex (getDayUnderX (position.x), event.mods.isShiftDown());
+        return;
+    }
+
+    // A block lies inside its own row, so only the row under the pointer can hold it.
+    const auto row = position.y >= static_cast<float> (headerHeight)
+                         ? static_cast<int> ((position.y - static_cast<float> (headerHeight)) / static_cast<float> (rowHeight))
+                         : -1;
+    const auto* cue = getCueForDisplayRow (row);
+    const auto blockIndex = cue != nullptr ? getCueBlockIndexAtPosition (*cue, position) : -1;
+
+    if (blockIndex < 0)
+    {
+        clearAllSelections();
+        return;
+    }
+
+    const auto cueId = cue->id;
+    selectScheduleBlock (cueId, blockIndex);
+
+    if (event.mods.isPopupMenu())
+    {
+        showCueContextMenu (cueId, event.getScreenPosition(), true, blockIndex);
+        return;
+    }
+
+    cue = findCue (cueId);
+    const auto vectorIndex = getAssignmentVectorIndexForBlock (cueId, blockIndex);
+    const auto mode = cue != nullptr ? getInteractionModeAtPosition (*cue, blockIndex, position) : InteractionMode::none;
+
+    if (vectorIndex < 0 || mode == InteractionMode::none)
+        return;
+
+    const auto& blocks = document.getProject().getScheduleAssignments();
+    dragMode = mode;
+    dragMoved = false;
+    dragCueId = cueId;
+    dragBlockIndex = blockIndex;
+    dragAssignmentIndex = vectorIndex;
+    dragStartDayIndex = getDayUnderX (position.x);
+    dragOriginalAssignment = blocks[static_cast<std::size_t> (vectorIndex)];
+    dragCurrentAssignment = dragOriginalAssignment;
+    dragCueAssignmentsBefore = getWholeBlockListForCue (cueId);
+    dragProjectAssignmentsBefore = blocks;
+
+    // The grid takes the keyboard for the drag, and the guard is re-added so that it is the last
+    // listener: an undo key pressed mid-drag reaches the calendar before it reaches the screen.
+    if (timelineViewport != nullptr)
+    {
+        timelineViewport->removeKeyListener (dragKeyGuard.get());
+        timelineViewport->addKeyListener (dragKeyGuard.get());
+        timelineViewport->setWantsKeyboardFocus (true);
+
+        if (timelineViewport->isShowing())
+            timelineViewport->grabKeyboardFocus();
+    }
+}
+
+void CalendarScheduleComponent::pressOnCueColumn (const juce::MouseEvent& event)
+{
+    const auto y = event.getPosition().y;
+
+    if (y < headerHeight)
+        return;
+
+    const auto* cue = getCueForDisplayRow ((y - headerHeight) / rowHeight);
+
+    if (cue == nullptr)
+        return;
+
+    const auto cueId = cue->id;
+    selectCue (cueId);
+
+    if (event.mods.isPopupMenu())
+        showCueContextMenu (cueId, event.getScreenPosition(), false, 0);
+}
+
+juce::MouseCursor CalendarScheduleComponent::cursorForPosition (juce::Point<float> position) const
+{
+    const auto* cue = getCueForDisplayRow (getCueIndex (selectedCueId));
+
+    if (cue == nullptr || getCueBlockIndexAtPosition (*cue, position) != selectedBlockIndex)
+        return juce::MouseCursor::NormalCursor;
+
+    switch (getInteractionModeAtPosition (*cue, selectedBlockIndex, position))
+    {
+        case InteractionMode::resizeStart:
+        case InteractionMode::resizeEnd: return juce::MouseCursor::LeftRightResizeCursor;
+        case InteractionMode::move:      return juce::MouseCursor::DraggingHandCursor;
+        case InteractionMode::none:      break;
+    }
+
+    return juce::MouseCursor::NormalCursor;
+}
+
+bool CalendarScheduleComponent::isDraggedBlockStillInPlace() const
+{
+    const auto& blocks = document.getProject().getScheduleAssignments();
+
+    if (dragAssignmentIndex < 0 || static_cast<std::size_t> (dragAssignmentIndex) >= blocks.size())
+        return false;
+
+    const auto& block = blocks[static_cast<std::size_t> (dragAssignmentIndex)];
+    return block.cueId == dragCueId && sameDates (block, dragCurrentAssignment);
+}
+
+// Something else changed the block list under the drag (an undo, a reload): the block at the
+// drag's position may now be another one, so the drag ends without writing anything.
+void CalendarScheduleComponent::endDragWithoutWriting()
+{
+    dragMode = InteractionMode::none;
+    dragMoved = false;
+
+    if (timelineCanvas != nullptr)
+        timelineCanvas->repaint();
+}
+
+void CalendarScheduleComponent::dragOnTimeline (const juce::MouseEvent& event)
+{
+    if (dragMode == InteractionMode::none || dragAssignmentIndex < 0 || projectDayCount == 0)
+        return;
+
+    if (! isDraggedBlockStillInPlace())
+    {
+        endDragWithoutWriting();
+        return;
+    }
+
+    const auto day = juce::jlimit (0, projectDayCount - 1, getDayUnderX (event.position.x));
+    const auto delta = day - dragStartDayIndex;
+    const auto pressStart = dragOriginalAssignment.startDate;
+    const auto pressEnd = dragOriginalAssignment.endDate;
+    LocalDate start, end;
+
+    if (dragMode == InteractionMode::move)
+    {
+        const auto length = static_cast<std::int64_t> (dayNumberOf (pressEnd)) - dayNumberOf (pressStart) + 1;
+
+        if (length > std::numeric_limits<int>::max()
+            || ! findNearestValidMoveRange (dragCueId, addDays (pressStart, delta), static_cast<int> (length), start, end))
+            return;
+    }
+    else
+    {
+        start = dragMode == InteractionMode::resizeStart ? addDays (pressStart, delta) : pressStart;
+        end = dragMode == InteractionMode::resizeEnd ? addDays (pressEnd, delta) : pressEnd;
+
+        if (end < start || ! validateScheduleBlockRange (dragCueId, start, end))
+            return;
+    }
+
+    updateDraggedScheduleBlock (start, end);
+}
+
+void CalendarScheduleComponent::updateDraggedScheduleBlock (LocalDate start, LocalDate end)
+{
+    auto& blocks = document.getProject().getScheduleAssignments();
+
+    if (dragAssignmentIndex < 0 || static_cast<std::size_t> (dragAssignmentIndex) >= blocks.size())
+        return;
+
+    auto& block = blocks[static_cast<std::size_t> (dragAssignmentIndex)];
+
+    if (block.startDate == start && block.endDate == end)
+        return;
+
+    block.startDate = start;
+    block.endDate = end;
+    dragCurrentAssignment = block;
+    dragMoved = true;
+    document.markDirty();
+    rebuildRenderModel();
+
+    const auto blockIndex = getBlockIndexOfVectorIndex (dragCueId, static_cast<std::size_t> (dragAssignmentIndex));
+
+    if (blockIndex >= 0)
+        dragBlockIndex = blockIndex;
+
+    dragBlockIndex = selectedBlockIndex = juce::jmax (0, dragBlockIndex);
+
+    if (timelineCanvas != nullptr)
+        timelineCanvas->repaint();
+
+    if (onCueBlockSelected)
+        onCueBlockSelected (dragCueId, dragBlockIndex);
+}
+
+void CalendarScheduleComponent::finishScheduleBlockDrag()
+{
+    if (dragMode == InteractionMode::none)
+        return;
+
+    if (! isDraggedBlockStillInPlace())
+    {
+        endDragWithoutWriting();
+        return;
+    }
+
+    if (! dragMoved || sameDates (dragCurrentAssignment, dragOriginalAssignment))
+    {
+        dragMode = InteractionMode::none;
+        dragMoved = false;
+        return;
+    }
+
+    const auto mode = dragMode;
+    const auto candidate = dragCurrentAssignment;
+    const auto isResize = mode == InteractionMode::resizeStart || mode == InteractionMode::resizeEnd;
+    const auto conflicts = findConflictingAssignmentIndexes (dragProjectAssignmentsBefore, candidate, dragAssignmentIndex, isResize);
+    dragMode = InteractionMode::none;
+    dragMoved = false;
+
+    if (conflicts.empty())
+    {
+        const auto cueId = dragCueId;
+        const auto result = document.replaceCueScheduleAssignments (cueId, dragCueAssignmentsBefore,
+                                                                    getWholeBlockListForCue (cueId),
+                                                                    isResize ? "Resize Schedule Block" : "Move Schedule Block");
+
+        if (! result.succeeded())
+        {
+            cancelScheduleBlockDrag();
+            showFailure ("Schedule Block", result, "Schedule block could not be updated.");
+        }
+
+        refresh();
+
+        if (onScheduleChanged)
+            onScheduleChanged();
+
+        return;
+    }
+
+    cancelScheduleBlockDrag();
+
+    const auto vectorIndex = static_cast<std::size_t> (dragAssignmentIndex);
+    const auto answer = [safe = juce::Component::SafePointer<CalendarScheduleComponent> (this), vectorIndex, candidate,
+                         conflicts, isResize] (int result) {
+        auto* self = safe.getComponent();
+
+        if (self == nullptr || result != 1)
+            return;
+
+        if (isResize)
+            self->mergeAfterQuestion (vectorIndex, candidate, conflicts);
+        else
+            self->replaceAfterQuestion (vectorIndex, candidate, conflicts);
+    };
+
+    if (isResize)
+        desktopServices().askOkCancel (MessageIcon::question, "Merge schedule blocks?",
+                                       "The resized schedule block touches or overlaps another schedule block.", "Yes",
+                                       "Cancel", this, answer);
+    else
+        desktopServices().askOkCancel (MessageIcon::question, "Replace existing scheduled cue?",
+                                       "The selected schedule block overlaps another scheduled block.", "Yes", "Cancel",
+                                       this, answer);
+}
+
+void CalendarScheduleComponent::cancelScheduleBlockDrag()
+{
+    auto& blocks = document.getProject().getScheduleAssignments();
+    bool wroteBack = false;
+
+    if (dragAssignmentIndex >= 0 && static_cast<std::size_t> (dragAssignmentIndex) < blocks.size())
+    {
+        if (! isDraggedBlockStillInPlace())
+        {
+            endDragWithoutWriting();
+            return;
+        }
+
+        blocks[static_cast<std::size_t> (dragAssignmentIndex)] = dragOriginalAssignment;
+        dragCurrentAssignment = dragOriginalAssignment;
+        document.markDirty();
+        wroteBack = true;
+    }
+
+    dragMode = InteractionMode::none;
+    rebuildRenderModel();
+
+    if (wroteBack)
+    {
+        const auto blockIndex = getBlockIndexOfVectorIndex (dragCueId, static_cast<std::size_t> (dragAssignmentIndex));
+
+        if (blockIndex >= 0)
+            dragBlockIndex = selectedBlockIndex = blockIndex;
+    }
+
+    if (timelineCanvas != nullptr)
+        timelineCanvas->repaint();
+
+    if (onCueBlockSelected)
+        onCueBlockSelected (dragCueId, dragBlockIndex);
+}
+
+// An undo or redo mid-drag would reorder the block list under the drag: the drag is cancelled
+// first, and the key then goes on to whoever handles undo.
+bool CalendarScheduleComponent::handleKeyDuringDrag (const juce::KeyPress& key)
+{
+    if (dragMode != InteractionMode::none && isUndoOrRedoKey (key))
+        cancelScheduleBlockDrag();
+
+    return false;
+}
+
+void CalendarScheduleComponent::mergeAfterQuestion (std::size_t vectorIndex, const ScheduleAssignment& candidate,
+                                                    const std::vector<int>& conflicts)
+{
+    const auto& blocks = document.getProject().getScheduleAssignments();
+
+    if (vectorIndex >= blocks.size())
+        return;
+
+    auto merged = candidate;
+
+    for (const auto position : conflicts)
+    {
+        if (position < 0 || static_cast<std::size_t> (position) >= blocks.size())
+            continue;
+
+        const auto& other = blocks[static_cast<std::size_t> (position)];
+        merged.startDate = std::min (merged.startDate, other.startDate);
+        merged.endDate = std::max (merged.endDate, other.endDate);
+    }
+
+    if (! validateScheduleBlockRange (candidate.cueId, merged.startDate, merged.endDate))
+    {
+        desktopServices().showMessage (MessageIcon::warning, "Merge schedule blocks",
+                                       "The merged schedule block would include unavailable dates.");
+        return;
+    }
+
+    std::vector<ScheduleAssignment> next;
+
+    for (std::size_t k = 0; k < blocks.size(); ++k)
+    {
+        if (k == vectorIndex)
+            next.push_back (merged);
+        else if (blocks[k].cueId == candidate.cueId
+                 && std::find (conflicts.begin(), conflicts.end(), static_cast<int> (k)) == conflicts.end())
+            next.push_back (blocks[k]);
+    }
+
+    const auto cueId = candidate.cueId;
+    const auto result = document.replaceCueScheduleAssignments (cueId, dragCueAssignmentsBefore, next, "Merge Schedule Blocks");
+
+    if (! result.succeeded())
+    {
+        showFailure ("Merge schedule blocks", result, "Schedule blocks could not be merged.");
+        return;
+    }
+
+    refresh();
+
+    const auto dated = getScheduleAssignmentsForCue (cueId);
+    const auto found = std::find_if (dated.begin(), dated.end(),
+                                     [&merged] (const ScheduleAssignment& block) { return sameDates (block, merged); });
+    selectedBlockIndex = found != dated.end() ? static_cast<int> (found - dated.begin()) : 0;
+
+    if (onCueBlockSelected)
+        onCueBlockSelected (cueId, selectedBlockIndex);
+
+    if (onScheduleChanged)
+        onScheduleChanged();
+}
+
+void CalendarScheduleComponent::replaceAfterQuestion (std::size_t vectorIndex, const ScheduleAssignment& candidate,
+                                                      const std::vector<int>& conflicts)
+{
+    const auto& blocks = document.getProject().getScheduleAssignments();
+
+    if (vectorIndex >= blocks.size())
+        return;
+
+    std::vector<ScheduleAssignment> next;
+
+    for (std::size_t k = 0; k < blocks.size(); ++k)
+    {
+        if (k == vectorIndex)
+            next.push_back (candidate);
+        else if (std::find (conflicts.begin(), conflicts.end(), static_cast<int> (k)) == conflicts.end())
+            next.push_back (blocks[k]);
+    }
+
+    const auto result = document.replaceProjectScheduleAssignments (dragProjectAssignmentsBefore, next, "Move Schedule Block");
+
+    if (! result.succeeded())
+    {
+        showFailure ("Replace existing scheduled cue", result, "Schedule block could not be moved.");
+        return;
+    }
+
+    refresh();
+
+    if (onScheduleChanged)
+        onScheduleChanged();
+}
+
+void CalendarScheduleComponent::showFailure (const juce::String& title, const ProjectDocumentResult& result,
+                                             const juce::String& fallback)
+{
+    desktopServices().showMessage (MessageIcon::warning, title,
+                                   result.message.empty() ? fallback : fromModel (result.message));
+}
+
+//==================================================================================================
+// The cue menu and its edits
+
+void CalendarScheduleComponent::showCueContextMenu (const CueId& cueId, juce::Point<int> screenPosition,
+                                                    bool openedOnTimeline, int blockIndex)
+{
+    const auto* cue = findCue (cueId);
+
+    if (cue == nullptr)
+        return;
+
+    juce::PopupMenu menu;
+    menu.addItem (1, "Open in Calculator");
+    menu.addSeparator();
+    menu.addItem (2, "Copy Timecodes");
+    menu.addSeparator();
+
+    if (openedOnTimeline && findAssignment (cueId) != nullptr)
+    {
+        menu.addItem (7, "Add Schedule Block...");
+        menu.addItem (8, "Delete Block");
+        menu.addSeparator();
+    }
+
+    menu.addItem (3, "Copy Musical Structure");
+    menu.addItem (4, "Export MIDI Tempo Map...", cue->hasMusicalStructure());
+    menu.addSeparator();
+    menu.addItem (5, "Duplicate Cue");
+    menu.addItem (6, "Delete Cue");
+
+    const auto options = juce::PopupMenu::Options().withTargetScreenArea (
+        juce::Rectangle<int> (screenPosition.x, screenPosition.y, 1, 1));
+
+    desktopServices().showPopupMenu (menu, options,
+                                     [safe = juce::Component::SafePointer<CalendarScheduleComponent> (this), cueId,
+                                      blockIndex] (int result) {
+                                         auto* self = safe.getComponent();
+
+                                         if (self == nullptr)
+                                             return;
+
+                                         switch (result)
+                                         {
+                                             case 1:
+                                                 if (self->onOpenInCalculator)
+                                                     self->onOpenInCalculator (cueId);
+                                                 break;
+                                             case 2: self->copyCueTimecodes (cueId); break;
+                                             case 3: self->copyMusicalStructure (cueId); break;
+                                             case 4: self->exportMidiTempoMap (cueId); break;
+                                             case 5: self->duplicateCue (cueId); break;
+                                             case 6: self->deleteCue (cueId); break;
+                                             case 7: self->showSplitScheduleDialog (cueId, blockIndex); break;
+                                             case 8: self->deleteScheduleBlock (cueId, blockIndex); break;
+                                             default: break;
+                                         }
+                                     });
+}
+
+void CalendarScheduleComponent::deleteScheduleBlock (const CueId& cueId, int blockIndex)
+{
+    const auto dated = getScheduleAssignmentsForCue (cueId);
+
+    if (blockIndex < 0 || static_cast<std::size_t> (blockIndex) >= dated.size())
+        return;
+
+    // Dated blocks lead the whole list in the same order, so the index points at the same block.
+    const auto previous = getWholeBlockListForCue (cueId);
+    auto next = previous;
+    next.erase (next.begin() + blockIndex);
+
+    const auto result = document.replaceCueScheduleAssignments (cueId, previous, next, "Delete Schedule Block");
+
+    if (! result.succeeded())
+    {
+        showFailure ("Delete Block", result, "Schedule block could not be deleted.");
+        return;
+    }
+
+    selectedBlockIndex = 0;
+    refresh();
+
+    if (onScheduleChanged)
+        onScheduleChanged();
+}
+
+void CalendarScheduleComponent::showSplitScheduleDialog (const CueId& cueId, int blockIndex)
+{
+    const auto dated = getScheduleAssignmentsForCue (cueId);
+    juce::String startText, endText;
+
+    if (! dated.empty())
+    {
+        const auto& reference = dated[static_cast<std::size_t> (juce::jlimit (0, static_cast<int> (dated.size()) - 1, blockIndex))];
+        startText = formatDisplayDate (reference.startDate);
+        endText = formatDisplayDate (reference.endDate);
+    }
+
+    auto window = std::make_unique<juce::AlertWindow> ("Add Schedule Block", juce::String(), juce::MessageBoxIconType::NoIcon);
+    window->addTextEditor ("start", startText, "New Schedule Start", false);
+    window->addTextEditor ("end", endText, "New Schedule End", false);
+    window->addButton ("Add Block", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    desktopServices().showDialog (std::move (window),
+                                  [safe = juce::Component::SafePointer<CalendarScheduleComponent> (this),
+                                   cueId] (int result, juce::AlertWindow& dialog) {
+                                      auto* self = safe.getComponent();
+
+                                      if (self == nullptr || result != 1)
+                                          return;
+
+                                      const auto start = parseDialogDate (dialog.getTextEditorContents ("start"));
+                                      const auto end = parseDialogDate (dialog.getTextEditorContents ("end"));
+                                      const auto added = self->addSplitScheduleBlock (cueId, start, end);
+
+                                      if (! added.succeeded())
+                                      {
+                                          self->showFailure ("Add Schedule Block", added, "Schedule block could not be added.");
+                                          return;
+                                      }
+
+                                      self->refresh();
+
+                                      if (self->onScheduleChanged)
+                                          self->onScheduleChanged();
+                                  });
+}
+
+ProjectDocumentResult CalendarScheduleComponent::addSplitScheduleBlock (const CueId& cueId, LocalDate start, LocalDate end)
+{
+    const ScheduleAssignment block { cueId, start, end };
+    const auto checked = scheduleEngine.validateAssignment (document.getProject(), block);
+
+    if (! checked.succeeded())
+        return ProjectDocumentResult::failure (ProjectDocumentErrorCode::invalidProjectData,
+                                               checked.errors.empty() ? std::string ("Schedule assignment is invalid.")
+                                                                      : checked.errors.front().message,
+                                               {});
+
+    for (const auto* existing : findAssignments (cueId))
+        if (! (end < existing->startDate) && ! (existing->endDate < start))
+            return ProjectDocumentResult::failure (ProjectDocumentErrorCode::invalidProjectData,
+                                                   "Schedule blocks for the same cue cannot overlap.", {});
+
+    auto next = getWholeBlockListForCue (cueId);
+    next.push_back (block);
+    return document.replaceCueScheduleAssignments (cueId, std::move (next), "Add Schedule Block");
+}
+
+CueId CalendarScheduleComponent::makeUniqueCueId (const Project& project)
+{
+    for (;;)
+    {
+        auto id = CueId::fromString ("cue-" + juce::Uuid().toString().toLowerCase().toStdString());
+
+        if (! ScheduleEngine::containsCue (project, id))
+            return id;
+    }
+}
+
+void CalendarScheduleComponent::duplicateCue (const CueId& cueId)
+{
+    const auto* source = findCue (cueId);
+
+    if (source == nullptr)
+        return;
+
+    auto copy = *source;
+    copy.id = makeUniqueCueId (document.getProject());
+    copy.cueName = source->cueName.empty() ? std::string ("Copy") : source->cueName + " Copy";
+
+    const auto result = document.addCue (std::move (copy));
+
+    if (! result.succeeded())
+    {
+        showFailure ("Duplicate Cue", result, "Cue could not be duplicated.");
+        return;
+    }
+
+    refresh();
+
+    if (onScheduleChanged)
+        onScheduleChanged();
+}
+
+void CalendarScheduleComponent::deleteCue (const CueId& cueId)
+{
+    const auto result = document.removeCue (cueId);
+
+    if (! result.succeeded())
+    {
+        showFailure ("Delete Cue", result, "Cue could not be deleted.");
+        return;
+    }
+
+    setSelectedCueId ({});
+
+    if (onCueBlockSelected)
+        onCueBlockSelected ({}, 0);
+
+    refresh();
+
+    if (onScheduleChanged)
+        onScheduleChanged();
+}
+
+//==================================================================================================
+// Clipboard texts and the tempo-map export
+
+void CalendarScheduleComponent::copyCueTimecodes (const CueId& cueId)
+{
+    if (const auto* cue = findCue (cueId))
+        desktopServices().copyTextToClipboard (timecodesText (*cue));
+}
+
+void CalendarScheduleComponent::copyMusicalStructure (const CueId& cueId)
+{
+    if (const auto* cue = findCue (cueId))
+        desktopServices().copyTextToClipboard (
+            musicalStructureText (*cue, document.getProject().getInfo().fps.framesPerSecond));
+}
+
+juce::String CalendarScheduleComponent::suggestedTempoMapFilename (const Cue& cue)
+{
+    static const juce::String invalidCharacters ("\\/:*?\"<>|");
+    const auto number = fromModel (cue.cueNumber).trim();
+    auto name = "R" + juce::String (juce::jmax (1, static_cast<int> (cue.reelNumber))) + "_C"
+                + (number.isEmpty() ? juce::String ("-") : number) + "_TempoMap.mid";
+    name = name.replaceCharacter (' ', '_');
+
+    for (const auto character : invalidCharacters)
+        name = name.replaceCharacter (character, '_');
+
+    return name;
+}
+
+void CalendarScheduleComponent::exportMidiTempoMap (const CueId& cueId)
+{
+    const auto* cue = cueId.isValid() ? findCue (cueId) : nullptr;
+
+    if (cue == nullptr)
+    {
+        desktopServices().showMessage (MessageIcon::warning, "No Cue Selected",
+                                       "Select a cue with musical structure before exporting a tempo map.");
+        return;
+    }
+
+    if (! cue->hasMusicalStructure())
+    {
+        desktopServices().showMessage (MessageIcon::warning, "No Musical Structure",
+                                       "This cue does not contain Calculator-generated musical structure.\n\n"
+                                       "Open the cue in Calculator or send it from Calculator before exporting a tempo map.");
+        return;
+    }
+
+    const auto checked = MidiTempoMapExporter().validate (*cue);
+
+    if (! checked.succeeded())
+    {
+        showFailure ("Export MIDI Tempo Map", checked, "This cue contains invalid musical structure.");
+        return;
+    }
+
+    FileDialogRequest request;
+    request.title = "Export MIDI Tempo Map";
+    request.initialFileOrFolder = defaultDialogFolder().getChildFile (suggestedTempoMapFilename (*cue));
+    request.patterns = "*.mid;*.midi";
+    request.warnAboutOverwriting = true;
+
+    const auto requestNumber = ++tempoMapRequest;
+    desktopServices().chooseFileToSave (request, [safe = juce::Component::SafePointer<CalendarScheduleComponent> (this),
+                                                  cueId, requestNumber] (const juce::File& file) {
+        auto* self = safe.getComponent();
+
+        if (self == nullptr || requestNumber != self->tempoMapRequest || file == juce::File())
+            return;
+
+        const auto* target = self->findCue (cueId);
+
+        // Success is silent, so a cue that vanished while the dialog was open must say so.
+        if (target == nullptr)
+        {
+            desktopServices().showMessage (MessageIcon::warning, "Export MIDI Tempo Map",
+                                           "The cue is no longer in the project.");
+            return;
+        }
+
+        const auto written = MidiTempoMapExporter().writeTempoMap (*target, file);
+
+        if (! written.succeeded())
+            self->showFailure ("Export MIDI Tempo Map", written, "The MIDI tempo map could not be exported.");
+    });
+}
 
 } // namespace quorvel
