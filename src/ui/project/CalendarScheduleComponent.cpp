@@ -86,27 +86,6 @@ namespace
         return static_cast<int> (negative ? std::max<std::int64_t> (-value, -limit - 1) : std::min (value, limit));
     }
 
-    LocalDate parseDialogDate (const juce::String& text)
-    {
-        const auto trimmed = text.trim();
-        juce::StringArray pieces;
-        int pieceStart = 0;
-
-        for (int i = 0; i <= trimmed.length(); ++i)
-        {
-            if (i == trimmed.length() || trimmed[i] == '-')
-            {
-                pieces.add (trimmed.substring (pieceStart, i));
-                pieceStart = i + 1;
-            }
-        }
-
-        if (pieces.size() != 3)
-            return {};
-
-        return { readLeadingInt (pieces[2]), readLeadingInt (pieces[1]), readLeadingInt (pieces[0]) };
-    }
-
     juce::String formatDisplayDate (LocalDate date)
     {
         return juce::String (date.day).paddedLeft ('0', 2) + "-" + juce::String (date.month).paddedLeft ('0', 2) + "-"
@@ -2218,6 +2197,27 @@ void CalendarScheduleComponent::showSplitScheduleDialog (const CueId& cueId, int
                                       if (self->onScheduleChanged)
                                           self->onScheduleChanged();
                                   });
+}
+
+LocalDate CalendarScheduleComponent::parseDialogDate (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    juce::StringArray pieces;
+    int pieceStart = 0;
+
+    for (int i = 0; i <= trimmed.length(); ++i)
+    {
+        if (i == trimmed.length() || trimmed[i] == '-')
+        {
+            pieces.add (trimmed.substring (pieceStart, i));
+            pieceStart = i + 1;
+        }
+    }
+
+    if (pieces.size() != 3)
+        return {};
+
+    return { readLeadingInt (pieces[2]), readLeadingInt (pieces[1]), readLeadingInt (pieces[0]) };
 }
 
 ProjectDocumentResult CalendarScheduleComponent::addSplitScheduleBlock (const CueId& cueId, LocalDate start, LocalDate end)

@@ -105,6 +105,9 @@ public:
     void deleteScheduleBlock (const CueId& cueId, int blockIndex);
     void showSplitScheduleDialog (const CueId& cueId, int blockIndex);
     ProjectDocumentResult addSplitScheduleBlock (const CueId& cueId, LocalDate start, LocalDate end);
+    // The add-block dialog's reading of "DD-MM-YYYY": three pieces split at "-", each read as a
+    // leading integer; anything else is the empty date. Impossible dates are left to the rules.
+    static LocalDate parseDialogDate (const juce::String& text);
     void duplicateCue (const CueId& cueId);
     void deleteCue (const CueId& cueId);
     static CueId makeUniqueCueId (const Project& project);

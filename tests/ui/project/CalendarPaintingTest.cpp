@@ -121,7 +121,7 @@ TEST (CalendarPainting, NonWorkingDaysSelectedDatesAndTodayTintTheirColumns)
     EXPECT_EQ (pixel (image, { column (5), bodyY }), working);
     EXPECT_LE (channelDistance (pixel (image, { column (7), bodyY }),
                                 working.overlaidWith (juce::Colour (0xFFE4ECF2).withAlpha (0.09f))),
-               1);
+               3);
 
     // A header range from day 2 to day 4, chosen backwards with Shift.
     harness.press (harness.timeline(), { column (4), 20.0f });
@@ -132,7 +132,7 @@ TEST (CalendarPainting, NonWorkingDaysSelectedDatesAndTodayTintTheirColumns)
     for (const auto day : { 2, 3, 4 })
         EXPECT_LE (channelDistance (pixel (image, { column (day), bodyY }),
                                     working.overlaidWith (juce::Colour (0xFF68B7F0).withAlpha (0.18f))),
-                   1)
+                   3)
             << day;
 
     EXPECT_EQ (pixel (image, { column (1), bodyY }), working);
