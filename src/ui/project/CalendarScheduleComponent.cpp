@@ -28,15 +28,14 @@ namespace
     constexpr int edgeZone = 7;
     constexpr juce::juce_wchar eighthNote = 0x266A;
 
-    int dayNumberOf (LocalDate date)
+    std::int64_t dayNumberOf (LocalDate date)
     {
-        return ScheduleEngine::daysFromCivil (date.year, static_cast<unsigned> (date.month),
-                                              static_cast<unsigned> (date.day));
+        return date.toDayNumber();
     }
 
     LocalDate addDays (LocalDate date, int days)
     {
-        return date.isValid() ? ScheduleEngine::addDays (date, days) : LocalDate {};
+        return date.isValid() ? date.plusDays (days) : LocalDate {};
     }
 
     int clampIndex (int value, int count)
@@ -573,7 +572,7 @@ void CalendarScheduleComponent::rebuildRenderModel()
     if (calendar.hasValidDateRange())
     {
         projectStartDay = dayNumberOf (calendar.getStartDate());
-        const auto days = static_cast<std::int64_t> (dayNumberOf (calendar.getDeadline())) - projectStartDay + 1;
+        const auto days = dayNumberOf (calendar.getDeadline()) - projectStartDay + 1;
         projectDayCount = static_cast<int> (std::min<std::int64_t> (days, maxLaidOutDays));
     }
 
@@ -893,7 +892,7 @@ void CalendarScheduleComponent::showScheduleView()
 
 LocalDate CalendarScheduleComponent::getProjectDate (int dayIndex) const
 {
-    return ScheduleEngine::civilFromDays (projectStartDay + dayIndex);
+    return LocalDate::fromDayNumber (projectStartDay + dayIndex);
 }
 
 int CalendarScheduleComponent::getDayIndexOf (LocalDate date) const
@@ -901,7 +900,7 @@ int CalendarScheduleComponent::getDayIndexOf (LocalDate date) const
     if (projectDayCount == 0 || ! date.isValid())
         return -1;
 
-    const auto index = static_cast<std::int64_t> (dayNumberOf (date)) - projectStartDay;
+    const auto index = dayNumberOf (date) - projectStartDay;
     return index >= 0 && index < projectDayCount ? static_cast<int> (index) : -1;
 }
 
@@ -1048,7 +1047,7 @@ juce::String CalendarScheduleComponent::formatDateLabel (LocalDate date)
 juce::String CalendarScheduleComponent::formatWeekdayLabel (LocalDate date)
 {
     static const char* const names[] = { "Sun.", "Mon.", "Tue.", "Wed.", "Thu.", "Fri.", "Sat." };
-    const auto index = ((static_cast<std::int64_t> (dayNumberOf (date)) + 4) % 7 + 7) % 7;
+    const auto index = ((dayNumberOf (date) + 4) % 7 + 7) % 7;
     return names[index];
 }
 
@@ -1237,7 +1236,7 @@ void CalendarScheduleComponent::paintTimeline (juce::Graphics& g, const juce::Co
         {
             const auto& block = renderedAssignments[static_cast<std::size_t> ((*group)[j])].block;
             const auto start = getDayIndexOf (block.startDate);
-            const auto end = static_cast<std::int64_t> (dayNumberOf (block.endDate)) - projectStartDay;
+            const auto end = dayNumberOf (block.endDate) - projectStartDay;
 
             if (start < 0 || end < start || end < clipLeftDay || start > clipRightDay)
                 continue;
@@ -1352,9 +1351,9 @@ std::vector<LocalDate> CalendarScheduleComponent::getSelectedDates() const
     if (! selectedRangeStart.isValid() || ! selectedRangeEnd.isValid() || projectDayCount == 0)
         return dates;
 
-    const auto first = std::max<std::int64_t> (0, static_cast<std::int64_t> (dayNumberOf (selectedRangeStart)) - projectStartDay);
+    const auto first = std::max<std::int64_t> (0, dayNumberOf (selectedRangeStart) - projectStartDay);
     const auto last = std::min<std::int64_t> (projectDayCount - 1,
-                                              static_cast<std::int64_t> (dayNumberOf (selectedRangeEnd)) - projectStartDay);
+                                              dayNumberOf (selectedRangeEnd) - projectStartDay);
 
     for (auto i = first; i <= last; ++i)
         dates.push_back (getProjectDate (static_cast<int> (i)));
@@ -1557,7 +1556,7 @@ bool CalendarScheduleComponent::findNearestValidMoveRange (const CueId& cueId, L
     const std::int64_t first = dayNumberOf (calendar.getStartDate());
     const std::int64_t last = dayNumberOf (calendar.getDeadline());
     const std::int64_t maxOffset = projectDayCount - 1;
-    const auto toDate = [] (std::int64_t day) { return ScheduleEngine::civilFromDays (static_cast<int> (day)); };
+    const auto toDate = [] (std::int64_t day) { return LocalDate::fromDayNumber (day); };
 
     // Last (or first) listed valid non-working day inside [from, to], as a day number; none: -1 flag.
     const auto lastNonWorkingIn = [&] (std::int64_t from, std::int64_t to, std::int64_t& found) {
@@ -1800,7 +1799,7 @@ void CalendarScheduleComponent::dragOnTimeline (const juce::MouseEvent& event)
 
     if (dragMode == InteractionMode::move)
     {
-        const auto length = static_cast<std::int64_t> (dayNumberOf (pressEnd)) - dayNumberOf (pressStart) + 1;
+        const auto length = dayNumberOf (pressEnd) - dayNumberOf (pressStart) + 1;
 
         if (length > std::numeric_limits<int>::max()
             || ! findNearestValidMoveRange (dragCueId, addDays (pressStart, delta), static_cast<int> (length), start, end))

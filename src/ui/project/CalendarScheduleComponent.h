@@ -201,7 +201,7 @@ private:
     ScheduleEngine scheduleEngine;
 
     // Render model: rebuilt whole by refresh() and by each drag step, never patched.
-    int projectStartDay = 0;   // day number of the first column
+    std::int64_t projectStartDay = 0;  // day number of the first column
     int projectDayCount = 0;   // laid-out columns, at most maxLaidOutDays
     std::vector<RenderedBlock> renderedAssignments;
     std::vector<std::vector<int>> renderedBlocksByCue;  // per project cue, indexes into renderedAssignments
