@@ -5,13 +5,11 @@
 #include "core/SafeFileWriter.h"
 #include "export/ExportText.h"
 #include "export/MusicalStructureSummary.h"
+#include "export/XlsxPackage.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <deque>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -23,115 +21,7 @@ namespace quorvel
 namespace
 {
 
-const char* const spreadsheetNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-const char* const documentRelationshipsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-const char* const packageRelationshipsNamespace = "http://schemas.openxmlformats.org/package/2006/relationships";
 const char* const makerWebSite = MakerContacts::webSite;
-
-// Spreadsheet applications refuse or "repair" cells longer than this, counted in UTF-16 units.
-constexpr size_t maxCellTextUnits = 32767;
-
-struct Cell
-{
-    int row = 0;
-    int column = 0;
-    juce::String text;
-    int style = 0;
-};
-
-struct Hyperlink
-{
-    juce::String cellReference;
-    juce::String relationshipId;
-};
-
-//==============================================================================
-// XML text
-
-bool isXmlCharacter (juce::juce_wchar c)
-{
-    return c == 0x09 || c == 0x0A || c == 0x0D
-        || (c >= 0x20 && c <= 0xD7FF)
-        || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-void appendUtf8 (std::string& out, juce::juce_wchar c)
-{
-    char bytes[8];
-    juce::CharPointer_UTF8 end (bytes);
-    end.write (c);
-    out.append (bytes, static_cast<size_t> (end.getAddress() - bytes));
-}
-
-// Characters XML 1.0 cannot carry (most control characters, lone surrogates, U+FFFE and U+FFFF)
-// are dropped, the five markup characters become entities, and at most maxUnits UTF-16 units of
-// the remaining text are kept.
-void appendEscapedXml (std::string& out, const juce::String& text, size_t maxUnits = maxCellTextUnits)
-{
-    size_t units = 0;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-
-        if (! isXmlCharacter (c))
-            continue;
-
-        units += c >= 0x10000 ? 2 : 1;
-
-        if (units > maxUnits)
-            break;
-
-        switch (c)
-        {
-            case '&':  out += "&amp;"; break;
-            case '<':  out += "&lt;"; break;
-            case '>':  out += "&gt;"; break;
-            case '"':  out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default:   appendUtf8 (out, c); break;
-        }
-    }
-}
-
-std::string escapeXml (const juce::String& text)
-{
-    std::string out;
-    appendEscapedXml (out, text);
-    return out;
-}
-
-const char* const xmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-
-std::string makeXmlPart (const std::string& rootElement)
-{
-    return xmlDeclaration + rootElement;
-}
-
-std::string columnName (int column)
-{
-    std::string name;
-
-    for (auto n = column; n > 0; n = (n - 1) / 26)
-        name.insert (name.begin(), static_cast<char> ('A' + (n - 1) % 26));
-
-    return name;
-}
-
-// Appends the reference of a cell, such as "A49".
-void cellRef (std::string& out, int row, int column)
-{
-    out += columnName (column);
-    out += std::to_string (row);
-}
-
-std::string formatWidth (double width)
-{
-    char buffer[64];
-    const auto written = std::to_chars (buffer, buffer + sizeof (buffer), width, std::chars_format::general, 6);
-    return std::string (buffer, written.ptr);
-}
 
 //==============================================================================
 // Fixed parts
@@ -140,7 +30,7 @@ std::string contentTypesXml()
 {
     const std::string worksheetType = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 
-    return makeXmlPart (
+    return xmlPart (
         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
@@ -153,46 +43,34 @@ std::string contentTypesXml()
         "</Types>");
 }
 
-std::string relationshipXml (const std::string& id, const std::string& type, const std::string& target,
-                             const std::string& targetMode = {})
-{
-    return "<Relationship Id=\"" + id + "\" Type=\"" + type + "\" Target=\"" + target + "\""
-         + (targetMode.empty() ? std::string() : " TargetMode=\"" + targetMode + "\"") + "/>";
-}
-
-std::string relationshipsXml (const std::string& relationships)
-{
-    return makeXmlPart (std::string ("<Relationships xmlns=\"") + packageRelationshipsNamespace + "\">"
-                        + relationships + "</Relationships>");
-}
 
 std::string rootRelsXml()
 {
-    return relationshipsXml (
-        relationshipXml ("rId1", std::string (documentRelationshipsNamespace) + "/officeDocument", "xl/workbook.xml")
-        + relationshipXml ("rId2", std::string (packageRelationshipsNamespace) + "/metadata/core-properties", "docProps/core.xml")
-        + relationshipXml ("rId3", std::string (documentRelationshipsNamespace) + "/extended-properties", "docProps/app.xml"));
+    return xlsxRelationshipsXml (
+        xlsxRelationshipXml ("rId1", std::string (xlsxDocumentRelationshipsNamespace) + "/officeDocument", "xl/workbook.xml")
+        + xlsxRelationshipXml ("rId2", std::string (xlsxPackageRelationshipsNamespace) + "/metadata/core-properties", "docProps/core.xml")
+        + xlsxRelationshipXml ("rId3", std::string (xlsxDocumentRelationshipsNamespace) + "/extended-properties", "docProps/app.xml"));
 }
 
 std::string workbookRelsXml()
 {
-    const auto type = std::string (documentRelationshipsNamespace);
+    const auto type = std::string (xlsxDocumentRelationshipsNamespace);
 
-    return relationshipsXml (relationshipXml ("rId1", type + "/worksheet", "worksheets/sheet1.xml")
-                             + relationshipXml ("rId2", type + "/worksheet", "worksheets/sheet2.xml")
-                             + relationshipXml ("rId3", type + "/styles", "styles.xml"));
+    return xlsxRelationshipsXml (xlsxRelationshipXml ("rId1", type + "/worksheet", "worksheets/sheet1.xml")
+                             + xlsxRelationshipXml ("rId2", type + "/worksheet", "worksheets/sheet2.xml")
+                             + xlsxRelationshipXml ("rId3", type + "/styles", "styles.xml"));
 }
 
 std::string guideRelsXml()
 {
-    return relationshipsXml (relationshipXml ("rId1", std::string (documentRelationshipsNamespace) + "/hyperlink",
+    return xlsxRelationshipsXml (xlsxRelationshipXml ("rId1", std::string (xlsxDocumentRelationshipsNamespace) + "/hyperlink",
                                               makerWebSite, "External"));
 }
 
 std::string workbookXml()
 {
-    return makeXmlPart (std::string ("<workbook xmlns=\"") + spreadsheetNamespace + "\" xmlns:r=\""
-                        + documentRelationshipsNamespace + "\"><sheets>"
+    return xmlPart (std::string ("<workbook xmlns=\"") + xlsxSpreadsheetNamespace + "\" xmlns:r=\""
+                        + xlsxDocumentRelationshipsNamespace + "\"><sheets>"
                         "<sheet name=\"Cue Sheet\" sheetId=\"1\" r:id=\"rId1\"/>"
                         "<sheet name=\"Cue Sheet Guide\" sheetId=\"2\" r:id=\"rId2\"/>"
                         "</sheets></workbook>");
@@ -226,8 +104,8 @@ std::string stylesXml()
     const std::string topWrapped = "vertical=\"top\" wrapText=\"1\"";
     const std::string fillBorderAlignment = " applyFill=\"1\" applyBorder=\"1\" applyAlignment=\"1\"";
 
-    return makeXmlPart (
-        std::string ("<styleSheet xmlns=\"") + spreadsheetNamespace + "\">"
+    return xmlPart (
+        std::string ("<styleSheet xmlns=\"") + xlsxSpreadsheetNamespace + "\">"
         "<fonts count=\"5\">"
         + fontXml ("", "11", "FF1F2933")
         + fontXml ("<b/>", "16", "FF1F2933")
@@ -260,7 +138,7 @@ std::string stylesXml()
 
 std::string appXml()
 {
-    return makeXmlPart ("<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\""
+    return xmlPart ("<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\""
                         " xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
                         "<Application>Quorvel 2</Application></Properties>");
 }
@@ -269,7 +147,7 @@ std::string coreXml (juce::Time now)
 {
     const auto stamp = now.toISO8601 (true).toStdString();
 
-    return makeXmlPart ("<cp:coreProperties"
+    return xmlPart ("<cp:coreProperties"
                         " xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\""
                         " xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
                         " xmlns:dcterms=\"http://purl.org/dc/terms/\""
@@ -286,129 +164,25 @@ std::string coreXml (juce::Time now)
 //==============================================================================
 // Worksheets
 
-// Appends one cell's element; a workbook holds thousands of them, so nothing is built on the side.
-void makeCellXml (std::string& out, const Cell& cell)
-{
-    if (cell.row < 1 || cell.column < 1 || cell.text.isEmpty())
-        return;
-
-    out += "<c r=\"";
-    cellRef (out, cell.row, cell.column);
-    out += "\" t=\"inlineStr\"";
-
-    if (cell.style > 0)
-    {
-        out += " s=\"";
-        out += std::to_string (cell.style);
-        out += "\"";
-    }
-
-    out += "><is><t xml:space=\"preserve\">";
-    appendEscapedXml (out, cell.text);
-    out += "</t></is></c>";
-}
-
-const char* rowHeightAttributes (int row, int filterHeaderRow)
+// The title row and the information table's rows stand out on both sheets; the rows below leave
+// room for wrapped text.
+double rowHeightFor (int row, int firstBodyRow, double bodyHeight)
 {
     if (row == 1)
-        return " ht=\"24\" customHeight=\"1\"";
+        return 24;
 
     if (row == 4 || row == 5)
-        return " ht=\"34\" customHeight=\"1\"";
+        return 34;
 
-    if (filterHeaderRow > 0 && row > filterHeaderRow)
-        return " ht=\"36\" customHeight=\"1\"";
-
-    if (filterHeaderRow == 0 && row > 1)
-        return " ht=\"30\" customHeight=\"1\"";
-
-    return "";
+    return row >= firstBodyRow ? bodyHeight : 0;
 }
 
-std::string worksheetXml (const std::vector<Cell>& cells, int lastRow, const std::vector<double>& columnWidths,
-                          int frozenRows, int filterHeaderRow, const std::vector<Hyperlink>& hyperlinks)
-{
-    // Sorting pointers leaves the caller's cells as they are, without copying every text.
-    std::vector<const Cell*> sorted;
-    sorted.reserve (cells.size());
-    size_t textBytes = 0;
-
-    for (const auto& cell : cells)
-    {
-        sorted.push_back (&cell);
-        textBytes += cell.text.getNumBytesAsUTF8() + 80;
-    }
-
-    std::sort (sorted.begin(), sorted.end(), [] (const Cell* a, const Cell* b)
-    {
-        return a->row != b->row ? a->row < b->row : a->column < b->column;
-    });
-
-    std::string xml = xmlDeclaration;
-    xml.reserve (textBytes + static_cast<size_t> (std::max (lastRow, 0)) * 48 + 1024);
-    xml += std::string ("<worksheet xmlns=\"") + spreadsheetNamespace + "\" xmlns:r=\"" + documentRelationshipsNamespace
-         + "\"><sheetViews><sheetView workbookViewId=\"0\">";
-
-    if (frozenRows > 0)
-        xml += "<pane ySplit=\"" + std::to_string (frozenRows) + "\" topLeftCell=\"A" + std::to_string (frozenRows + 1)
-             + "\" activePane=\"bottomLeft\" state=\"frozen\"/>";
-
-    xml += "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"18\"/><cols>";
-
-    for (size_t i = 0; i < columnWidths.size(); ++i)
-    {
-        const auto column = std::to_string (i + 1);
-        xml += "<col min=\"" + column + "\" max=\"" + column + "\" width=\"" + formatWidth (columnWidths[i])
-             + "\" customWidth=\"1\"/>";
-    }
-
-    xml += "</cols><sheetData>";
-    auto next = sorted.begin();
-
-    for (int row = 1; row <= lastRow; ++row)
-    {
-        xml += "<row r=\"";
-        xml += std::to_string (row);
-        xml += "\"";
-        xml += rowHeightAttributes (row, filterHeaderRow);
-        xml += ">";
-
-        while (next != sorted.end() && (*next)->row < row)
-            ++next;
-
-        for (; next != sorted.end() && (*next)->row == row; ++next)
-            makeCellXml (xml, **next);
-
-        xml += "</row>";
-    }
-
-    xml += "</sheetData>";
-
-    if (filterHeaderRow > 0)
-        xml += "<autoFilter ref=\"A" + std::to_string (filterHeaderRow) + ":Q"
-             + std::to_string (std::max (filterHeaderRow, lastRow)) + "\"/>";
-
-    if (! hyperlinks.empty())
-    {
-        xml += "<hyperlinks>";
-
-        for (const auto& link : hyperlinks)
-            xml += "<hyperlink ref=\"" + escapeXml (link.cellReference) + "\" r:id=\""
-                 + escapeXml (link.relationshipId) + "\"/>";
-
-        xml += "</hyperlinks>";
-    }
-
-    xml += "<pageMargins left=\"0.4\" right=\"0.4\" top=\"0.5\" bottom=\"0.5\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
-    return xml;
-}
-
-void addTextCell (std::vector<Cell>& cells, int row, int column, const juce::String& text, int style)
+void addTextCell (std::vector<XlsxCell>& cells, int row, int column, const juce::String& text, int style)
 {
     cells.push_back ({ row, column, text, style });
 }
 
-void addHorizontalTable (std::vector<Cell>& cells, int labelRow, int valueRow,
+void addHorizontalTable (std::vector<XlsxCell>& cells, int labelRow, int valueRow,
                          const std::vector<std::pair<juce::String, juce::String>>& pairs)
 {
     for (size_t i = 0; i < pairs.size(); ++i)
@@ -493,27 +267,20 @@ juce::String buildCueNotes (const Cue& cue, const ScheduleAssignment* assignment
     return lines.joinIntoString ("\n");
 }
 
-const std::vector<double>& cueSheetColumnWidths()
+XlsxWorksheet buildCueSheet (const Project& project, const ProjectReportDetails& details, juce::Time now)
 {
-    static const std::vector<double> widths { 8, 18, 28, 8, 15, 15, 12, 16, 16, 24, 22, 20, 16, 16, 14, 14, 34 };
-    return widths;
-}
+    constexpr int headerRow = 7;
 
-struct CueSheet
-{
-    std::vector<Cell> cells;
-    int lastRow = 7;
-};
-
-CueSheet buildCueSheet (const Project& project, const ProjectReportDetails& details, juce::Time now)
-{
     const auto& info = project.getInfo();
     const auto name = textOrBlank (info.projectName);
     const auto title = name.isEmpty() ? juce::String ("Untitled Project") : name;
     const auto composer = details.composer.isNotEmpty() ? details.composer : textOrBlank (info.composer);
     const auto generatedDate = now.formatted ("%d-%m-%Y");
 
-    CueSheet sheet;
+    XlsxWorksheet sheet;
+    sheet.columnWidths = { 8, 18, 28, 8, 15, 15, 12, 16, 16, 24, 22, 20, 16, 16, 14, 14, 34 };
+    sheet.frozenRows = headerRow;
+    sheet.rowHeight = [] (int row) { return rowHeightFor (row, headerRow + 1, 36); };
     auto& cells = sheet.cells;
     cells.reserve (32 + project.getCues().size() * 17);
 
@@ -540,7 +307,7 @@ CueSheet buildCueSheet (const Project& project, const ProjectReportDetails& deta
                                     "Notes" };
 
     for (int column = 1; column <= 17; ++column)
-        addTextCell (cells, 7, column, headers[column - 1], 3);
+        addTextCell (cells, headerRow, column, headers[column - 1], 3);
 
     std::vector<const Cue*> ordered;
 
@@ -553,12 +320,12 @@ CueSheet buildCueSheet (const Project& project, const ProjectReportDetails& deta
     });
 
     const auto firstAssignments = indexFirstScheduleAssignments (project);
-    int row = 8;
+    int row = headerRow + 1;
 
     for (const auto* cue : ordered)
     {
         const auto* assignment = findScheduleAssignment (firstAssignments, cue->id);
-        const juce::String values[] = { juce::String (row - 7),
+        const juce::String values[] = { juce::String (row - headerRow),
                                         cueIdentityText (*cue),
                                         textOrBlank (cue->cueName),
                                         juce::String (cue->reelNumber),
@@ -583,26 +350,38 @@ CueSheet buildCueSheet (const Project& project, const ProjectReportDetails& deta
     }
 
     sheet.lastRow = row - 1;
+
+    std::string filterRange;
+    appendCellReference (filterRange, headerRow, 1);
+    filterRange += ':';
+    appendCellReference (filterRange, std::max (headerRow, sheet.lastRow), 17);
+    sheet.autoFilterRange = filterRange;
     return sheet;
 }
 
 //==============================================================================
 // Cue Sheet Guide
 
-void addSection (std::vector<Cell>& cells, int row, const juce::String& heading)
+void addSection (std::vector<XlsxCell>& cells, int row, const juce::String& heading)
 {
     addTextCell (cells, row, 1, heading, 5);
 }
 
-void addGuidePair (std::vector<Cell>& cells, int row, const juce::String& label, const juce::String& description)
+void addGuidePair (std::vector<XlsxCell>& cells, int row, const juce::String& label, const juce::String& description)
 {
     addTextCell (cells, row, 1, label, 2);
     addTextCell (cells, row, 2, description, 0);
 }
 
-std::vector<Cell> makeGuideCells()
+XlsxWorksheet makeGuideSheet()
 {
-    std::vector<Cell> cells;
+    XlsxWorksheet sheet;
+    sheet.lastRow = 53;
+    sheet.columnWidths = { 24, 86, 18, 18 };
+    sheet.rowHeight = [] (int row) { return rowHeightFor (row, 2, 30); };
+    sheet.hyperlinks = { { "A49", "rId1" } };
+    auto& cells = sheet.cells;
+
     addTextCell (cells, 1, 1, "Cue Sheet Guide", 1);
     addTextCell (cells, 3, 1, "A cue sheet is a record of all the music used in an audiovisual production. It helps "
                               "broadcasters, production companies, publishers and Performing Rights Organisations "
@@ -652,21 +431,7 @@ std::vector<Cell> makeGuideCells()
     addTextCell (cells, 53, 1, "This guide is intended as general information only.\nAlways follow the cue sheet "
                                "requirements specified by the production company, broadcaster or Performing Rights "
                                "Organisation.", 0);
-    return cells;
-}
-
-//==============================================================================
-// Package
-
-// The builder reads its streams only when it writes the archive; the part texts are kept in
-// partTexts until then (a deque does not move its elements), so the largest part, the Cue Sheet,
-// is not copied once more for its stream.
-void addZipTextEntry (juce::ZipFile::Builder& builder, std::deque<std::string>& partTexts,
-                      const juce::String& entryName, std::string text, juce::Time modified)
-{
-    const auto& kept = partTexts.emplace_back (std::move (text));
-    builder.addEntry (std::make_unique<juce::MemoryInputStream> (kept.data(), kept.size(), false).release(),
-                      6, entryName, modified);
+    return sheet;
 }
 
 ProjectDocumentResult writeFailed (const char* message)
@@ -689,28 +454,21 @@ ProjectDocumentResult ProjectCueSheetXlsxExporter::writeCueSheet (const Project&
 {
     target.getParentDirectory().createDirectory();
 
-    const auto cueSheet = buildCueSheet (project, details, now);
-    const std::vector<double> guideWidths { 24, 86, 18, 18 };
-    const auto guideCells = makeGuideCells();
+    XlsxPackage package (now);
+    package.addPart ("[Content_Types].xml", contentTypesXml());
+    package.addPart ("_rels/.rels", rootRelsXml());
+    package.addPart ("xl/workbook.xml", workbookXml());
+    package.addPart ("xl/_rels/workbook.xml.rels", workbookRelsXml());
+    package.addPart ("xl/styles.xml", stylesXml());
+    package.addPart ("xl/worksheets/sheet1.xml", worksheetXml (buildCueSheet (project, details, now)));
+    package.addPart ("xl/worksheets/sheet2.xml", worksheetXml (makeGuideSheet()));
+    package.addPart ("xl/worksheets/_rels/sheet2.xml.rels", guideRelsXml());
+    package.addPart ("docProps/app.xml", appXml());
+    package.addPart ("docProps/core.xml", coreXml (now));
 
-    std::deque<std::string> partTexts;   // outlives the builder, whose streams read from it
-    juce::ZipFile::Builder builder;
-    addZipTextEntry (builder, partTexts, "[Content_Types].xml", contentTypesXml(), now);
-    addZipTextEntry (builder, partTexts, "_rels/.rels", rootRelsXml(), now);
-    addZipTextEntry (builder, partTexts, "xl/workbook.xml", workbookXml(), now);
-    addZipTextEntry (builder, partTexts, "xl/_rels/workbook.xml.rels", workbookRelsXml(), now);
-    addZipTextEntry (builder, partTexts, "xl/styles.xml", stylesXml(), now);
-    addZipTextEntry (builder, partTexts, "xl/worksheets/sheet1.xml",
-                     worksheetXml (cueSheet.cells, cueSheet.lastRow, cueSheetColumnWidths(), 7, 7, {}), now);
-    addZipTextEntry (builder, partTexts, "xl/worksheets/sheet2.xml",
-                     worksheetXml (guideCells, 53, guideWidths, 0, 0, { { "A49", "rId1" } }), now);
-    addZipTextEntry (builder, partTexts, "xl/worksheets/_rels/sheet2.xml.rels", guideRelsXml(), now);
-    addZipTextEntry (builder, partTexts, "docProps/app.xml", appXml(), now);
-    addZipTextEntry (builder, partTexts, "docProps/core.xml", coreXml (now), now);
-
-    const auto written = SafeFileWriter::write (target, [&builder] (juce::OutputStream& out)
+    const auto written = SafeFileWriter::write (target, [&package] (juce::OutputStream& out)
     {
-        return builder.writeToStream (out, nullptr);
+        return package.writeTo (out);
     });
 
     switch (written.failedStep)
