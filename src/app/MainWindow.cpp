@@ -8,19 +8,20 @@ namespace quorvel
 {
 
 MainWindow::FirstSize MainWindow::firstSizeFor (std::optional<juce::Rectangle<int>> displayUserArea, int presentWidth,
-                                                int presentHeight)
+                                                int presentHeight, int frameHeight)
 {
     if (! displayUserArea.has_value())
         return { presentWidth, presentHeight, minimumWidth, minimumHeight };
 
     const auto area = displayUserArea->reduced (24);
+    const auto contentHeight = area.getHeight() - frameHeight;
 
     FirstSize size;
     // On an area narrower than the minimum the window stays at the minimum and overhangs it.
     size.width = std::max (minimumWidth, std::min (1280, area.getWidth()));
     size.minimumWidth = minimumWidth;
-    size.minimumHeight = std::min (minimumHeight, area.getHeight());
-    size.height = std::max (size.minimumHeight, std::min (920, area.getHeight()));
+    size.minimumHeight = std::min (minimumHeight, contentHeight);
+    size.height = std::max (size.minimumHeight, std::min (920, contentHeight));
     return size;
 }
 
@@ -29,7 +30,6 @@ MainWindow::MainWindow (juce::String name, juce::MenuBarModel* linuxMenuBarModel
 {
     setUsingNativeTitleBar (true);
     setResizable (true, true);
-    setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
 
    #if ! JUCE_MAC
     if (linuxMenuBarModel != nullptr)
@@ -38,6 +38,15 @@ MainWindow::MainWindow (juce::String name, juce::MenuBarModel* linuxMenuBarModel
     juce::ignoreUnused (linuxMenuBarModel);
    #endif
 
+    // The size rules are the content's; the window adds its frame (the menu bar on Linux) to them.
+    const auto frame = getContentComponentBorder();
+    const auto setContentLimits = [this, frame] (int minimumContentWidth, int minimumContentHeight)
+    {
+        setResizeLimits (minimumContentWidth + frame.getLeftAndRight(), minimumContentHeight + frame.getTopAndBottom(),
+                         maximumWidth + frame.getLeftAndRight(), maximumHeight + frame.getTopAndBottom());
+    };
+
+    setContentLimits (minimumWidth, minimumHeight);
     setContentOwned (new MainComponent(), true);
 
     std::optional<juce::Rectangle<int>> userArea;
@@ -45,14 +54,20 @@ MainWindow::MainWindow (juce::String name, juce::MenuBarModel* linuxMenuBarModel
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds()))
         userArea = display->userArea;
 
-    const auto size = firstSizeFor (userArea, getWidth(), getHeight());
-    setResizeLimits (size.minimumWidth, size.minimumHeight, maximumWidth, maximumHeight);
+    auto* content = getContentComponent();
+    const auto size = firstSizeFor (userArea, content->getWidth(), content->getHeight(), frame.getTopAndBottom());
+    setContentLimits (size.minimumWidth, size.minimumHeight);
+
+    const auto windowWidth = size.width + frame.getLeftAndRight();
+    const auto windowHeight = size.height + frame.getTopAndBottom();
+
     if (userArea.has_value())
-        centreWithSize (size.width, size.height);
+        centreWithSize (windowWidth, windowHeight);
     else
-        setSize (size.width, size.height);
+        setSize (windowWidth, windowHeight);
 
     setVisible (true);
+    focusContentOnce();
 }
 
 MainWindow::~MainWindow()
@@ -60,6 +75,26 @@ MainWindow::~MainWindow()
    #if ! JUCE_MAC
     setMenuBar (nullptr);
    #endif
+}
+
+// A component can take the keyboard focus only once it is on show, so the screen's own request
+// while it was built went unheard, and without this no key would work until the first click. An X11
+// window can take the focus only once it is mapped, which it reports by coming to the front.
+void MainWindow::focusContentOnce()
+{
+    auto* content = getContentComponent();
+
+    if (contentFocusedOnce || content == nullptr || ! content->isShowing())
+        return;
+
+    content->grabKeyboardFocus();
+    contentFocusedOnce = content->hasKeyboardFocus (true);
+}
+
+void MainWindow::broughtToFront()
+{
+    juce::DocumentWindow::broughtToFront();
+    focusContentOnce();
 }
 
 void MainWindow::closeButtonPressed()

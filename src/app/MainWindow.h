@@ -24,18 +24,26 @@ public:
         int minimumHeight = MainWindow::minimumHeight;
     };
 
-    // The window's first size on a display with the given usable area (the screen less menu bar and
-    // dock), or its present size when the window lies on no display.
+    // The content's first size and minimum on a display with the given usable area (the screen
+    // less menu bar and dock), or its present size when the window lies on no display. The window
+    // adds frameHeight above the content (its own menu bar on Linux), and the whole window keeps
+    // the margin from the area's edges.
     static FirstSize firstSizeFor (std::optional<juce::Rectangle<int>> displayUserArea, int presentWidth,
-                                   int presentHeight);
+                                   int presentHeight, int frameHeight = 0);
 
     // On Linux, where there is no application menu, the menu model becomes the window's menu bar.
     explicit MainWindow (juce::String name, juce::MenuBarModel* linuxMenuBarModel = nullptr);
     ~MainWindow() override;
 
     void closeButtonPressed() override;
+    void broughtToFront() override;
 
 private:
+    // The screen takes the keyboard focus once, as soon as the window can give it.
+    void focusContentOnce();
+
+    bool contentFocusedOnce = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };
 

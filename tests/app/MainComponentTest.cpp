@@ -15,8 +15,13 @@ TEST (MainComponent, ThemedContentOf1280By860)
     EXPECT_NE (dynamic_cast<theme::AppLookAndFeel*> (&screen.getLookAndFeel()), nullptr);
 
     const auto image = screen.createComponentSnapshot (screen.getLocalBounds(), false);
-    // The background runs from backgroundMid at the top down to background at the bottom.
-    EXPECT_EQ (image.getPixelAt (640, 0), theme::backgroundMid);
+    // The background runs from backgroundMid at the top down to background at the bottom; a faint
+    // white sheen lies over the top.
+    const auto top = image.getPixelAt (640, 0);
+    const auto expectedTop = theme::backgroundMid.overlaidWith (juce::Colours::white.withAlpha (0.035f));
+    EXPECT_LE (std::abs (top.getRed() - expectedTop.getRed()), 1);
+    EXPECT_LE (std::abs (top.getGreen() - expectedTop.getGreen()), 1);
+    EXPECT_LE (std::abs (top.getBlue() - expectedTop.getBlue()), 1);
     EXPECT_EQ (image.getPixelAt (640, 859), theme::background);
 }
 

@@ -34,3 +34,8 @@ set_tests_properties(app.WindowStartsAndQuits PROPERTIES TIMEOUT 240 SKIP_RETURN
 add_test(NAME app.AboutDialogOpensAndCloses
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/about_dialog.sh $<TARGET_FILE:Quorvel> $<TARGET_FILE:quorvel_x11_probe>)
 set_tests_properties(app.AboutDialogOpensAndCloses PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+
+add_test(NAME app.CalculatorScreenOnScreen
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../ui/calculator/on_screen.sh $<TARGET_FILE:quorvel_app_tests>
+            $<TARGET_FILE:quorvel_x11_probe>)
+set_tests_properties(app.CalculatorScreenOnScreen PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)

@@ -19,7 +19,7 @@ windows() { "$probe" list "Quorvel 2"; }
 
 main=""
 for _ in $(seq 1 600); do
-    main=$(windows | awk '$2 == "1280x920" { print $1; exit }')
+    main=$(windows | awk '$2 == "1280x944" { print $1; exit }')
     [ -n "$main" ] && break
     sleep 0.1
 done

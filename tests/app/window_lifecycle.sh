@@ -10,12 +10,7 @@ probe=$2
 . "$(dirname "$0")/xvfb.sh"
 under_xvfb "" "$0" "$@"
 
-# There is no window manager under Xvfb: create the atoms it would, so the close request can reach
-# the application.
-for _ in $(seq 1 50); do
-    "$probe" atoms "" && break
-    sleep 0.2
-done
+create_window_manager_atoms "$probe"
 
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
@@ -26,7 +21,7 @@ pid=$!
 size=""
 for _ in $(seq 1 600); do
     size=$("$probe" size "Quorvel 2" 2>/dev/null)
-    [ "$size" = "1280x920" ] && break
+    [ "$size" = "1280x944" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
@@ -37,9 +32,10 @@ if [ -z "$size" ]; then
     exit 1
 fi
 
-# The usable area of a 1920 x 1080 screen less 24 px a side is 1872 x 1032: 1280 wide, 920 high.
-if [ "$size" != "1280x920" ]; then
-    echo "FAILED: window is $size, expected 1280x920"
+# The usable area of a 1920 x 1080 screen less 24 px a side is 1872 x 1032: the content takes
+# 1280 x 920 and the window adds its 24-px menu bar above it.
+if [ "$size" != "1280x944" ]; then
+    echo "FAILED: window is $size, expected 1280x944"
     kill "$pid" 2>/dev/null
     exit 1
 fi

@@ -24,3 +24,14 @@ under_xvfb() {
     echo "FAILED: Xvfb did not start"
     exit 1
 }
+
+# There is no window manager under Xvfb: create the atoms it would, which JUCE's windows read and
+# set and a close request needs.
+# usage: create_window_manager_atoms X11_PROBE_BINARY
+create_window_manager_atoms() {
+    for _ in $(seq 1 50); do
+        "$1" atoms "" && return 0
+        sleep 0.2
+    done
+    return 1
+}

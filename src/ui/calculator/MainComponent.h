@@ -1,22 +1,71 @@
 #pragma once
 
 #include "app/theme/AppLookAndFeel.h"
+#include "calculator/AppState.h"
+#include "calculator/SegmentToCueConverter.h"
+#include "calculator/TapSession.h"
+#include "core/Cue.h"
+#include "core/SegmentData.h"
+#include "project/TimelineDocument.h"
+#include "ui/calculator/CalculatorInfoButton.h"
+#include "ui/calculator/GuideOverlayComponent.h"
+#include "ui/calculator/ModeSelectorComponent.h"
+#include "ui/calculator/ResultBoxComponent.h"
+#include "ui/calculator/SaveToastComponent.h"
+#include "ui/calculator/SegmentListComponent.h"
+#include "ui/project/ProjectModeComponent.h"
 
+#include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace quorvel
 {
 
-// The calculator screen: the main window's content.
-class MainComponent : public juce::Component
+// The calculator screen: the main window's content. It owns the calculator state, the project
+// document and every panel and view of the window, wires the input column to the calculator state
+// and rewrites every widget from that state whenever it changes; widgets never hold model values.
+class MainComponent : public juce::Component,
+                      public juce::ChangeListener,
+                      public juce::Timer,
+                      public juce::MidiInputCallback,
+                      public juce::KeyListener
 {
 public:
+    enum class AppViewMode
+    {
+        calculator = 0,
+        project = 1
+    };
+
+    // The note or controller that taps the tempo; nothing is learned at construction.
+    struct MidiTapTrigger
+    {
+        enum class Type : int
+        {
+            none = 0,
+            note = 1,
+            cc = 2
+        };
+
+        Type type = Type::none;
+        int channel = 0;
+        int number = -1;
+    };
+
     MainComponent();
     ~MainComponent() override;
 
     void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void resized() override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void timerCallback() override;
+    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
 
     void showPreferencesDialog();
 
@@ -28,14 +77,183 @@ public:
     void requestApplicationClose (std::function<void()> onMayClose);
 
 private:
+    friend struct MainComponentTestAccess;
+
+    using TextFieldSetter = void (*) (SegmentData&, const juce::String&);
+    using DecimalFieldSetter = void (*) (SegmentData&, double);
+    using IntegerFieldSetter = void (*) (SegmentData&, int);
+
+    // Structure and wiring
+    void bindActions();
+    void initialiseLabels();
+    void initialiseInputs();
+    void styleLabel (juce::Label&, const juce::String& text);
+
+    // Refresh
+    void refreshFromState();
+    void refreshModeVisibility();
+    void refreshModeButtons();
+    void refreshEnabledStates();
+    static void syncEditorText (juce::TextEditor&, const juce::String& text);
+
+    // Field editing
+    void updateTimecodeField (juce::TextEditor&, TextFieldSetter);
+    void updateDoubleField (juce::TextEditor&, DecimalFieldSetter);
+    void updateIntegerField (juce::TextEditor&, IntegerFieldSetter);
+    void nudgeTempoField (double delta);
+    void nudgeBarsField (int delta);
+
+    // Input mode and result choices
+    void setInputDurationMode (bool shouldUseDuration);
+    void setInputTapTempoMode();
+    void selectPerfectFitOption (int index);
+    void selectMidiOptimiserStrategy (int index);
+
+    // Layout and painting
+    void updateResultViewportLayout();
+    void positionGuideOverlay();
+    void positionSaveToast();
+    void drawHeaderTitle (juce::Graphics&);
+
+    // Tap tempo
+    void registerTapTempoTap (TapSession::Source source, bool allowMarkerCompletion);
+    void resetTapTempoSession();
+    void updateTapTempoStatusDisplay();
+    void updateTapTempoInfoText();
     void loadTapTempoMarkerKeyPreference();
     void saveTapTempoMarkerKeyPreference();
 
-    // Declared first: every child below still uses it while being destroyed.
+    // MIDI tap trigger
+    void refreshMidiInputDevices();
+    void loadMidiTapPreferences();
+    void saveMidiTapPreferences();
+    void openSelectedMidiInput();
+    void closeMidiInput();
+    void updateMidiTapDisplay();
+
+    // Keys, views, guide, toast and the project roads
+    void addKeyListenerRecursively (juce::Component& component, juce::KeyListener& listener);
+    void setAppViewMode (AppViewMode mode);
+    void showGuideOverlay();
+    void hideGuideOverlay();
+    void showSaveToast();
+    void openManual();
+    void sendSegmentsToProject (const std::vector<SegmentData>& segments);
+    void openProjectCueInCalculator (const Cue& cue);
+
+    // Screen state
+    bool refreshingFromState = false;
+    AppViewMode appViewMode = AppViewMode::calculator;
+
+    // Model and services: declared before every widget, so they outlive all of them.
+    AppState appState;
+    TimelineDocument timelineDocument;
+    SegmentToCueConverter segmentToCueConverter;
+
+    // Look and feel
     theme::AppLookAndFeel lookAndFeel;
-    juce::Typeface::Ptr interTypeface;
-    juce::Typeface::Ptr monoTypeface;
+    juce::TooltipWindow tooltipWindow { this, 700 };
+    juce::ReferenceCountedObjectPtr<juce::Typeface> uiTypeface;
+    juce::ReferenceCountedObjectPtr<juce::Typeface> numericTypeface;
+
+    // Header
+    juce::Image logoImage;
+    juce::ImageComponent logoComponent;
+    juce::Label titleLabel;
+    juce::Label titleSuperscriptLabel;
+    juce::Label subtitleLabel;
+    juce::Label targetDurationCaptionLabel;
+    juce::Label targetDurationValueLabel;
+    juce::TextButton calculatorViewButton { "Calculator" };
+    juce::TextButton projectViewButton { "Project" };
+    juce::TextButton guideButton { "Guide" };
+
+    // Step badges of the input column
+    juce::Label stepMarker1;
+    juce::Label stepMarker2;
+    juce::Label stepMarker3;
+    juce::Label stepMarker4;
+    juce::Label stepMarker5;
+
+    // Panels
+    SegmentListComponent segmentList;
+    ProjectModeComponent projectView { timelineDocument };
+    ModeSelectorComponent modeSelector;
+    juce::Viewport resultViewport;
+    ResultBoxComponent resultBox;
+
+    // Input mode, tap tempo and MIDI
+    juce::Label inputModeLabel;
+    juce::TextButton timecodeInputButton { "Timecode" };
+    juce::TextButton durationInputButton { "Duration" };
+    juce::TextButton tapTempoInputButton { "Tap Tempo" };
+    CalculatorInfoButton tapTempoInfoButton;
+    juce::Label tapTempoReadoutLabel;
+    juce::Label tapTempoStatusLabel;
+    juce::Label midiInLabel;
+    juce::ComboBox midiInputCombo;
+    juce::TextButton midiLearnButton { "Learn" };
+    juce::Label midiTriggerLabel;
+
+    // Timing
+    juce::Label startTimecodeLabel;
+    juce::Label endTimecodeLabel;
+    juce::Label durationLabel;
+    juce::Label frameRateLabel;
+    juce::TextEditor startTimecodeEditor;
+    juce::TextEditor endTimecodeEditor;
+    juce::TextEditor durationEditor;
+    juce::ComboBox fpsCombo;
+
+    // Music
+    juce::Label timeSignatureLabel;
+    juce::Label tempoLabel;
+    juce::Label barsLabel;
+    juce::TextEditor meterNumeratorEditor;
+    juce::ComboBox meterDenominatorCombo;
+    juce::TextEditor tempoEditor;
+    CalculatorInfoButton tempoInfoButton;
+    juce::TextEditor barsEditor;
+    juce::ArrowButton tempoUpButton;
+    juce::ArrowButton tempoDownButton;
+    juce::ArrowButton barsUpButton;
+    juce::ArrowButton barsDownButton;
+
+    // Cue Optimiser
+    juce::Label toleranceLabel;
+    CalculatorInfoButton toleranceInfoButton;
+    juce::Label toleranceScaleLabel;
+    juce::Slider toleranceSlider;
+
+    // Actions
+    juce::TextButton clearAllButton { "Clear All" };
+    juce::TextButton copyResultButton { "Copy Result" };
+    juce::TextButton exportCsvButton { "Export CSV" };
+    juce::TextButton musicalModeButton { "Switch to Musical Mode" };
+
+    // Overlays
+    GuideOverlayComponent guideOverlay;
+    SaveToastComponent saveToast;
+
+    // Devices, sessions and tap state
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    TapSession tapSession;
+    MidiTapTrigger midiTapTrigger;
+    std::unique_ptr<juce::MidiInput> midiInput;
+    juce::String midiInputIdentifier;
+    juce::String midiInputName;
+    bool midiLearnActive = false;
     juce::KeyPress tapTempoMarkerKey { 'm' };
+    double tapFlashUntilMs = 0.0;
+    juce::Colour tapFlashColour;
+    juce::String tapTempoStatusMessage;
+    double tapTempoStatusMessageUntilMs = 0.0;
+    double guideAnimationStartMs = 0.0;
+    float guideAnimationProgress = 0.0f;
+    bool guideOverlayTargetOpen = false;
+    bool tapTempoNewSegmentPending = false;
+    bool tapTempoMarkerPending = false;
+    double tapTempoMarkerPendingSinceMs = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -100,7 +100,8 @@ int main (int argc, char** argv)
 
     if (std::strcmp (argv[1], "atoms") == 0)
     {
-        for (const char* name : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING" })
+        // WM_STATE too: a window asked whether it is minimised reads it.
+        for (const char* name : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING", "WM_STATE" })
             XInternAtom (display, name, False);
 
         XCloseDisplay (display);

@@ -1,0 +1,110 @@
+#include <benchmark/benchmark.h>
+
+#include "core/FrameRateOption.h"
+#include "core/Timecode.h"
+#include "ui/calculator/CueOptimiserTransition.h"
+#include "ui/calculator/MainComponent.h"
+
+namespace quorvel
+{
+
+// Reaches the screen's refresh, as its tests do.
+struct MainComponentTestAccess
+{
+    static void refresh (MainComponent& screen) { screen.refreshFromState(); }
+    static AppState& state (MainComponent& screen) { return screen.appState; }
+};
+
+namespace
+{
+    constexpr CalcMode modes[] = { CalcMode::barsBeats, CalcMode::tempo, CalcMode::duration, CalcMode::perfectFit,
+                                   CalcMode::cueOptimiser };
+
+    // A hundred consecutive segments; the active one, in the middle, is a 2-hour cue in the mode given.
+    void fillCalculator (MainComponent& screen, CalcMode activeMode)
+    {
+        auto& state = MainComponentTestAccess::state (screen);
+        std::vector<SegmentData> segments;
+
+        for (int i = 0; i < 99; ++i)
+        {
+            auto segment = makeDefaultSegment (i + 2);
+            const auto& rate = findFrameRate ("24");
+            segment.startTimecode = Timecode::fromSeconds (i * 30.0, rate);
+            segment.endTimecode = Timecode::fromSeconds (i * 30.0 + 29.5, rate);
+            segment.mode = modes[i % 5];
+            segment.isChained = i % 3 == 0;
+            segments.push_back (segment);
+        }
+
+        state.appendSegments (segments);
+        state.setActiveIndex (50);
+        state.updateActiveSegment ([activeMode] (SegmentData& segment)
+                                   {
+                                       segment.isChained = false;
+                                       segment.startTimecode = "01:00:00:00";
+                                       segment.endTimecode = "03:00:00:00";
+                                       segment.tempo = 123.4;
+                                       segment.timeSignature = { 7, 8 };
+                                       segment.mode = activeMode;
+                                   });
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    void screenRefresh (benchmark::State& state)
+    {
+        MainComponent screen;
+        fillCalculator (screen, modes[state.range (0)]);
+
+        for (auto _ : state)
+            MainComponentTestAccess::refresh (screen);
+
+        state.SetLabel (modeToDisplayString (modes[state.range (0)]).toStdString());
+    }
+    BENCHMARK (screenRefresh)->DenseRange (0, 4)->Unit (benchmark::kMicrosecond);
+
+    // The screen's own painting: background, header, section panels and tap indicator.
+    void screenPaint (benchmark::State& state)
+    {
+        MainComponent screen;
+        fillCalculator (screen, CalcMode::cueOptimiser);
+        juce::Image image (juce::Image::ARGB, 1280, 860, true);
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            screen.paint (g);
+        }
+    }
+    BENCHMARK (screenPaint)->Unit (benchmark::kMicrosecond);
+
+    // The whole window content, every child included, as one repaint draws it.
+    void screenPaintWithChildren (benchmark::State& state)
+    {
+        MainComponent screen;
+        fillCalculator (screen, CalcMode::cueOptimiser);
+        juce::Image image (juce::Image::ARGB, 1280, 860, true);
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            screen.paintEntireComponent (g, false);
+        }
+    }
+    BENCHMARK (screenPaintWithChildren)->Unit (benchmark::kMicrosecond);
+
+    void transitionRangeOfTenHours (benchmark::State& state)
+    {
+        SegmentData segment;
+        segment.effectiveDurationSeconds = 10.0 * 3600.0;
+        segment.tempo = 300.0;
+        segment.timeSignature = { 7, 32 };
+        segment.cueOptimiserToleranceBpm = (double) state.range (0);
+
+        for (auto _ : state)
+            benchmark::DoNotOptimize (getCueOptimiserValidTransitionRange (segment));
+    }
+    BENCHMARK (transitionRangeOfTenHours)->Arg (0)->Arg (3)->Arg (15)->Unit (benchmark::kMicrosecond);
+} // namespace
+
+} // namespace quorvel

@@ -1,0 +1,133 @@
+#include "MainComponentTestAccess.h"
+
+#include "app/MainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// Checks that need a real window: keyboard focus and tooltips exist only for components on a
+// display. They run under Xvfb through on_screen.sh, which sets QUORVEL_ON_SCREEN_TESTS.
+namespace quorvel
+{
+namespace
+{
+    bool onScreen()
+    {
+        return std::getenv ("QUORVEL_ON_SCREEN_TESTS") != nullptr;
+    }
+
+    // Runs the message loop until the condition holds or the time is up; true when it held.
+    template <typename Condition>
+    bool pumpUntil (Condition condition, int timeoutMs = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+
+        return true;
+    }
+
+    // The window's menu bar, as the application gives it on Linux.
+    struct OneMenu : public juce::MenuBarModel
+    {
+        juce::StringArray getMenuBarNames() override { return { "Quorvel 2" }; }
+        juce::PopupMenu getMenuForIndex (int, const juce::String&) override { return {}; }
+        void menuItemSelected (int, int) override {}
+    };
+
+    struct OnScreen
+    {
+        OneMenu menu;
+        MainWindow window { "Quorvel 2", &menu };
+        MainComponent& screen = *dynamic_cast<MainComponent*> (window.getContentComponent());
+        MainComponentTestAccess access { screen };
+
+        bool waitUntilShowing()
+        {
+            return pumpUntil ([this] { return screen.isShowing() && screen.getPeer() != nullptr; });
+        }
+    };
+} // namespace
+
+TEST (MainComponentOnScreen, ScreenHasTheKeyboardFocusAfterStartUp)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    OnScreen s;
+    ASSERT_TRUE (s.waitUntilShowing());
+    EXPECT_TRUE (pumpUntil ([&s] { return s.screen.hasKeyboardFocus (false); }))
+        << "focused: " << (juce::Component::getCurrentlyFocusedComponent() != nullptr
+                               ? juce::Component::getCurrentlyFocusedComponent()->getName()
+                               : juce::String ("nothing"));
+    // The content keeps the size rules; the window adds its menu bar above it.
+    EXPECT_EQ (s.screen.getBounds(), juce::Rectangle<int> (0, 24, 1280, 920));
+    EXPECT_EQ (s.window.getHeight(), 944);
+}
+
+TEST (MainComponentOnScreen, RefreshLeavesTheFocusedFieldAlone)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    OnScreen s;
+    ASSERT_TRUE (s.waitUntilShowing());
+    auto& tempo = s.access.tempoEditor();
+    tempo.grabKeyboardFocus();
+    ASSERT_TRUE (pumpUntil ([&tempo] { return tempo.hasKeyboardFocus (true); }));
+
+    tempo.setText ("98.7", false);
+    s.access.state().updateActiveSegment ([] (SegmentData& segment)
+                                          {
+                                              segment.bars = 12;
+                                              segment.durationSeconds = 42.0;
+                                          });
+    ASSERT_TRUE (pumpUntil ([&s] { return s.access.barsEditor().getText() == "12"; }));
+    EXPECT_EQ (s.access.durationEditor().getText(), "42.000");
+    EXPECT_EQ (tempo.getText(), "98.7");
+
+    // Once the field lets go of the focus, the next refresh writes it again.
+    s.screen.grabKeyboardFocus();
+    s.access.state().updateActiveSegment ([] (SegmentData& segment) { segment.bars = 16; });
+    ASSERT_TRUE (pumpUntil ([&s] { return s.access.barsEditor().getText() == "16"; }));
+    EXPECT_EQ (tempo.getText(), "120.000");
+}
+
+TEST (MainComponentOnScreen, InfoButtonTooltipAfterSevenHundredMilliseconds)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    OnScreen s;
+    ASSERT_TRUE (s.waitUntilShowing());
+    ASSERT_TRUE (pumpUntil ([&s] { return s.screen.hasKeyboardFocus (true); }));
+
+    auto& tooltip = s.access.tooltipWindow();
+    auto& info = s.access.toleranceInfo();
+    // The pointer comes to rest over the button, as the window system reports it.
+    auto* peer = s.window.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto over = peer->getComponent().getLocalPoint (&info, info.getLocalBounds().getCentre()).toFloat();
+    juce::Desktop::setMousePosition (info.getScreenBounds().getCentre());
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, over, {}, 0.0f, 0.0f,
+                            juce::Time::currentTimeMillis());
+    ASSERT_TRUE (info.isMouseOver());
+
+    const auto start = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE (pumpUntil ([&tooltip] { return tooltip.isVisible(); }, 4000));
+    const auto elapsed = juce::Time::getMillisecondCounter() - start;
+
+    EXPECT_GE (elapsed, 600u);
+    EXPECT_LE (elapsed, 2000u);
+    // The tip appears just below the pointer, beside the button.
+    EXPECT_LT (tooltip.getScreenBounds().getCentre().getDistanceFrom (info.getScreenBounds().getCentre()), 400);
+}
+
+} // namespace quorvel

@@ -1,0 +1,136 @@
+#include "MainComponentTestAccess.h"
+
+#include "app/theme/Theme.h"
+#include "ui/RecordingDesktopServices.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel
+{
+namespace
+{
+    struct MainComponentPaint : public ::testing::Test
+    {
+        testing::RecordingDesktopServices desktop;
+        ScopedDesktopServices scopedDesktop { desktop };
+        MainComponent screen;
+        MainComponentTestAccess access { screen };
+
+        // The screen's own painting, without its children.
+        juce::Image paintScreen()
+        {
+            juce::Image image (juce::Image::ARGB, screen.getWidth(), screen.getHeight(), true);
+            juce::Graphics g (image);
+            screen.paint (g);
+            return image;
+        }
+
+        juce::Image paintProjectView()
+        {
+            access.showView (MainComponent::AppViewMode::project);
+            auto image = paintScreen();
+            access.showView (MainComponent::AppViewMode::calculator);
+            return image;
+        }
+    };
+
+    int distance (juce::Colour a, juce::Colour b)
+    {
+        return std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                           std::abs (a.getBlue() - b.getBlue()) });
+    }
+} // namespace
+
+TEST_F (MainComponentPaint, BackgroundGlowAndSheen)
+{
+    const auto image = paintScreen();
+
+    EXPECT_EQ (image.getPixelAt (640, 859), theme::background);
+    EXPECT_EQ (image.getPixelAt (1279, 859), theme::background);
+
+    // The green glow lies in the top-left corner, above the header panel.
+    EXPECT_GT (image.getPixelAt (140, 4).getGreen(), image.getPixelAt (900, 4).getGreen());
+    // The sheen lightens the top and is gone at 240 px.
+    EXPECT_GT (image.getPixelAt (1275, 2).getBrightness(), image.getPixelAt (1275, 250).getBrightness());
+}
+
+TEST_F (MainComponentPaint, HeaderPanelAndAccentBarInBothViews)
+{
+    for (auto view : { MainComponent::AppViewMode::calculator, MainComponent::AppViewMode::project })
+    {
+        access.showView (view);
+        const auto image = paintScreen();
+        SCOPED_TRACE ((int) view);
+
+        // The panel spans 14 to 1266 across and 12 to 104 down.
+        EXPECT_GE (distance (image.getPixelAt (16, 60), image.getPixelAt (11, 60)), 2);
+        EXPECT_GE (distance (image.getPixelAt (1263, 60), image.getPixelAt (1268, 60)), 2);
+        EXPECT_GE (distance (image.getPixelAt (700, 14), image.getPixelAt (700, 10)), 2);
+
+        // The accent bar is the leftmost 220 px of the strip 22 px inside the panel, 2 px high.
+        const auto bar = image.getPixelAt (140, 102);
+        const auto besideBar = image.getPixelAt (300, 102);
+        EXPECT_GT (bar.getGreen() - besideBar.getGreen(), 8);
+        EXPECT_GT (image.getPixelAt (253, 102).getGreen() - besideBar.getGreen(), 4);
+        EXPECT_LE (distance (image.getPixelAt (259, 102), besideBar), 1);
+        EXPECT_LE (distance (image.getPixelAt (33, 102), image.getPixelAt (33, 98)), 1);
+    }
+}
+
+TEST_F (MainComponentPaint, SectionPanelsOnlyInTheCalculatorView)
+{
+    const auto calculator = paintScreen();
+    const auto project = paintProjectView();
+
+    // Without panels a row is the plain vertical background, the same at any x right of the glow.
+    for (const int y : { 200, 300, 380, 500 })
+        EXPECT_EQ (project.getPixelAt (600, y), project.getPixelAt (1275, y)) << y;
+
+    const juce::Point<int> inside[] = {
+        { 100, 500 },  // left column
+        { 20, 130 },   { 260, 830 },
+        { 600, 172 },  { 1248, 242 }, // Time Inputs row (278, 169, 974, 76)
+        { 700, 258 },  { 282, 322 }, // Calculation Mode row (278, 255, 974, 70)
+        { 1000, 338 }, { 600, 408 }, // Musical Parameters row (278, 335, 974, 76)
+        { 700, 794 },  // divider over the action bar
+    };
+    const juce::Point<int> outside[] = {
+        { 11, 500 },  { 267, 500 }, { 100, 846 }, // around the left column
+        { 600, 166 }, { 275, 200 }, { 1255, 200 }, // around the rows
+        { 600, 250 }, { 600, 418 },                // the gaps below the rows' shadows
+        { 700, 600 },                              // results area: no panel
+        { 700, 798 }, { 700, 845 },                // action bar below the divider
+        { 1000, 140 },                             // Input Mode row: no panel
+    };
+
+    for (const auto point : inside)
+        EXPECT_GT (distance (calculator.getPixelAt (point.x, point.y), project.getPixelAt (point.x, point.y)), 0)
+            << point.toString();
+
+    for (const auto point : outside)
+        EXPECT_EQ (calculator.getPixelAt (point.x, point.y), project.getPixelAt (point.x, point.y)) << point.toString();
+}
+
+TEST_F (MainComponentPaint, TapIndicatorRestsAndFlashes)
+{
+    // A 9-px dot in the Tap Tempo button's top-right corner: the button is (634, 131, 100, 28).
+    const auto project = paintProjectView();
+    const auto under = project.getPixelAt (726, 138);
+
+    const auto resting = paintScreen();
+    EXPECT_LE (distance (resting.getPixelAt (726, 138), under.overlaidWith (theme::textDim.withAlpha (0.28f))), 2);
+    EXPECT_EQ (resting.getPixelAt (726, 130), project.getPixelAt (726, 130));
+    EXPECT_EQ (resting.getPixelAt (716, 138), project.getPixelAt (716, 138));
+
+    access.setTapFlash (desktop.milliseconds + 160.0, theme::accentGlow);
+    EXPECT_LE (distance (paintScreen().getPixelAt (726, 138), under.overlaidWith (theme::accentGlow.withAlpha (0.95f))), 2);
+
+    access.setTapFlash (desktop.milliseconds + 220.0, juce::Colour (180, 120, 255));
+    EXPECT_LE (distance (paintScreen().getPixelAt (726, 138), under.overlaidWith (juce::Colour (180, 120, 255).withAlpha (0.95f))), 2);
+
+    // Once the time has passed, the next paint shows the resting dot again.
+    desktop.advanceMilliseconds (220.0);
+    EXPECT_EQ (paintScreen().getPixelAt (726, 138), resting.getPixelAt (726, 138));
+}
+
+} // namespace quorvel
