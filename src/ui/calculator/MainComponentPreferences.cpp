@@ -38,12 +38,14 @@ void MainComponent::loadTapTempoMarkerKeyPreference()
 {
     const auto code = DragToDawExportPreferences::properties().getIntValue (markerKeyCodeKey, defaultMarkerKeyCode);
     tapTempoMarkerKey = juce::KeyPress (foldMarkerKeyCode (code));
+    updateTapTempoInfoText();
 }
 
 void MainComponent::setTapTempoMarkerKey (juce::KeyPress key)
 {
     tapTempoMarkerKey = juce::KeyPress (foldMarkerKeyCode (key.getKeyCode()));
     saveTapTempoMarkerKeyPreference();
+    updateTapTempoInfoText();
 }
 
 void MainComponent::saveTapTempoMarkerKeyPreference()

@@ -1,6 +1,7 @@
 #include "MainComponentTestAccess.h"
 
 #include "ui/RecordingDesktopServices.h"
+#include "ui/calculator/GuideOverlayComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,23 @@ TEST (MainComponentStructure, WidgetSetUp)
     EXPECT_TRUE (a.tempoUp().getTriggeredOnMouseDown());
     EXPECT_FALSE (a.tempoUp().getWantsKeyboardFocus());
     EXPECT_FALSE (a.timecodeButton().getWantsKeyboardFocus());
+}
+
+TEST (MainComponentStructure, TapTempoHelpNamesTheMarkerKey)
+{
+    Screen s;
+    auto& guide = static_cast<GuideOverlayComponent&> (s.access.guideOverlay());
+    EXPECT_TRUE (s.access.tapTempoInfo().getTooltip().contains ("Press M while tapping"));
+    EXPECT_EQ (guide.getWorkflows()[4].steps[3].title, "Press M While Tapping");
+
+    s.screen.setTapTempoMarkerKey (juce::KeyPress ('f'));
+    EXPECT_TRUE (s.access.tapTempoInfo().getTooltip().contains ("Press F while tapping"));
+    EXPECT_EQ (guide.getWorkflows()[4].steps[3].title, "Press F While Tapping");
+
+    // The key is saved: a new screen starts with it.
+    Screen again;
+    EXPECT_TRUE (again.access.tapTempoInfo().getTooltip().contains ("Press F while tapping"));
+    again.screen.setTapTempoMarkerKey (juce::KeyPress ('m'));
 }
 
 TEST (MainComponentStructure, HeaderLookAndFeelIsReleasedWithTheScreen)
