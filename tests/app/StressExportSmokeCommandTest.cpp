@@ -1,4 +1,5 @@
 #include "app/StressExportSmokeCommand.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +27,8 @@ namespace
     class StressExportSmokeCommandTest : public ::testing::Test
     {
     protected:
-        juce::TemporaryFile root { "", juce::TemporaryFile::useHiddenFile };
-        juce::File folder;
-
-        void SetUp() override
-        {
-            ASSERT_TRUE (root.getFile().createDirectory());
-            folder = root.getFile().getChildFile (StressExportSmokeCommand::folderName);
-        }
-
-        void TearDown() override { root.getFile().deleteRecursively (false); }
+        const testing::ScratchFolder root;
+        const juce::File folder = root.file (StressExportSmokeCommand::folderName);
 
         juce::File statusFile() const { return folder.getChildFile (StressExportSmokeCommand::statusFileName); }
 
@@ -145,7 +138,7 @@ TEST_F (StressExportSmokeCommandTest, OldStatusIsGoneBeforeTheRunAndReplacedAfte
 
 TEST_F (StressExportSmokeCommandTest, RefusesASymbolicLinkFolder)
 {
-    const auto target = root.getFile().getChildFile ("target");
+    const auto target = root.file ("target");
     ASSERT_TRUE (target.createDirectory());
     ASSERT_EQ (::symlink (target.getFullPathName().toRawUTF8(), folder.getFullPathName().toRawUTF8()), 0);
 

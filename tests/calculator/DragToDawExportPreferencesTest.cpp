@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "calculator/DragToDawExportPreferences.h"
 
 using quorvel::DragToDawExportPreferences;
@@ -9,36 +7,19 @@ using quorvel::MidiExportOptions;
 
 namespace
 {
-// The settings file lives under HOME. Point HOME at a scratch folder for the whole test process
-// before anything can open the file, so no test ever reads or writes the user's real settings.
-class ScratchHomeEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("quorvel-home-", "", false);
-        home.createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    }
-
-    void TearDown() override { home.deleteRecursively(); }
-
-    juce::File home;
-};
-
-ScratchHomeEnvironment* const scratchHome = static_cast<ScratchHomeEnvironment*> (
-    ::testing::AddGlobalTestEnvironment (new ScratchHomeEnvironment));
-
 class DragToDawExportPreferencesTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE (settingsFile().isAChildOf (scratchHome->home));
+        // The test main points HOME at a scratch folder of this process: never the user's settings.
+        ASSERT_TRUE (home().isAChildOf (juce::File::getSpecialLocation (juce::File::tempDirectory)));
+        ASSERT_TRUE (settingsFile().isAChildOf (home()));
         DragToDawExportPreferences::properties().clear();
         settingsFile().deleteFile();
     }
+
+    static juce::File home() { return juce::File::getSpecialLocation (juce::File::userHomeDirectory); }
 
     static juce::File settingsFile() { return DragToDawExportPreferences::properties().getFile(); }
 
@@ -58,7 +39,7 @@ protected:
 TEST_F (DragToDawExportPreferencesTest, FileIsQuorvelSettingsInTheUserConfigurationFolder)
 {
     EXPECT_EQ (settingsFile(),
-               scratchHome->home.getChildFile (".config").getChildFile ("Ostrell").getChildFile ("Quorvel.settings"));
+               home().getChildFile (".config").getChildFile ("Ostrell").getChildFile ("Quorvel.settings"));
 }
 
 TEST_F (DragToDawExportPreferencesTest, MissingFileGivesDefaults)

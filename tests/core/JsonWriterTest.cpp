@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/JsonWriter.h"
+#include "support/TestSupport.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -33,17 +34,17 @@ juce::var makeArray (std::initializer_list<juce::var> items)
 // What Debian's jq, an independent reader, makes of the text: 0 when it accepts it.
 int jqExitCode (const std::string& text)
 {
-    const auto file = juce::File::createTempFile (".json");
+    const quorvel::testing::ScratchFolder scratch;
+    const auto file = scratch.file ("document.json");
     file.replaceWithData (text.data(), text.size());
     const auto command = "jq -e . '" + file.getFullPathName().toStdString() + "' > /dev/null 2>&1";
-    const auto status = std::system (command.c_str());
-    file.deleteFile();
-    return status;
+    return std::system (command.c_str());
 }
 
 std::string jqRawString (const std::string& text, const char* key)
 {
-    const auto file = juce::File::createTempFile (".json");
+    const quorvel::testing::ScratchFolder scratch;
+    const auto file = scratch.file ("document.json");
     file.replaceWithData (text.data(), text.size());
     juce::ChildProcess jq;
     jq.start (juce::StringArray { "jq", "-j", juce::String (".") + key, file.getFullPathName() });
@@ -54,7 +55,6 @@ std::string jqRawString (const std::string& text, const char* key)
         output.append (buffer, (size_t) count);
 
     jq.waitForProcessToFinish (10000);
-    file.deleteFile();
     return output;
 }
 

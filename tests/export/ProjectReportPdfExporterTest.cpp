@@ -1,6 +1,7 @@
 #include "export/ProjectReportPdfExporter.h"
 
 #include "BinaryData.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
 
 using namespace quorvel;
@@ -89,9 +89,11 @@ struct CommandResult
 
 CommandResult run (const std::string& command)
 {
-    juce::TemporaryFile log;
-    const auto status = std::system ((command + " > '" + log.getFile().getFullPathName().toStdString() + "' 2>&1").c_str());
-    return { WIFEXITED (status) ? WEXITSTATUS (status) : -1, log.getFile().loadFileAsString().toStdString() };
+    juce::StringArray arguments { "sh", "-c" };
+    arguments.add (juce::String::fromUTF8 (command.c_str()));
+    juce::String output;
+    const auto exitCode = quorvel::testing::runCommand (arguments, output);
+    return { exitCode, output.toStdString() };
 }
 
 std::string readBytes (const juce::File& file)
@@ -119,10 +121,8 @@ bool hasLine (const std::string& content, const std::string& line)
 class ProjectReportPdfExporterTest : public ::testing::Test
 {
 protected:
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("quorvel-pdf-test-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
-
-    void TearDown() override { folder.deleteRecursively(); }
+    const quorvel::testing::ScratchFolder scratch { "quorvel-pdf-test-" };
+    const juce::File folder = scratch.folder;
 
     std::string writeAndRead (const Project& project, const ProjectReportDetails& details = {}, const juce::String& name = "report.pdf")
     {

@@ -4,6 +4,7 @@
 #include "core/SafeFileWriter.h"
 #include "project/ProjectFileService.h"
 #include "project/ProjectTestData.h"
+#include "support/TestSupport.h"
 
 #include <csignal>
 #include <ctime>
@@ -18,23 +19,13 @@ using namespace quorvel::testing;
 using Code = ProjectDocumentErrorCode;
 using Messages = std::vector<std::string>;
 
-// A fresh folder per test, removed afterwards.
-struct ScratchFolder
+// A fresh folder per test; tests that make parts of it read-only get it back writable before
+// it is removed.
+struct FileServiceScratch : quorvel::testing::ScratchFolder
 {
-    ScratchFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("quorvel-file-service", "", false))
-    {
-        folder.createDirectory();
-    }
+    FileServiceScratch() : quorvel::testing::ScratchFolder ("quorvel-file-service-") {}
 
-    ~ScratchFolder()
-    {
-        folder.setReadOnly (false, true);
-        folder.deleteRecursively();
-    }
-
-    juce::File file (const char* name) const { return folder.getChildFile (name); }
+    ~FileServiceScratch() { folder.setReadOnly (false, true); }
 
     juce::StringArray names() const
     {
@@ -46,8 +37,6 @@ struct ScratchFolder
         result.sort (false);
         return result;
     }
-
-    juce::File folder;
 };
 
 juce::String validText()
@@ -135,7 +124,7 @@ TEST (ProjectFileService, LoadGivesACodeAndMessageForEveryKindOfBadFile)
           Code::unsupportedFormat, { "Document format is not supported.", "project.cues is required and must be an array." } },
     };
 
-    const ScratchFolder scratch;
+    const FileServiceScratch scratch;
     const ProjectFileService service;
 
     for (const auto& c : cases)
@@ -160,7 +149,7 @@ TEST (ProjectFileService, LoadGivesACodeAndMessageForEveryKindOfBadFile)
 
 TEST (ProjectFileService, LoadChecksPathAndExtensionFirst)
 {
-    const ScratchFolder scratch;
+    const FileServiceScratch scratch;
     const ProjectFileService service;
 
     auto load = service.loadProject (juce::File());
@@ -217,7 +206,7 @@ TEST (ProjectFileService, LoadsHugeDateRangesQuickly)
         block.setProperty ("endDate", "9999-12-31");
     });
 
-    const ScratchFolder scratch;
+    const FileServiceScratch scratch;
     const auto file = scratch.file ("ages.qvproj");
     file.replaceWithText (text);
 
@@ -235,7 +224,7 @@ TEST (ProjectFileService, LoadsHugeDateRangesQuickly)
 
 TEST (ProjectFileService, SaveWritesTheSerializerTextAndLoadsBack)
 {
-    const ScratchFolder scratch;
+    const FileServiceScratch scratch;
     const ProjectFileService service;
     const auto project = makeValidProject (4);
     const auto target = scratch.file ("new/deeper/Night Train.qvproj");
@@ -263,7 +252,7 @@ TEST (ProjectFileService, SaveWritesTheSerializerTextAndLoadsBack)
 
 TEST (ProjectFileService, SaveRefusesMissingPathsAndWrongExtensions)
 {
-    const ScratchFolder scratch;
+    const FileServiceScratch scratch;
     const ProjectFileService service;
 
     auto saved = service.saveProject (makeValidProject(), juce::File());
@@ -313,7 +302,7 @@ TEST (ProjectFileService, FailedSavesLeaveTheOldFileAndNoTemporaryFile)
           Code::invalidProjectData, { "project.scheduleCalendar.nonWorkingDays contains an invalid ISO date." } },
     };
 
-    const ScratchFolder scratch;
+    const FileServiceScratch scratch;
     const ProjectFileService service;
     const auto target = scratch.file ("kept.qvproj");
     ASSERT_TRUE (service.saveProject (makeValidProject (2), target).succeeded());
@@ -334,7 +323,7 @@ TEST (ProjectFileService, FailedSavesLeaveTheOldFileAndNoTemporaryFile)
 
 TEST (ProjectFileService, UnwritablePlacesFailWithoutTouchingAnything)
 {
-    const ScratchFolder scratch;
+    const FileServiceScratch scratch;
     const ProjectFileService service;
     const auto project = makeValidProject (2);
 

@@ -2,6 +2,7 @@
 
 #include "core/JsonReader.h"
 #include "core/Project.h"
+#include "support/TestSupport.h"
 
 #include <juce_core/juce_core.h>
 
@@ -114,9 +115,10 @@ inline juce::var parse (const juce::String& text)
 // Debian's jq as an independent reader: true when it accepts the text as JSON.
 inline bool jqAccepts (const juce::String& text)
 {
-    const juce::TemporaryFile file (".json");
-    file.getFile().replaceWithText (text, false, false, "\n");
-    const auto command = "jq -e . '" + file.getFile().getFullPathName().toStdString() + "' > /dev/null 2>&1";
+    const ScratchFolder scratch;
+    const auto file = scratch.file ("document.json");
+    file.replaceWithText (text, false, false, "\n");
+    const auto command = "jq -e . '" + file.getFullPathName().toStdString() + "' > /dev/null 2>&1";
     return std::system (command.c_str()) == 0;
 }
 

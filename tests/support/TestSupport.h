@@ -2,6 +2,12 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
 namespace quorvel::testing
 {
 
@@ -20,22 +26,40 @@ inline int runCommand (const juce::StringArray& arguments, juce::String& output,
     return static_cast<int> (process.getExitCode());
 }
 
-// A temporary folder for one test, removed with everything in it when the test ends. The name is
-// unique across processes, since ctest runs tests in parallel.
+// A temporary folder for one test, removed with everything in it when the test ends. ctest runs
+// tests in parallel processes, so the folder is made by mkdtemp: its name holds this process's id
+// and a random part, and the call fails rather than hand out a folder that already exists.
 struct ScratchFolder
 {
-    ScratchFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("quorvel-test-" + juce::Uuid().toString()))
+    explicit ScratchFolder (const juce::String& prefix = "quorvel-test-")
+        : folder (makeUniqueFolder (prefix))
     {
-        folder.createDirectory();
     }
 
     ~ScratchFolder() { folder.deleteRecursively(); }
 
+    ScratchFolder (const ScratchFolder&) = delete;
+    ScratchFolder& operator= (const ScratchFolder&) = delete;
+
     juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
 
     juce::File folder;
+
+private:
+    static juce::File makeUniqueFolder (const juce::String& prefix)
+    {
+        const auto base = juce::File::getSpecialLocation (juce::File::tempDirectory);
+        auto pattern = base.getChildFile (prefix + juce::String (static_cast<int> (::getpid())) + "-XXXXXX")
+                           .getFullPathName().toStdString();
+
+        if (::mkdtemp (pattern.data()) == nullptr)
+        {
+            std::perror (("mkdtemp in " + base.getFullPathName().toStdString()).c_str());
+            std::abort();
+        }
+
+        return juce::File (juce::String::fromUTF8 (pattern.c_str()));
+    }
 };
 
 } // namespace quorvel::testing
