@@ -1,6 +1,6 @@
 #include "core/MusicalStructure.h"
 
-#include "export/SameMusicalValue.h"
+#include "core/SameMusicalValue.h"
 
 namespace quorvel
 {

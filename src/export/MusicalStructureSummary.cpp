@@ -1,6 +1,6 @@
 #include "export/MusicalStructureSummary.h"
 
-#include "export/SameMusicalValue.h"
+#include "core/SameMusicalValue.h"
 
 namespace quorvel
 {

@@ -2,7 +2,7 @@
 
 #include "core/Project.h"
 #include "core/ProjectDocumentResult.h"
-#include "export/SameMusicalValue.h"
+#include "core/SameMusicalValue.h"
 
 #include <juce_core/juce_core.h>
 

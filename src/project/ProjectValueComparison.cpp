@@ -1,6 +1,6 @@
 #include "project/ProjectValueComparison.h"
 
-#include "export/SameMusicalValue.h"
+#include "core/SameMusicalValue.h"
 
 #include <algorithm>
 

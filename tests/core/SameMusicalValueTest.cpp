@@ -1,4 +1,4 @@
-#include "export/SameMusicalValue.h"
+#include "core/SameMusicalValue.h"
 
 #include <gtest/gtest.h>
 
