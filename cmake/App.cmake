@@ -2,20 +2,22 @@
 # component tests link the same compiled code the application runs.
 
 file(GLOB_RECURSE QUORVEL_APP_SOURCES CONFIGURE_DEPENDS
-    "${CMAKE_SOURCE_DIR}/src/app/*.cpp" "${CMAKE_SOURCE_DIR}/src/ui/*.cpp")
+    "${PROJECT_SOURCE_DIR}/src/app/*.cpp" "${PROJECT_SOURCE_DIR}/src/ui/*.cpp")
 list(FILTER QUORVEL_APP_SOURCES EXCLUDE REGEX "/src/app/Main\\.cpp$")
 
 add_library(quorvel_app STATIC ${QUORVEL_APP_SOURCES})
-target_include_directories(quorvel_app PUBLIC "${CMAKE_SOURCE_DIR}/src")
+target_include_directories(quorvel_app PUBLIC "${PROJECT_SOURCE_DIR}/src")
 target_link_libraries(quorvel_app
     PUBLIC quorvel_core
     PRIVATE juce::juce_recommended_warning_flags)
 set_target_properties(quorvel_app PROPERTIES COMPILE_WARNING_AS_ERROR ON)
+# One version for the package and for what the application reports about itself.
+target_compile_definitions(quorvel_app PRIVATE QUORVEL_VERSION_STRING="${PROJECT_VERSION}")
 
 juce_add_gui_app(Quorvel
     PRODUCT_NAME "Quorvel"
-    VERSION 1.0.0
+    VERSION ${PROJECT_VERSION}
     COMPANY_NAME "Ostrell")
-target_sources(Quorvel PRIVATE "${CMAKE_SOURCE_DIR}/src/app/Main.cpp")
+target_sources(Quorvel PRIVATE "${PROJECT_SOURCE_DIR}/src/app/Main.cpp")
 target_link_libraries(Quorvel PRIVATE quorvel_app juce::juce_recommended_warning_flags)
 set_target_properties(Quorvel PROPERTIES COMPILE_WARNING_AS_ERROR ON)

@@ -6,7 +6,7 @@ set(QUORVEL_INTER_REGULAR_FONT "/usr/share/fonts/opentype/inter/Inter-Regular.ot
 set(QUORVEL_INTER_BOLD_FONT "/usr/share/fonts/opentype/inter/Inter-Bold.otf" CACHE FILEPATH "Inter bold face")
 set(QUORVEL_INTER_SEMIBOLD_FONT "/usr/share/fonts/opentype/inter/Inter-SemiBold.otf" CACHE FILEPATH "Inter semi-bold face")
 
-set(QUORVEL_FONT_DIR "${CMAKE_BINARY_DIR}/fonts")
+set(QUORVEL_FONT_DIR "${PROJECT_BINARY_DIR}/fonts")
 file(MAKE_DIRECTORY "${QUORVEL_FONT_DIR}")
 set(QUORVEL_RESOURCE_FILES "")
 foreach(pair
@@ -26,7 +26,7 @@ foreach(pair
     list(APPEND QUORVEL_RESOURCE_FILES "${QUORVEL_FONT_DIR}/${name}")
 endforeach()
 
-file(GLOB QUORVEL_LOGO_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/resources/*.png")
+file(GLOB QUORVEL_LOGO_FILES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/*.png")
 list(APPEND QUORVEL_RESOURCE_FILES ${QUORVEL_LOGO_FILES})
 
 juce_add_binary_data(quorvel_resources

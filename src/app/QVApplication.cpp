@@ -53,7 +53,7 @@ const juce::String QVApplication::getApplicationName()
 
 const juce::String QVApplication::getApplicationVersion()
 {
-    return "1.0.0";
+    return QUORVEL_VERSION_STRING;
 }
 
 bool QVApplication::moreThanOneInstanceAllowed()

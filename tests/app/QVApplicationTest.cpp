@@ -50,7 +50,7 @@ TEST (QVApplication, NameVersionAndInstances)
     StandaloneApplication standalone;
     auto& application = standalone.application;
     EXPECT_EQ (application.getApplicationName(), "Quorvel 2");
-    EXPECT_EQ (application.getApplicationVersion(), "1.0.0");
+    EXPECT_EQ (application.getApplicationVersion(), "2.0.0");
     EXPECT_TRUE (application.moreThanOneInstanceAllowed());
 }
 
