@@ -7,6 +7,9 @@
 #include "calculator/MidiTempoMapExporter.h"
 #include "calculator/SegmentToCueConverter.h"
 
+// The entry point libFuzzer calls, declared so that its definition has a prototype.
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
+
 // A session document arrives inside a project file, so its text may be anything. Whatever it
 // holds, reading it, reopening it in the calculator, exporting CSV and converting it back into a
 // cue must neither crash nor lose the segments on a second round trip.

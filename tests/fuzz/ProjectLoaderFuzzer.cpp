@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+// The entry point libFuzzer calls, declared so that its definition has a prototype.
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     // The conversion juce::File::loadFileAsString applies to a file's bytes.

@@ -75,6 +75,9 @@ namespace
     }
 } // namespace
 
+// The entry point libFuzzer calls, declared so that its definition has a prototype.
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     checkText (textFrom (data, size));
