@@ -1,45 +1,38 @@
 #include "app/StressExportSmokeCommand.h"
 
+#include "core/PrivateTemporaryFolder.h"
 #include "core/SafeFileWriter.h"
 #include "project/ProjectStressTestGenerator.h"
 
 #include <iostream>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace quorvel
 {
 namespace
 {
-    // The folder sits in the shared temporary folder: another user could have put a link or a
-    // folder of their own there first to make this program write where they choose.
+    // The folder sits in the shared temporary folder, where another user could have prepared the path.
     juce::Result prepareFolder (const juce::File& folder)
     {
-        const auto path = folder.getFullPathName();
-        struct stat info {};
+        const auto path = folder.getFullPathName().quoted();
 
-        if (::lstat (path.toRawUTF8(), &info) != 0)
+        switch (preparePrivateFolder (folder))
         {
-            if (::mkdir (path.toRawUTF8(), S_IRWXU) != 0 || ::lstat (path.toRawUTF8(), &info) != 0)
-                return juce::Result::fail ("The smoke-test folder " + path.quoted() + " could not be created.");
+            case PrivateFolderStatus::ready:
+                return juce::Result::ok();
+            case PrivateFolderStatus::couldNotCreate:
+                return juce::Result::fail ("The smoke-test folder " + path + " could not be created.");
+            case PrivateFolderStatus::symbolicLink:
+                return juce::Result::fail ("The smoke-test folder " + path
+                                           + " is a symbolic link; the smoke run does not write through links.");
+            case PrivateFolderStatus::notAFolder:
+                return juce::Result::fail ("The smoke-test folder " + path + " is not a folder.");
+            case PrivateFolderStatus::otherOwner:
+                return juce::Result::fail ("The smoke-test folder " + path + " belongs to another user.");
+            case PrivateFolderStatus::couldNotMakePrivate:
+                return juce::Result::fail ("The smoke-test folder " + path + " could not be made private.");
         }
 
-        if (S_ISLNK (info.st_mode))
-            return juce::Result::fail ("The smoke-test folder " + path.quoted()
-                                       + " is a symbolic link; the smoke run does not write through links.");
-
-        if (! S_ISDIR (info.st_mode))
-            return juce::Result::fail ("The smoke-test folder " + path.quoted() + " is not a folder.");
-
-        if (info.st_uid != ::geteuid())
-            return juce::Result::fail ("The smoke-test folder " + path.quoted() + " belongs to another user.");
-
-        // Ours, but possibly left open by an earlier run: others must not place files inside it.
-        if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod (path.toRawUTF8(), S_IRWXU) != 0)
-            return juce::Result::fail ("The smoke-test folder " + path.quoted() + " could not be made private.");
-
-        return juce::Result::ok();
+        return juce::Result::fail ("The smoke-test folder " + path + " could not be prepared.");
     }
 
     bool writeStatusFile (const juce::File& statusFile, const juce::String& text)

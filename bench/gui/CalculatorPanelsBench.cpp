@@ -1,0 +1,106 @@
+#include "calculator/AppState.h"
+#include "ui/calculator/ResultBoxComponent.h"
+#include "ui/calculator/SegmentListComponent.h"
+
+#include <benchmark/benchmark.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+using namespace quorvel;
+
+// A Perfect Fit result of the engine (four cards) for a 95.5 s cue at 118 BPM.
+CalculationResult perfectFitResult()
+{
+    auto segment = makeDefaultSegment (1);
+    segment.mode = CalcMode::perfectFit;
+    segment.tempo = 118.0;
+    segment.endTimecode = "00:01:35:12";
+    segment.effectiveEndTimecode = segment.endTimecode;
+    segment.effectiveDurationSeconds = 95.5;
+    segment.durationSeconds = 95.5;
+    return CalculationEngine().calculate (segment);
+}
+
+CalculationResult sixCardResult()
+{
+    CalculationResult result;
+    result.headline = "Cue Optimiser";
+    result.recommendationView = true;
+    result.heading = "CUE OPTIMISER";
+    result.contextLine = "95.500 s  |  4/4  |  118.00 BPM";
+
+    for (int i = 0; i < 6; ++i)
+    {
+        CalculationResult::Section section;
+        section.title = i == 2 ? "Transition Point" : "Option " + juce::String (i + 1);
+        section.value = "47 bars @ 118.00 BPM";
+        section.lines = { "Original Tempo: 118.00 BPM", "Engineered Tempo: 117.48 BPM", "Result: ends on a barline",
+                          "Tempo change at bar 24" };
+        section.optionIndex = i;
+        section.selectable = true;
+        section.selected = i == 1;
+        section.rating = "4/5";
+        section.description = "Keeps the feel of the original tempo.";
+        result.sections.push_back (section);
+    }
+
+    return result;
+}
+
+void paintInto (juce::Component& component, juce::Image& image)
+{
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, true);
+}
+
+void BM_SegmentListRefreshAndPaint (benchmark::State& benchState)
+{
+    AppState appState;
+    for (int i = 1; i < 100; ++i)
+        appState.addSegment();
+
+    SegmentListComponent panel (appState, {});
+    panel.setSize (360, 860);
+    juce::Image image (juce::Image::ARGB, 360, 860, true);
+
+    for (auto _ : benchState)
+    {
+        panel.refresh();
+        paintInto (panel, image);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (BM_SegmentListRefreshAndPaint)->Unit (benchmark::kMillisecond);
+
+void BM_ResultBoxPaint (benchmark::State& benchState, CalculationResult result)
+{
+    ResultBoxComponent box;
+    box.setResult (std::move (result));
+    box.setSize (974, box.getPreferredHeightForWidth (974));
+    juce::Image image (juce::Image::ARGB, box.getWidth(), box.getHeight(), true);
+
+    for (auto _ : benchState)
+    {
+        paintInto (box, image);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE (BM_ResultBoxPaint, PerfectFitFourCards, perfectFitResult())->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_ResultBoxPaint, SixCards, sixCardResult())->Unit (benchmark::kMillisecond);
+
+void BM_PreferredHeightForWidth (benchmark::State& benchState)
+{
+    ResultBoxComponent box;
+    box.setResult (sixCardResult());
+    int width = 320;
+
+    for (auto _ : benchState)
+    {
+        benchmark::DoNotOptimize (box.getPreferredHeightForWidth (width));
+        width = width >= 1600 ? 320 : width + 7;
+    }
+}
+BENCHMARK (BM_PreferredHeightForWidth);
+} // namespace
