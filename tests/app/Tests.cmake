@@ -12,7 +12,6 @@ add_executable(quorvel_app_tests ${QUORVEL_APP_TEST_SOURCES} ${CMAKE_CURRENT_LIS
 target_include_directories(quorvel_app_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
 target_link_libraries(quorvel_app_tests PRIVATE quorvel_app GTest::gtest GTest::gmock
     juce::juce_recommended_warning_flags)
-target_compile_definitions(quorvel_app_tests PRIVATE QUORVEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 set_target_properties(quorvel_app_tests PROPERTIES COMPILE_WARNING_AS_ERROR ON)
 # The component tests run the same independent readers (mido) as the domain tests.
 target_compile_definitions(quorvel_app_tests PRIVATE QUORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
