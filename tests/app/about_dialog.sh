@@ -8,6 +8,7 @@ app=$1
 probe=$2
 
 . "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/menu.sh"
 under_xvfb "xdotool" "$0" "$@"
 
 home=$(mktemp -d)
@@ -24,33 +25,12 @@ for _ in $(seq 1 600); do
     sleep 0.1
 done
 [ -n "$main" ] || { echo "FAILED: the main window did not appear"; exit 1; }
-read -r wx wy < <(xwininfo -id "$main" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+read -r wx wy < <(window_origin "$main")
 
-open_about() {
-    # The menu sits at the left end of the menu bar; "About Quorvel 2..." is its first item.
-    for _ in 1 2 3 4 5; do
-        xdotool mousemove $((wx + 30)) $((wy + 12)) click 1
-        sleep 0.7
-        xdotool mousemove $((wx + 60)) $((wy + 38)) click 1
-        for _ in $(seq 1 50); do
-            about=$(windows | awk -v main="$main" '$1 != main { print $1, $2; exit }')
-            [ -n "$about" ] && return 0
-            sleep 0.1
-        done
-        # A click lost on a busy machine can leave the menu open: close it before trying again.
-        xdotool key Escape
-        sleep 0.5
-    done
-    return 1
-}
-
-wait_closed() {
-    for _ in $(seq 1 300); do
-        [ -z "$(windows | awk -v main="$main" '$1 != main')" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+dialogs() { windows | awk -v main="$main" '$1 != main { print $1, $2; exit }'; }
+# The menu's first item is "About Quorvel 2...".
+open_about() { choose_menu_item "$wx" "$wy" 38 dialogs && about=$found; }
+wait_closed() { wait_until_empty dialogs; }
 
 open_about || { echo "FAILED: the About dialog did not open"; exit 1; }
 read -r about_id about_size <<<"$about"
@@ -67,7 +47,7 @@ wait_closed || { echo "FAILED: Escape did not close the About dialog"; exit 1; }
 
 open_about || { echo "FAILED: the About dialog did not open a second time"; exit 1; }
 read -r about_id about_size <<<"$about"
-read -r ax ay < <(xwininfo -id "$about_id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+read -r ax ay < <(window_origin "$about_id")
 # "Close" spans x 85 to 181 and y 637 to 667 of the dialog.
 xdotool mousemove $((ax + 133)) $((ay + 652)) click 1
 wait_closed || { echo "FAILED: Close did not close the About dialog"; exit 1; }

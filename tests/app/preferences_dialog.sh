@@ -9,6 +9,7 @@ app=$1
 probe=$2
 
 . "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/menu.sh"
 under_xvfb "xdotool xwininfo" "$0" "$@"
 
 home=$(mktemp -d)
@@ -16,8 +17,8 @@ HOME="$home" "$app" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
 
-origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'; }
 preferences() { "$probe" list "Preferences"; }
+preferences_first() { preferences | head -n 1; }
 
 main=""
 for _ in $(seq 1 600); do
@@ -27,33 +28,12 @@ for _ in $(seq 1 600); do
 done
 [ -n "$main" ] || { echo "FAILED: the main window did not appear"; exit 1; }
 sleep 0.5
-read -r wx wy < <(origin "$main")
+read -r wx wy < <(window_origin "$main")
 main_height=$(xwininfo -id "$main" | awk '/Height:/ { print $NF }')
 
-open_preferences() {
-    # "Settings..." is the menu's second item, under a separator.
-    for _ in 1 2 3 4 5; do
-        xdotool mousemove $((wx + 30)) $((wy + 12)) click 1
-        sleep 0.7
-        xdotool mousemove $((wx + 60)) $((wy + 69)) click 1
-        for _ in $(seq 1 50); do
-            dialog=$(preferences | head -n 1)
-            [ -n "$dialog" ] && return 0
-            sleep 0.1
-        done
-        xdotool key Escape
-        sleep 0.5
-    done
-    return 1
-}
-
-wait_closed() {
-    for _ in $(seq 1 100); do
-        [ -z "$(preferences)" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# "Settings..." is the menu's second item, under a separator.
+open_preferences() { choose_menu_item "$wx" "$wy" 69 "preferences_first" && dialog=$found; }
+wait_closed() { wait_until_empty preferences; }
 
 open_preferences || { echo "FAILED: Preferences did not open"; exit 1; }
 read -r dialog_id dialog_size <<<"$dialog"
@@ -66,7 +46,7 @@ done
 [ "$(preferences | wc -l)" -eq 1 ] || { echo "FAILED: more than one Preferences window"; exit 1; }
 
 # The calculator screen is the window below its 24-px menu bar.
-read -r dx dy < <(origin "$dialog_id")
+read -r dx dy < <(window_origin "$dialog_id")
 screen_centre_x=$((wx + 640))
 screen_centre_y=$((wy + 24 + (main_height - 24) / 2))
 off_x=$((dx + 210 - screen_centre_x))
@@ -82,7 +62,7 @@ wait_closed || { echo "FAILED: Escape did not close Preferences"; exit 1; }
 open_preferences || { echo "FAILED: Preferences did not open a second time"; exit 1; }
 read -r dialog_id dialog_size <<<"$dialog"
 sleep 0.5
-read -r dx dy < <(origin "$dialog_id")
+read -r dx dy < <(window_origin "$dialog_id")
 # "Change" spans x 196 to 288 and y 202 to 232 of the content.
 xdotool mousemove $((dx + 242)) $((dy + 217)) click 1
 sleep 0.5
