@@ -1,11 +1,12 @@
 #include "ui/project/CalendarTestSupport.h"
 
+#include <optional>
+
 namespace quorvel::testing
 {
 namespace
 {
     using Kind = RecordingDesktopServices::Kind;
-    using Mode = CalendarScheduleComponent::InteractionMode;
 
     // Cue "a" on row 0 with a block over days 5 to 7 (6 to 8 July): at Week zoom it spans x 243 to
     // 381, so its start zone is x 243..250, its end zone 374..380 and it moves in between.
