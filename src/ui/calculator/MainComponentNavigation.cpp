@@ -17,6 +17,4 @@ void MainComponent::openManual() {}
 
 void MainComponent::sendSegmentsToProject (const std::vector<SegmentData>&) {}
 
-void MainComponent::openProjectCueInCalculator (const Cue&) {}
-
 } // namespace quorvel

@@ -1365,44 +1365,4 @@ void ProjectModeComponent::handleScheduleChanged()
     refresh();
 }
 
-//==============================================================================
-// Cue details, schedule controls, exports, file flows and drag to DAW are still to come; until
-// then their controls are wired to these and do nothing.
-void ProjectModeComponent::refreshCueDetails() {}
-void ProjectModeComponent::commitCueDetails() {}
-CueDifficulty ProjectModeComponent::difficultyFromIndex (int) { return CueDifficulty::standard; }
-CueStatus ProjectModeComponent::statusFromIndex (int) { return CueStatus::inProgress; }
-void ProjectModeComponent::showNewCueDialog() {}
-void ProjectModeComponent::createEmptyCueFromDialog (const juce::String&, int, const juce::String&, const juce::String&) {}
-void ProjectModeComponent::showWorkingDaysMenu() {}
-void ProjectModeComponent::toggleSelectedWorkingDays() {}
-void ProjectModeComponent::toggleWeekendWorkingDays() {}
-void ProjectModeComponent::clearNonWorkingDays() {}
-void ProjectModeComponent::assignSelectedCueSchedule() {}
-void ProjectModeComponent::removeSelectedCueSchedule() {}
-void ProjectModeComponent::refreshScheduleBlockSelector (const Cue*) {}
-void ProjectModeComponent::handleExportFormatSelected() {}
-void ProjectModeComponent::resetExportFormatBox() {}
-void ProjectModeComponent::createNewProject() {}
-void ProjectModeComponent::createNewProjectNow() {}
-void ProjectModeComponent::openProject() {}
-void ProjectModeComponent::openProjectNow() {}
-void ProjectModeComponent::saveProject (std::function<void()>) {}
-void ProjectModeComponent::saveProjectAs (std::function<void()>) {}
-void ProjectModeComponent::runAfterUnsavedChangesChoice (std::function<void()>, const juce::String&, juce::Component*) {}
-void ProjectModeComponent::refreshDragToDawState() {}
-juce::File ProjectModeComponent::createTemporaryMidiFileForSelectedCue() const { return {}; }
-bool ProjectModeComponent::startDragToDaw() { return false; }
-
-void ProjectModeComponent::saveCurrentProject()
-{
-    saveProject ({});
-}
-
-void ProjectModeComponent::confirmApplicationClose (std::function<void()> closeAction, juce::Component*)
-{
-    if (closeAction)
-        closeAction();
-}
-
 } // namespace quorvel
