@@ -103,6 +103,11 @@ private:
     void nudgeTempoField (double delta);
     void nudgeBarsField (int delta);
 
+    // Writes the focused input field's text into the segment it was typed for, once per focus. Every
+    // road that writes the calculator state or changes the active segment calls this first, so a
+    // typed value is never lost to, or written over, another change.
+    void commitFocusedInputField();
+
     // Input mode and result choices
     void setInputDurationMode (bool shouldUseDuration);
     void setInputTapTempoMode();

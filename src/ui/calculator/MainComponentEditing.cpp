@@ -11,6 +11,8 @@ void MainComponent::updateDoubleField (juce::TextEditor&, DecimalFieldSetter) {}
 
 void MainComponent::updateIntegerField (juce::TextEditor&, IntegerFieldSetter) {}
 
+void MainComponent::commitFocusedInputField() {}
+
 void MainComponent::nudgeTempoField (double) {}
 
 void MainComponent::nudgeBarsField (int) {}
