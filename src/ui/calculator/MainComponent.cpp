@@ -91,14 +91,7 @@ namespace
 
 MainComponent::MainComponent()
     : segmentList (appState, [this] (const std::vector<SegmentData>& segments) { sendSegmentsToProject (segments); }),
-      modeSelector ([this] (CalcMode mode)
-                    {
-                        appState.updateActiveSegment ([mode] (SegmentData& segment)
-                                                      {
-                                                          if (! (segment.isDurationMode && mode == CalcMode::duration))
-                                                              segment.mode = mode;
-                                                      });
-                    }),
+      modeSelector ([this] (CalcMode mode) { chooseCalculationMode (mode); }),
       tempoUpButton ("Tempo Up", 0.75f, theme::textMuted.brighter (0.18f)),
       tempoDownButton ("Tempo Down", 0.25f, theme::textMuted.brighter (0.18f)),
       barsUpButton ("Bars Up", 0.75f, theme::textMuted.brighter (0.18f)),
@@ -172,23 +165,9 @@ MainComponent::MainComponent()
     addAndMakeVisible (projectView);
     addAndMakeVisible (modeSelector);
 
-    resultBox.setStrategySelectedCallback ([this] (int index)
-                                           {
-                                               if (appState.getActiveSegment().mode == CalcMode::perfectFit)
-                                                   selectPerfectFitOption (index);
-                                               else
-                                                   selectMidiOptimiserStrategy (index);
-                                           });
-    resultBox.setTransitionPointChangedCallback ([this] (int bars)
-                                                 {
-                                                     appState.updateActiveSegment ([bars] (SegmentData& segment)
-                                                                                   { segment.cueOptimiserTransitionOriginalBars = bars; });
-                                                 });
-    resultBox.setTransitionDirectionToggledCallback ([this]
-                                                     {
-                                                         appState.updateActiveSegment ([] (SegmentData& segment)
-                                                                                       { segment.cueOptimiserTransitionReversed = ! segment.cueOptimiserTransitionReversed; });
-                                                     });
+    resultBox.setStrategySelectedCallback ([this] (int index) { chooseRecommendation (index); });
+    resultBox.setTransitionPointChangedCallback ([this] (int bars) { moveTransitionPoint (bars); });
+    resultBox.setTransitionDirectionToggledCallback ([this] { toggleTransitionDirection(); });
 
     resultViewport.setViewedComponent (&resultBox, false);
     resultViewport.setScrollBarsShown (true, false, true, false);
@@ -440,6 +419,8 @@ void MainComponent::bindActions()
     durationInputButton.onClick = [this] { setInputDurationMode (true); };
     tapTempoInputButton.onClick = [this]
     {
+        commitFocusedInputField();
+
         if (appState.getActiveSegment().isTapTempoMode)
             registerTapTempoTap (TapSession::Source::mouse, true);
         else
@@ -470,6 +451,7 @@ void MainComponent::bindActions()
 
     musicalModeButton.onClick = [this]
     {
+        commitFocusedInputField();
         appState.updateActiveSegment ([] (SegmentData& segment) { segment.isMusicalMode = ! segment.isMusicalMode; });
     };
 
@@ -478,6 +460,7 @@ void MainComponent::bindActions()
         if (refreshingFromState)
             return;
 
+        commitFocusedInputField();
         const auto tolerance = std::round (toleranceSlider.getValue());
         appState.updateActiveSegment ([tolerance] (SegmentData& segment)
                                       {
@@ -495,6 +478,7 @@ void MainComponent::bindActions()
         if (refreshingFromState)
             return;
 
+        commitFocusedInputField();
         const auto label = fpsCombo.getText();
         appState.updateActiveSegment ([label] (SegmentData& segment) { segment.fpsLabel = label; });
     };
@@ -504,6 +488,7 @@ void MainComponent::bindActions()
         if (refreshingFromState)
             return;
 
+        commitFocusedInputField();
         const auto denominator = std::max (1, meterDenominatorCombo.getText().getIntValue());
         appState.updateActiveSegment ([denominator] (SegmentData& segment)
                                       { segment.timeSignature.denominator = denominator; });
@@ -511,6 +496,7 @@ void MainComponent::bindActions()
 
     clearAllButton.onClick = [this]
     {
+        commitFocusedInputField();
         resetTapTempoSession();
         appState.clearAll();
     };
@@ -525,8 +511,16 @@ void MainComponent::bindActions()
             showGuideOverlay();
     };
 
-    copyResultButton.onClick = [this] { desktopServices().copyTextToClipboard (appState.buildClipboardSummary()); };
-    exportCsvButton.onClick = [] {};
+    copyResultButton.onClick = [this]
+    {
+        commitFocusedInputField();
+        desktopServices().copyTextToClipboard (appState.buildClipboardSummary());
+    };
+    exportCsvButton.onClick = [this]
+    {
+        commitFocusedInputField();
+        exportCsv();
+    };
 }
 
 void MainComponent::requestApplicationClose (std::function<void()> onMayClose)

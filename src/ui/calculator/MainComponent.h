@@ -9,6 +9,7 @@
 #include "project/TimelineDocument.h"
 #include "ui/calculator/CalculatorInfoButton.h"
 #include "ui/calculator/GuideOverlayComponent.h"
+#include "ui/calculator/InputFieldEditor.h"
 #include "ui/calculator/ModeSelectorComponent.h"
 #include "ui/calculator/ResultBoxComponent.h"
 #include "ui/calculator/SaveToastComponent.h"
@@ -94,12 +95,15 @@ private:
     void refreshModeVisibility();
     void refreshModeButtons();
     void refreshEnabledStates();
-    static void syncEditorText (juce::TextEditor&, const juce::String& text);
+    void syncEditorText (juce::TextEditor&, const juce::String& text) const;
 
     // Field editing
-    void updateTimecodeField (juce::TextEditor&, TextFieldSetter);
-    void updateDoubleField (juce::TextEditor&, DecimalFieldSetter);
-    void updateIntegerField (juce::TextEditor&, IntegerFieldSetter);
+    void updateTimecodeField (InputFieldEditor&, TextFieldSetter);
+    void updateDoubleField (InputFieldEditor&, DecimalFieldSetter);
+    void updateIntegerField (InputFieldEditor&, IntegerFieldSetter);
+    void commitTimecodeField (juce::TextEditor&, TextFieldSetter);
+    void commitDecimalField (juce::TextEditor&, DecimalFieldSetter);
+    void commitIntegerField (juce::TextEditor&, IntegerFieldSetter);
     void nudgeTempoField (double delta);
     void nudgeBarsField (int delta);
 
@@ -108,11 +112,30 @@ private:
     // typed value is never lost to, or written over, another change.
     void commitFocusedInputField();
 
+    // The field being edited: from the moment it takes the focus until it is committed, it belongs
+    // to the segment that was active then.
+    void installFieldHandlers (InputFieldEditor&, bool commitsAgainOnFocusLoss);
+    bool takeFieldEdit (InputFieldEditor&);
+    void beginFieldEdit (InputFieldEditor&);
+    void finishFieldEdit (InputFieldEditor&);
+    void leaveField (InputFieldEditor&);
+    const SegmentData& segmentInEdit() const;
+    void writeToSegmentInEdit (const AppState::SegmentEdit& edit);
+
     // Input mode and result choices
     void setInputDurationMode (bool shouldUseDuration);
     void setInputTapTempoMode();
     void selectPerfectFitOption (int index);
     void selectMidiOptimiserStrategy (int index);
+    void chooseCalculationMode (CalcMode mode);
+    void chooseRecommendation (int index);
+    void moveTransitionPoint (int bars);
+    void toggleTransitionDirection();
+
+    // Copy Result and CSV export
+    void exportCsv();
+    void exportCsvToChosenFile (const juce::File& chosen);
+    void writeCsvFile (const juce::File& target);
 
     // Layout and painting
     void updateResultViewportLayout();
@@ -205,20 +228,20 @@ private:
     juce::Label endTimecodeLabel;
     juce::Label durationLabel;
     juce::Label frameRateLabel;
-    juce::TextEditor startTimecodeEditor;
-    juce::TextEditor endTimecodeEditor;
-    juce::TextEditor durationEditor;
+    InputFieldEditor startTimecodeEditor;
+    InputFieldEditor endTimecodeEditor;
+    InputFieldEditor durationEditor;
     juce::ComboBox fpsCombo;
 
     // Music
     juce::Label timeSignatureLabel;
     juce::Label tempoLabel;
     juce::Label barsLabel;
-    juce::TextEditor meterNumeratorEditor;
+    InputFieldEditor meterNumeratorEditor;
     juce::ComboBox meterDenominatorCombo;
-    juce::TextEditor tempoEditor;
+    InputFieldEditor tempoEditor;
     CalculatorInfoButton tempoInfoButton;
-    juce::TextEditor barsEditor;
+    InputFieldEditor barsEditor;
     juce::ArrowButton tempoUpButton;
     juce::ArrowButton tempoDownButton;
     juce::ArrowButton barsUpButton;
@@ -259,6 +282,10 @@ private:
     bool tapTempoNewSegmentPending = false;
     bool tapTempoMarkerPending = false;
     double tapTempoMarkerPendingSinceMs = 0.0;
+
+    // Field editing
+    InputFieldEditor* fieldInEdit = nullptr;
+    int fieldInEditSegmentId = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

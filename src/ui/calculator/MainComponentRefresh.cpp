@@ -88,9 +88,10 @@ namespace
     }
 } // namespace
 
-void MainComponent::syncEditorText (juce::TextEditor& editor, const juce::String& text)
+void MainComponent::syncEditorText (juce::TextEditor& editor, const juce::String& text) const
 {
-    if (editor.hasKeyboardFocus (true))
+    // A field's text belongs to the user from the first keystroke until it is committed.
+    if (editor.hasKeyboardFocus (true) || &editor == fieldInEdit)
         return;
 
     editor.setText (text, false);

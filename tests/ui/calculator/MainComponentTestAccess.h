@@ -16,6 +16,7 @@ struct MainComponentTestAccess
 
     AppState& state() { return screen.appState; }
     bool refreshing() const { return screen.refreshingFromState; }
+    void setRefreshing (bool refreshing) { screen.refreshingFromState = refreshing; }
     void refresh() { screen.refreshFromState(); }
 
     void showView (MainComponent::AppViewMode mode)
@@ -123,6 +124,19 @@ struct MainComponentTestAccess
     juce::TextButton& copyResult() { return screen.copyResultButton; }
     juce::TextButton& exportCsv() { return screen.exportCsvButton; }
     juce::TextButton& musicalMode() { return screen.musicalModeButton; }
+
+    // Field editing, recommendations and CSV export. Without a window no field can hold the focus,
+    // so the tests report focus changes the way the focus moving would.
+    static InputFieldEditor& field (juce::TextEditor& editor) { return static_cast<InputFieldEditor&> (editor); }
+    void focusGained (juce::TextEditor& editor) { field (editor).focusGained (juce::Component::focusChangedByMouseClick); }
+    void focusLost (juce::TextEditor& editor) { field (editor).focusLost (juce::Component::focusChangedByMouseClick); }
+    void commitFocusedInputField() { screen.commitFocusedInputField(); }
+    juce::TextEditor* fieldInEdit() const { return screen.fieldInEdit; }
+    void reportMode (CalcMode mode) { screen.chooseCalculationMode (mode); }
+    void reportCard (int index) { screen.chooseRecommendation (index); }
+    void reportTransitionPoint (int bars) { screen.moveTransitionPoint (bars); }
+    void reportTransitionToggle() { screen.toggleTransitionDirection(); }
+    void exportCsvToChosenFile (const juce::File& chosen) { screen.exportCsvToChosenFile (chosen); }
 };
 
 } // namespace quorvel
