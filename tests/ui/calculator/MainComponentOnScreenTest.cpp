@@ -93,11 +93,16 @@ TEST (MainComponentOnScreen, RefreshLeavesTheFocusedFieldAlone)
     EXPECT_EQ (s.access.durationEditor().getText(), "42.000");
     EXPECT_EQ (tempo.getText(), "98.7");
 
-    // Once the field lets go of the focus, the next refresh writes it again.
+    // Once the field lets go of the focus (which commits its text), the next refresh writes it again.
     s.screen.grabKeyboardFocus();
-    s.access.state().updateActiveSegment ([] (SegmentData& segment) { segment.bars = 16; });
+    EXPECT_DOUBLE_EQ (s.access.state().getActiveSegment().tempo, 98.7);
+    s.access.state().updateActiveSegment ([] (SegmentData& segment)
+                                          {
+                                              segment.bars = 16;
+                                              segment.tempo = 133.0;
+                                          });
     ASSERT_TRUE (pumpUntil ([&s] { return s.access.barsEditor().getText() == "16"; }));
-    EXPECT_EQ (tempo.getText(), "120.000");
+    EXPECT_EQ (tempo.getText(), "133.000");
 }
 
 TEST (MainComponentOnScreen, InfoButtonTooltipAfterSevenHundredMilliseconds)
