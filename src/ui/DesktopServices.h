@@ -77,6 +77,8 @@ public:
     virtual juce::Time getCurrentTime() = 0;
     // Short timings (flashes, slides, toasts) in milliseconds.
     virtual double getMillisecondCounterHiRes() = 0;
+    // Whether a key (a juce::KeyPress key code) is held down right now.
+    virtual bool isKeyCurrentlyDown (int keyCode) = 0;
 
     // Starts dragging files out of the application; false when the platform would not start it.
     // Call it from mouseDrag. onFinished runs when the drag ends.

@@ -194,6 +194,11 @@ double JuceDesktopServices::getMillisecondCounterHiRes()
     return juce::Time::getMillisecondCounterHiRes();
 }
 
+bool JuceDesktopServices::isKeyCurrentlyDown (int keyCode)
+{
+    return juce::KeyPress::isKeyCurrentlyDown (keyCode);
+}
+
 bool JuceDesktopServices::performExternalDragDropOfFiles (const juce::StringArray& files, bool canMoveFiles,
                                                           juce::Component* sourceComponent,
                                                           std::function<void()> onFinished)

@@ -36,6 +36,7 @@ public:
     juce::String getTextFromClipboard() override;
     juce::Time getCurrentTime() override;
     double getMillisecondCounterHiRes() override;
+    bool isKeyCurrentlyDown (int keyCode) override;
     bool performExternalDragDropOfFiles (const juce::StringArray& files, bool canMoveFiles,
                                          juce::Component* sourceComponent,
                                          std::function<void()> onFinished) override;

@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace quorvel::testing
@@ -62,6 +63,8 @@ public:
     juce::String clipboard;
     juce::Time now { 2026, 0, 15, 10, 0 }; // 15 January 2026, 10:00 local time
     double milliseconds = 1000.0;
+    // Key codes held down, as isKeyCurrentlyDown reports them.
+    std::set<int> keysDown;
 
     void setToday (int year, int month, int day) { now = juce::Time (year, month - 1, day, 10, 0); }
     void advanceMilliseconds (double delta) { milliseconds += delta; }
@@ -132,6 +135,7 @@ public:
     juce::String getTextFromClipboard() override { return clipboard; }
     juce::Time getCurrentTime() override { return now; }
     double getMillisecondCounterHiRes() override { return milliseconds; }
+    bool isKeyCurrentlyDown (int keyCode) override { return keysDown.count (keyCode) > 0; }
 
     bool performExternalDragDropOfFiles (const juce::StringArray& files, bool, juce::Component*,
                                          std::function<void()> onFinished) override

@@ -523,11 +523,4 @@ void MainComponent::bindActions()
     };
 }
 
-void MainComponent::requestApplicationClose (std::function<void()> onMayClose)
-{
-    // No project is open on this screen yet, so nothing can hold unsaved changes.
-    if (onMayClose != nullptr)
-        onMayClose();
-}
-
 } // namespace quorvel

@@ -145,6 +145,17 @@ private:
 
     // Tap tempo
     void registerTapTempoTap (TapSession::Source source, bool allowMarkerCompletion);
+    bool handleTapTempoMarkerKeyPress (const juce::KeyPress& key);
+    bool canRegisterTapTempoFromKeyboard() const;
+    bool isTapTempoMarkerKeyPress (const juce::KeyPress& key) const;
+    bool isTapTempoSegmentMarkerKeyDown() const;
+    bool canMarkTapTempoSegment() const;
+    void markTapTempoSegment();
+    bool consumePendingTapTempoMarker();
+    bool hasMeaningfulTapTempoSession() const;
+    void finalizeTapTempoSessionOnIdle();
+    bool isTapSessionOfActiveSegment() const;
+    void forgetTapSessionOfOtherSegment();
     void resetTapTempoSession();
     void updateTapTempoStatusDisplay();
     void updateTapTempoInfoText();
@@ -282,6 +293,8 @@ private:
     bool tapTempoNewSegmentPending = false;
     bool tapTempoMarkerPending = false;
     double tapTempoMarkerPendingSinceMs = 0.0;
+    // The segment the tap session records into; a session never carries over to another segment.
+    int tapSessionSegmentId = 0;
 
     // Field editing
     InputFieldEditor* fieldInEdit = nullptr;

@@ -4,16 +4,72 @@
 namespace quorvel
 {
 
-bool MainComponent::keyPressed (const juce::KeyPress&)
+bool MainComponent::keyPressed (const juce::KeyPress& key)
 {
+    if (handleTapTempoMarkerKeyPress (key))
+        return true;
+
+    const auto code = key.getKeyCode();
+
+    // Space taps with any modifiers held; a Space that may not tap matches nothing below.
+    if (code == juce::KeyPress::spaceKey && canRegisterTapTempoFromKeyboard())
+    {
+        registerTapTempoTap (TapSession::Source::keyboard, true);
+        return true;
+    }
+
+    const auto modifiers = key.getModifiers();
+
+    if (! modifiers.isCommandDown())
+        return false;
+
+    if (code == 's' || code == 'S')
+    {
+        projectView.saveCurrentProject();
+        return true;
+    }
+
+    if (code == ',')
+    {
+        showPreferencesDialog();
+        return true;
+    }
+
+    if (code == 'z' || code == 'Z')
+    {
+        // The calculator has no undo of its own: both views undo the project.
+        const auto changed = modifiers.isShiftDown() ? timelineDocument.redo() : timelineDocument.undo();
+
+        if (changed)
+        {
+            projectView.refresh();
+            refreshModeButtons();
+            repaint();
+        }
+
+        return true;
+    }
+
     return false;
 }
 
-bool MainComponent::keyPressed (const juce::KeyPress&, juce::Component*)
+bool MainComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
-    return false;
+    return handleTapTempoMarkerKeyPress (key);
 }
 
-void MainComponent::addKeyListenerRecursively (juce::Component&, juce::KeyListener&) {}
+void MainComponent::addKeyListenerRecursively (juce::Component& component, juce::KeyListener& listener)
+{
+    component.addKeyListener (&listener);
+
+    for (int i = 0; i < component.getNumChildComponents(); ++i)
+        if (auto* child = component.getChildComponent (i))
+            addKeyListenerRecursively (*child, listener);
+}
+
+void MainComponent::requestApplicationClose (std::function<void()> onMayClose)
+{
+    projectView.confirmApplicationClose (std::move (onMayClose), this);
+}
 
 } // namespace quorvel

@@ -38,6 +38,16 @@ struct MainComponentTestAccess
         screen.tapFlashColour = colour;
     }
 
+    // Tap tempo and keys
+    void tap (TapSession::Source source = TapSession::Source::keyboard) { screen.registerTapTempoTap (source, true); }
+    const TapSession& tapSession() const { return screen.tapSession; }
+    bool markerPending() const { return screen.tapTempoMarkerPending; }
+    bool newSegmentPending() const { return screen.tapTempoNewSegmentPending; }
+    double tapFlashUntil() const { return screen.tapFlashUntilMs; }
+    juce::Colour tapFlashColour() const { return screen.tapFlashColour; }
+    TimelineDocument& document() { return screen.timelineDocument; }
+    ProjectModeComponent& project() { return screen.projectView; }
+
     // Every child in the order the screen adds them; the tooltip window, always on top, stays last.
     std::vector<juce::Component*> childrenInOrder()
     {

@@ -1,0 +1,164 @@
+#include "MainComponentTestAccess.h"
+
+#include "ui/RecordingDesktopServices.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// The screen's shortcuts and its key listeners, pressed straight into the screen's handlers.
+namespace quorvel
+{
+namespace
+{
+    using Kind = testing::RecordingDesktopServices::Kind;
+    using AppViewMode = MainComponent::AppViewMode;
+
+    const auto command = juce::ModifierKeys::commandModifier;
+    const auto shift = juce::ModifierKeys::shiftModifier;
+
+    struct Keys : public ::testing::Test
+    {
+        testing::RecordingDesktopServices desktop;
+        ScopedDesktopServices scopedDesktop { desktop };
+        MainComponent screen;
+        MainComponentTestAccess access { screen };
+
+        Keys() { screen.setTapTempoMarkerKey (juce::KeyPress ('m')); }
+
+        static void pump() { testing::RecordingDesktopServices::pumpMessages (5); }
+
+        void enterTapTempo()
+        {
+            access.state().updateActiveSegment ([] (SegmentData& segment)
+                                                { segment.isDurationMode = segment.isTapTempoMode = true; });
+            pump();
+        }
+
+        static Cue makeCue (const std::string& number)
+        {
+            Cue cue;
+            cue.id = CueId::fromString ("cue-" + number);
+            cue.cueNumber = number;
+            cue.cueName = "Cue " + number;
+            cue.durationSeconds = 30.0;
+            return cue;
+        }
+
+        size_t cueCount() { return access.document().getProject().getCues().size(); }
+    };
+
+    // Every label text of a component tree: what a refresh of the Project view rewrites. The title's
+    // unsaved-changes star is left out: an undo leaves the project changed.
+    juce::StringArray labelTexts (juce::Component& root)
+    {
+        juce::StringArray texts;
+
+        if (auto* label = dynamic_cast<juce::Label*> (&root))
+            texts.add (label->getText().trimCharactersAtEnd (" *"));
+
+        for (auto* child : root.getChildren())
+            texts.addArray (labelTexts (*child));
+
+        return texts;
+    }
+} // namespace
+
+TEST_F (Keys, KeysWithoutCommandGoOnToTheWindow)
+{
+    const juce::KeyPress keys[] = {
+        juce::KeyPress ('s'),        juce::KeyPress ('S', shift, 'S'), juce::KeyPress (','),
+        juce::KeyPress ('z'),        juce::KeyPress ('Z', shift, 'Z'), juce::KeyPress ('m'),
+        juce::KeyPress (juce::KeyPress::spaceKey),
+        juce::KeyPress ('q', command, 0),
+    };
+
+    access.document().addCue (makeCue ("1M1"));
+
+    for (const auto view : { AppViewMode::calculator, AppViewMode::project })
+    {
+        access.showView (view);
+
+        for (const auto& key : keys)
+        {
+            SCOPED_TRACE (key.getTextDescription());
+            EXPECT_FALSE (screen.keyPressed (key));
+            EXPECT_FALSE (screen.keyPressed (key, &screen));
+        }
+    }
+
+    EXPECT_EQ (cueCount(), 1u);
+    EXPECT_TRUE (desktop.requests.empty());
+}
+
+TEST_F (Keys, CommandZUndoesAndCommandShiftZRedoesTheProjectInBothViews)
+{
+    struct Case
+    {
+        AppViewMode view;
+        juce::KeyPress undo;
+        juce::KeyPress redo;
+    };
+
+    const Case cases[] = {
+        { AppViewMode::calculator, juce::KeyPress ('z', command, 0), juce::KeyPress ('Z', command | shift, 0) },
+        { AppViewMode::project, juce::KeyPress ('Z', command, 0), juce::KeyPress ('z', command | shift, 0) },
+    };
+
+    auto& project = access.project();
+
+    for (const auto& c : cases)
+    {
+        access.showView (c.view);
+        project.refresh();
+        const auto withoutCue = labelTexts (project);
+
+        ASSERT_TRUE (access.document().addCue (makeCue ("2M" + std::to_string ((int) c.view))).succeeded());
+        project.refresh();
+        const auto withCue = labelTexts (project);
+        ASSERT_NE (withoutCue, withCue);
+
+        // The view is not told about the undo: the shortcut refreshes it, shown or hidden.
+        EXPECT_TRUE (screen.keyPressed (c.undo));
+        EXPECT_EQ (cueCount(), 0u);
+        EXPECT_EQ (labelTexts (project).joinIntoString ("|"), withoutCue.joinIntoString ("|"));
+
+        EXPECT_TRUE (screen.keyPressed (c.redo));
+        EXPECT_EQ (cueCount(), 1u);
+        EXPECT_EQ (labelTexts (project).joinIntoString ("|"), withCue.joinIntoString ("|"));
+
+        EXPECT_TRUE (screen.keyPressed (c.undo));
+        ASSERT_EQ (cueCount(), 0u);
+    }
+}
+
+TEST_F (Keys, CommandZWithNothingToUndoIsStillConsumed)
+{
+    ASSERT_FALSE (access.document().getUndoManager().canUndo());
+    const auto dirty = access.document().isDirty();
+
+    EXPECT_TRUE (screen.keyPressed (juce::KeyPress ('z', command, 0)));
+    EXPECT_TRUE (screen.keyPressed (juce::KeyPress ('z', command | shift, 0)));
+    EXPECT_EQ (access.document().isDirty(), dirty);
+    EXPECT_EQ (cueCount(), 0u);
+}
+
+TEST_F (Keys, CommandIsNeverTheMarkerKeySoCommandSSavesWithMarkerS)
+{
+    screen.setTapTempoMarkerKey (juce::KeyPress ('S'));
+    enterTapTempo();
+    desktop.advanceMilliseconds (100.0);
+    access.tap();
+    desktop.advanceMilliseconds (600.0);
+
+    EXPECT_TRUE (screen.keyPressed (juce::KeyPress ('s', command, 0)));
+    EXPECT_FALSE (access.markerPending());
+    EXPECT_FALSE (screen.keyPressed (juce::KeyPress ('s', command, 0), &screen));
+
+    // Without Command, S is the marker key and is never typed.
+    EXPECT_TRUE (screen.keyPressed (juce::KeyPress ('S', shift, 'S'), &screen));
+    EXPECT_TRUE (access.markerPending());
+    screen.setTapTempoMarkerKey (juce::KeyPress ('m'));
+}
+
+} // namespace quorvel
