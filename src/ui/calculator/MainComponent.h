@@ -7,6 +7,7 @@
 #include "core/Cue.h"
 #include "core/SegmentData.h"
 #include "project/TimelineDocument.h"
+#include "ui/CachedPainting.h"
 #include "ui/calculator/CalculatorInfoButton.h"
 #include "ui/calculator/GuideOverlayComponent.h"
 #include "ui/calculator/InputFieldEditor.h"
@@ -142,6 +143,22 @@ private:
     void positionGuideOverlay();
     void positionSaveToast();
     void drawHeaderTitle (juce::Graphics&);
+
+    // Painting: the background, header and section panels change only with the size, the view and
+    // the title, so they are kept as a picture (MainComponentPaint.cpp).
+    struct BackgroundPictureKey
+    {
+        AppViewMode view = AppViewMode::calculator;
+        CalcMode mode = CalcMode::barsBeats;
+        juce::Rectangle<int> titleBounds;
+        juce::Rectangle<int> logoBounds;
+        juce::Font titleFont;
+
+        bool operator== (const BackgroundPictureKey&) const;
+    };
+    BackgroundPictureKey backgroundPictureKey() const;
+    void paintBackgroundPicture (juce::Graphics&);
+    void paintTapIndicator (juce::Graphics&);
 
     // Tap tempo
     void registerTapTempoTap (TapSession::Source source, bool allowMarkerCompletion);
@@ -299,6 +316,9 @@ private:
     // Field editing
     InputFieldEditor* fieldInEdit = nullptr;
     int fieldInEditSegmentId = 0;
+
+    // Painting cache
+    CachedPainting<BackgroundPictureKey> backgroundPicture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

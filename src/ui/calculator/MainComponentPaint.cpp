@@ -23,7 +23,28 @@ namespace
     }
 } // namespace
 
+bool MainComponent::BackgroundPictureKey::operator== (const BackgroundPictureKey& other) const
+{
+    return view == other.view && mode == other.mode && titleBounds == other.titleBounds
+           && logoBounds == other.logoBounds && titleFont == other.titleFont;
+}
+
+MainComponent::BackgroundPictureKey MainComponent::backgroundPictureKey() const
+{
+    return { appViewMode, appState.getActiveSegment().mode, titleLabel.getBounds(), logoComponent.getBounds(),
+             titleLabel.getFont() };
+}
+
 void MainComponent::paint (juce::Graphics& g)
+{
+    // Everything but the tap indicator is opaque and still between resizes, so a copy of it is
+    // pixel for pixel what painting it would give.
+    backgroundPicture.draw (g, getLocalBounds(), backgroundPictureKey(),
+                            [this] (juce::Graphics& picture) { paintBackgroundPicture (picture); });
+    paintTapIndicator (g);
+}
+
+void MainComponent::paintBackgroundPicture (juce::Graphics& g)
 {
     const auto m = getLayoutMetrics (appState.getActiveSegment().mode);
     const auto bounds = getLocalBounds();
@@ -72,8 +93,11 @@ void MainComponent::paint (juce::Graphics& g)
     g.setGradientFill (theme::verticalGradient (accentStrip, theme::accentGlow.withAlpha (0.55f),
                                                 theme::accent.withAlpha (0.08f)));
     g.fillRoundedRectangle (accentStrip.withWidth (220.0f), 1.5f);
+}
 
-    if (calculator && tapTempoInputButton.isVisible())
+void MainComponent::paintTapIndicator (juce::Graphics& g)
+{
+    if (appViewMode == AppViewMode::calculator && tapTempoInputButton.isVisible())
     {
         const auto flashing = tapFlashUntilMs > desktopServices().getMillisecondCounterHiRes();
         const auto dot = tapTempoInputButton.getBounds().toFloat().removeFromRight (15.0f).removeFromTop (15.0f).reduced (3.0f);

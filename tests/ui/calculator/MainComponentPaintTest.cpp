@@ -34,6 +34,24 @@ namespace
         }
     };
 
+    // The first pixel where the two images differ, or "" when they are the same.
+    juce::String firstDifference (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return "size " + a.getBounds().toString() + " against " + b.getBounds().toString();
+
+        const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (da.getPixelColour (x, y) != db.getPixelColour (x, y))
+                    return juce::Point<int> (x, y).toString() + ": " + da.getPixelColour (x, y).toDisplayString (true)
+                           + " against " + db.getPixelColour (x, y).toDisplayString (true);
+
+        return {};
+    }
+
     int distance (juce::Colour a, juce::Colour b)
     {
         return std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
@@ -131,6 +149,53 @@ TEST_F (MainComponentPaint, TapIndicatorRestsAndFlashes)
     // Once the time has passed, the next paint shows the resting dot again.
     desktop.advanceMilliseconds (220.0);
     EXPECT_EQ (paintScreen().getPixelAt (726, 138), resting.getPixelAt (726, 138));
+}
+
+// The screen keeps its still painting as a picture: whatever changed since the last paint, the
+// picture must show exactly what painting afresh shows, at any pixel scale.
+TEST_F (MainComponentPaint, KeptPictureMatchesAFreshPaintAfterEveryChange)
+{
+    const auto compare = [this] (float scale, const char* step)
+    {
+        const auto width = juce::roundToInt ((float) screen.getWidth() * scale);
+        const auto height = juce::roundToInt ((float) screen.getHeight() * scale);
+        juce::Image kept (juce::Image::ARGB, width, height, true);
+        juce::Image fresh (juce::Image::ARGB, width, height, true);
+
+        {
+            juce::Graphics g (kept);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            screen.paint (g);
+        }
+        {
+            juce::Graphics g (fresh);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            access.paintWithoutPicture (g);
+        }
+
+        EXPECT_EQ (firstDifference (kept, fresh), "") << step << " at scale " << scale;
+    };
+
+    compare (1.0f, "first paint");
+    compare (1.0f, "second paint");
+
+    screen.setSize (1480, 960);
+    compare (1.0f, "wider and taller");
+
+    screen.setSize (1000, 700);
+    compare (1.0f, "smaller");
+
+    access.showView (MainComponent::AppViewMode::project);
+    compare (1.0f, "project view");
+
+    access.showView (MainComponent::AppViewMode::calculator);
+    compare (1.0f, "calculator view again");
+
+    access.setTapFlash (desktop.milliseconds + 160.0, theme::accentGlow);
+    compare (1.0f, "tap flash");
+
+    compare (2.0f, "double scale");
+    compare (1.0f, "back to single scale");
 }
 
 } // namespace quorvel

@@ -32,6 +32,13 @@ struct MainComponentTestAccess
         screen.positionGuideOverlay();
     }
 
+    // What the screen's own painting draws when nothing is kept from an earlier paint.
+    void paintWithoutPicture (juce::Graphics& g)
+    {
+        screen.paintBackgroundPicture (g);
+        screen.paintTapIndicator (g);
+    }
+
     void setTapFlash (double untilMs, juce::Colour colour)
     {
         screen.tapFlashUntilMs = untilMs;

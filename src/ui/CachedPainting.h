@@ -1,0 +1,76 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cmath>
+#include <utility>
+
+namespace quorvel
+{
+
+// A painting that changes far less often than it is drawn, kept as an image at the context's
+// physical pixel scale so that a repaint only copies it. JUCE 7's software renderer fills
+// full-window gradients pixel by pixel, which costs milliseconds; the copy does not.
+//
+// The picture is painted again whenever the key, the area or the pixel scale differs from the last
+// time, so the owner lists in its key everything the picture depends on besides its size.
+//
+// The picture must cover its area opaquely: it is kept without an alpha channel, which JUCE copies
+// onto an ARGB window image about three times faster than an ARGB picture, and an opaque copy gives
+// exactly the pixels that painting directly gives.
+template <typename Key>
+class CachedPainting
+{
+public:
+    template <typename PaintFunction>
+    void draw (juce::Graphics& g, juce::Rectangle<int> area, const Key& key, PaintFunction&& paintPicture)
+    {
+        if (area.isEmpty())
+            return;
+
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+        if (image.isNull() || area != cachedArea || scale != cachedScale || ! (key == cachedKey))
+        {
+            const auto width = juce::jmax (1, (int) std::ceil ((float) area.getWidth() * scale));
+            const auto height = juce::jmax (1, (int) std::ceil ((float) area.getHeight() * scale));
+
+            if (image.isNull() || image.getWidth() != width || image.getHeight() != height)
+                image = juce::Image (juce::Image::RGB, width, height, true);
+            else
+                image.clear (image.getBounds());
+
+            {
+                juce::Graphics imageGraphics (image);
+                imageGraphics.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY())
+                                                .scaled (scale));
+                paintPicture (imageGraphics);
+            }
+
+            cachedArea = area;
+            cachedScale = scale;
+            cachedKey = key;
+        }
+
+        // At scale 1 this is a plain translated copy; at other scales the context's own transform
+        // undoes the scale, which the renderer also copies without resampling.
+        g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale)
+                                           .translated ((float) area.getX(), (float) area.getY()));
+    }
+
+    // Drops the picture and its memory; the next draw paints it again.
+    void clear()
+    {
+        image = {};
+    }
+
+    bool holdsPicture() const { return image.isValid(); }
+
+private:
+    juce::Image image;
+    juce::Rectangle<int> cachedArea;
+    float cachedScale = 0.0f;
+    Key cachedKey {};
+};
+
+} // namespace quorvel
