@@ -386,10 +386,16 @@ void ResultBoxComponent::paint (juce::Graphics& g)
                       theme::resultSurface.withAlpha (0.98f), theme::border.withAlpha (0.68f), 7.0f, 0.9f);
 
     const auto sheen = panel.toFloat().reduced (2.0f);
-    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.045f), sheen.getCentreX(), sheen.getY(),
-                                             juce::Colours::transparentBlack, sheen.getCentreX(), sheen.getY() + 62.0f,
-                                             false));
-    g.fillRoundedRectangle (sheen, 6.0f);
+    {
+        // Past its 62 px the gradient is transparent black, which leaves a pixel exactly as it was:
+        // filling only the rows above that saves blending the rest of a tall box for nothing.
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (sheen.withHeight (64.0f).expanded (4.0f, 0.0f).getSmallestIntegerContainer());
+        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.045f), sheen.getCentreX(), sheen.getY(),
+                                                 juce::Colours::transparentBlack, sheen.getCentreX(), sheen.getY() + 62.0f,
+                                                 false));
+        g.fillRoundedRectangle (sheen, 6.0f);
+    }
 
     const juce::Rectangle<float> accentBar (static_cast<float> (panel.getX() + 18), static_cast<float> (panel.getY() + 14),
                                             4.0f, static_cast<float> (panel.getHeight() - 28));
