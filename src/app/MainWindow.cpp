@@ -97,6 +97,17 @@ void MainWindow::broughtToFront()
     focusContentOnce();
 }
 
+// The window system's focus arrives at the window itself when there is no earlier focus inside it to
+// give back, and no key reaches the screen's shortcuts from there: hand it on to the screen.
+void MainWindow::focusGained (FocusChangeType cause)
+{
+    juce::DocumentWindow::focusGained (cause);
+    auto* content = getContentComponent();
+
+    if (content != nullptr && content->isShowing() && hasKeyboardFocus (false))
+        content->grabKeyboardFocus();
+}
+
 void MainWindow::closeButtonPressed()
 {
     if (auto* application = juce::JUCEApplication::getInstance())

@@ -37,6 +37,7 @@ public:
 
     void closeButtonPressed() override;
     void broughtToFront() override;
+    void focusGained (FocusChangeType cause) override;
 
 private:
     // The screen takes the keyboard focus once, as soon as the window can give it.

@@ -43,3 +43,7 @@ set_tests_properties(app.CalculatorScreenOnScreen PROPERTIES TIMEOUT 240 SKIP_RE
 add_test(NAME app.PreferencesDialogOpensAndCloses
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/preferences_dialog.sh $<TARGET_FILE:Quorvel> $<TARGET_FILE:quorvel_x11_probe>)
 set_tests_properties(app.PreferencesDialogOpensAndCloses PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+
+add_test(NAME app.ShortcutKeysAtStartUp
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/shortcut_keys.sh $<TARGET_FILE:Quorvel> $<TARGET_FILE:quorvel_x11_probe>)
+set_tests_properties(app.ShortcutKeysAtStartUp PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
