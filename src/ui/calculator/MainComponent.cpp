@@ -236,6 +236,11 @@ MainComponent::MainComponent()
     addKeyListenerRecursively (*this, *this);
     appState.addChangeListener (this);
 
+    refreshMidiInputDevices();
+    loadMidiTapPreferences();
+    openSelectedMidiInput();
+    updateMidiTapDisplay();
+
     setSize (1280, 860);
 
     refreshModeVisibility();
@@ -427,7 +432,7 @@ void MainComponent::bindActions()
             setInputTapTempoMode();
     };
 
-    midiInputCombo.onChange = [] {};
+    midiInputCombo.onChange = [this] { chooseMidiInputFromCombo(); };
     midiLearnButton.onClick = [this]
     {
         midiLearnActive = true;

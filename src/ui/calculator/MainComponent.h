@@ -11,6 +11,7 @@
 #include "ui/calculator/CalculatorInfoButton.h"
 #include "ui/calculator/GuideOverlayComponent.h"
 #include "ui/calculator/InputFieldEditor.h"
+#include "ui/calculator/MidiInputDevices.h"
 #include "ui/calculator/ModeSelectorComponent.h"
 #include "ui/calculator/ResultBoxComponent.h"
 #include "ui/calculator/SaveToastComponent.h"
@@ -56,6 +57,11 @@ public:
         Type type = Type::none;
         int channel = 0;
         int number = -1;
+
+        bool isLearned() const;
+        // A note-on above velocity 0 or any value of the controller, on the learned channel only.
+        bool matches (const juce::MidiMessage& message) const;
+        juce::String getDescription() const;
     };
 
     MainComponent();
@@ -186,6 +192,8 @@ private:
     void openSelectedMidiInput();
     void closeMidiInput();
     void updateMidiTapDisplay();
+    void chooseMidiInputFromCombo();
+    void handleMidiTapMessage (const juce::MidiMessage& message);
 
     // Keys, views, guide, toast and the project roads
     void addKeyListenerRecursively (juce::Component& component, juce::KeyListener& listener);
@@ -295,7 +303,10 @@ private:
     std::unique_ptr<juce::FileChooser> fileChooser;
     TapSession tapSession;
     MidiTapTrigger midiTapTrigger;
-    std::unique_ptr<juce::MidiInput> midiInput;
+    std::unique_ptr<MidiInputConnection> midiInput;
+    // Made while the screen is built: a first handle made on the device's thread would create the
+    // shared weak-reference state there, racing the message thread's own use of it.
+    juce::Component::SafePointer<MainComponent> midiMessageTarget { this };
     juce::String midiInputIdentifier;
     juce::String midiInputName;
     bool midiLearnActive = false;

@@ -154,6 +154,13 @@ struct MainComponentTestAccess
     void reportTransitionPoint (int bars) { screen.moveTransitionPoint (bars); }
     void reportTransitionToggle() { screen.toggleTransitionDirection(); }
     void exportCsvToChosenFile (const juce::File& chosen) { screen.exportCsvToChosenFile (chosen); }
+
+    // MIDI tap trigger and opening a project cue
+    MainComponent::MidiTapTrigger trigger() const { return screen.midiTapTrigger; }
+    bool learning() const { return screen.midiLearnActive; }
+    bool midiInputOpen() const { return screen.midiInput != nullptr; }
+    MainComponent::AppViewMode viewMode() const { return screen.appViewMode; }
+    void openProjectCue (const Cue& cue) { screen.openProjectCueInCalculator (cue); }
 };
 
 } // namespace quorvel
