@@ -392,6 +392,27 @@ TEST_F (MidiTapTriggerTest, LearningOutlastsChoosingNoDevice)
     EXPECT_EQ (triggerText(), "MIDI Tap: CH 3 CC 20");
 }
 
+TEST_F (MidiTapTriggerTest, MatchingMessagesTapInTapTempoInputOfTheCalculatorView)
+{
+    midi.devices = { { "Pad", "24-0" } };
+    saveMidiSettings ("24-0", "Pad", "cc", 1, 64);
+    build();
+
+    play ({ juce::MidiMessage::controllerEvent (1, 64, 0) });
+    EXPECT_EQ (access->tapSession().getTapCount(), 0) << "not in Tap Tempo input";
+
+    useTapTempoInput();
+    play ({ juce::MidiMessage::controllerEvent (1, 64, 0), juce::MidiMessage::controllerEvent (2, 64, 0),
+            juce::MidiMessage::controllerEvent (1, 65, 0), juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100),
+            juce::MidiMessage::controllerEvent (1, 64, 127) });
+    EXPECT_EQ (access->tapSession().getTapCount(), 2);
+    EXPECT_EQ (access->tapSession().getTapSource(), TapSession::Source::midi);
+
+    access->showView (MainComponent::AppViewMode::project);
+    play ({ juce::MidiMessage::controllerEvent (1, 64, 0) });
+    EXPECT_EQ (access->tapSession().getTapCount(), 2) << "Project view";
+}
+
 TEST_F (MidiTapTriggerTest, MessagePostedBeforeTheScreenIsDestroyedIsDropped)
 {
     midi.devices = { { "Pad", "24-0" } };
