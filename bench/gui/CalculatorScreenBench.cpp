@@ -13,6 +13,21 @@ struct MainComponentTestAccess
 {
     static void refresh (MainComponent& screen) { screen.refreshFromState(); }
     static AppState& state (MainComponent& screen) { return screen.appState; }
+
+    // One keystroke in the tempo field as the message loop delivers it: the posted text change
+    // writes the segment, and the state's change message runs the refresh.
+    static void typeIntoTempo (MainComponent& screen, const juce::String& text)
+    {
+        // The field takes the focus before the first keystroke.
+        if (screen.fieldInEdit != &screen.tempoEditor)
+            screen.beginFieldEdit (screen.tempoEditor);
+
+        screen.tempoEditor.setText (text, false);
+        screen.tempoEditor.onTextChange();
+        screen.appState.dispatchPendingMessages();
+    }
+
+    static double tempo (MainComponent& screen) { return screen.appState.getActiveSegment().tempo; }
 };
 
 namespace
@@ -92,6 +107,78 @@ namespace
         }
     }
     BENCHMARK (screenPaintWithChildren)->Unit (benchmark::kMicrosecond);
+
+    // A keystroke's whole cost in the 100-segment list whose active segment is a 2-hour Cue Optimiser
+    // cue; with the argument 1 it also paints the whole window, more than a keystroke's repaint draws.
+    void keystrokeInTempoField (benchmark::State& state)
+    {
+        MainComponent screen;
+        fillCalculator (screen, CalcMode::cueOptimiser);
+        juce::Image image (juce::Image::ARGB, 1280, 860, true);
+        const juce::String texts[] = { "123.4", "123.45" };
+        int next = 0;
+
+        for (auto _ : state)
+        {
+            MainComponentTestAccess::typeIntoTempo (screen, texts[next]);
+            next = 1 - next;
+
+            if (state.range (0) == 1)
+            {
+                juce::Graphics g (image);
+                screen.paintEntireComponent (g, false);
+            }
+        }
+
+        if (MainComponentTestAccess::tempo (screen) != 123.4 && MainComponentTestAccess::tempo (screen) != 123.45)
+            state.SkipWithError ("the keystroke did not reach the segment");
+
+        state.SetLabel (state.range (0) == 1 ? "with a whole-window paint" : "update and refresh");
+    }
+    BENCHMARK (keystrokeInTempoField)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
+
+    // For reference: the two outputs of the action bar over a thousand segments.
+    AppState& thousandSegments()
+    {
+        static AppState state;
+
+        if (state.getSegments().size() < 1000)
+        {
+            std::vector<SegmentData> segments;
+            const auto& rate = findFrameRate ("24");
+
+            for (int i = 0; i < 999; ++i)
+            {
+                auto segment = makeDefaultSegment (i + 2);
+                segment.startTimecode = Timecode::fromSeconds (i * 30.0, rate);
+                segment.endTimecode = Timecode::fromSeconds (i * 30.0 + 29.5, rate);
+                segment.mode = modes[i % 5];
+                segments.push_back (segment);
+            }
+
+            state.appendSegments (segments);
+        }
+
+        return state;
+    }
+
+    void csvExportOfThousandSegments (benchmark::State& state)
+    {
+        auto& calculator = thousandSegments();
+
+        for (auto _ : state)
+            benchmark::DoNotOptimize (calculator.buildCsvExport().replace ("\n", "\r\n"));
+    }
+    BENCHMARK (csvExportOfThousandSegments)->Unit (benchmark::kMillisecond);
+
+    void clipboardSummaryOfThousandSegments (benchmark::State& state)
+    {
+        auto& calculator = thousandSegments();
+
+        for (auto _ : state)
+            benchmark::DoNotOptimize (calculator.buildClipboardSummary());
+    }
+    BENCHMARK (clipboardSummaryOfThousandSegments)->Unit (benchmark::kMillisecond);
 
     void transitionRangeOfTenHours (benchmark::State& state)
     {

@@ -40,6 +40,11 @@ add_test(NAME app.CalculatorScreenOnScreen
             $<TARGET_FILE:quorvel_x11_probe>)
 set_tests_properties(app.CalculatorScreenOnScreen PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
 
+add_test(NAME app.CalculatorEditingOnScreen
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../ui/calculator/editing_on_screen.sh $<TARGET_FILE:quorvel_app_tests>
+            $<TARGET_FILE:quorvel_x11_probe>)
+set_tests_properties(app.CalculatorEditingOnScreen PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+
 add_test(NAME app.PreferencesDialogOpensAndCloses
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/preferences_dialog.sh $<TARGET_FILE:Quorvel> $<TARGET_FILE:quorvel_x11_probe>)
 set_tests_properties(app.PreferencesDialogOpensAndCloses PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)

@@ -1,0 +1,135 @@
+#include "MainComponentOnScreenSupport.h"
+
+#include <gtest/gtest.h>
+
+// Editing checks that need a real window: the focus really moves, JUCE posts the field's Return
+// and focus loss as it does for a user, and the clipboard is the X11 one. They run under Xvfb
+// through editing_on_screen.sh.
+namespace quorvel
+{
+using namespace onscreen;
+
+namespace
+{
+    // Runs a tool while the message loop keeps going: the window must answer the X11 requests the
+    // tool makes (a clipboard read is one).
+    juce::String runWhilePumping (const juce::StringArray& command)
+    {
+        juce::ChildProcess process;
+
+        if (! process.start (command))
+            return "<could not start " + command[0] + ">";
+
+        pumpUntil ([&process] { return ! process.isRunning(); }, 10000);
+        return process.readAllProcessOutput();
+    }
+
+    // A real click through the X server, so the focus moves before the button acts.
+    void clickOnScreen (juce::Component& component)
+    {
+        const auto centre = component.getScreenBounds().getCentre();
+        runWhilePumping ({ "timeout", "10", "xdotool", "mousemove", juce::String (centre.x), juce::String (centre.y), "click", "1" });
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    }
+
+    struct Editing : public OnScreen
+    {
+        bool focus (juce::TextEditor& editor)
+        {
+            editor.grabKeyboardFocus();
+            return pumpUntil ([&editor] { return editor.hasKeyboardFocus (true); });
+        }
+
+        // What typing does: the text changes and the change arrives posted.
+        void type (juce::TextEditor& editor, const juce::String& text)
+        {
+            editor.selectAll();
+            editor.insertTextAtCaret (text);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        }
+
+        void pressReturn (juce::TextEditor& editor)
+        {
+            editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            pumpUntil ([&editor] { return ! editor.hasKeyboardFocus (true); });
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        }
+
+        const SegmentData& active() { return access.state().getActiveSegment(); }
+    };
+} // namespace
+
+TEST (MainComponentEditingOnScreen, CopyResultReachesTheClipboardOfTheDisplay)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by editing_on_screen.sh";
+
+    Editing s;
+    ASSERT_TRUE (s.waitUntilShowing());
+    s.access.copyResult().onClick();
+
+    const auto copied = runWhilePumping ({ "timeout", "10", "xclip", "-o", "-selection", "clipboard" });
+    EXPECT_EQ (copied.trimEnd(), s.access.state().buildClipboardSummary().trimEnd());
+    EXPECT_TRUE (copied.contains ("--- Segment 1 ---"));
+}
+
+TEST (MainComponentEditingOnScreen, ReturnCommitsANumberTwiceAndATimecodeOnce)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by editing_on_screen.sh";
+
+    Editing s;
+    ASSERT_TRUE (s.waitUntilShowing());
+
+    ASSERT_TRUE (s.focus (s.access.tempoEditor()));
+    s.type (s.access.tempoEditor(), "120.12345");
+    EXPECT_DOUBLE_EQ (s.active().tempo, 120.12345);
+    s.pressReturn (s.access.tempoEditor());
+    EXPECT_DOUBLE_EQ (s.active().tempo, 120.123);
+    EXPECT_EQ (s.access.tempoEditor().getText(), "120.123");
+
+    // A chained segment's start field shows its timeline start after each refresh.
+    s.access.state().addSegment();
+    s.access.state().updateActiveSegment ([] (SegmentData& segment)
+                                          {
+                                              segment.isChained = true;
+                                              segment.startTimecode = "00:00:30:00";
+                                              segment.endTimecode = "00:01:00:00";
+                                          });
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_EQ (s.access.startEditor().getText(), s.active().effectiveStartTimecode);
+
+    ASSERT_TRUE (s.focus (s.access.startEditor()));
+    s.type (s.access.startEditor(), "00:00:45:00");
+    s.pressReturn (s.access.startEditor());
+    EXPECT_EQ (s.active().startTimecode, "00:00:45:00");
+    EXPECT_EQ (s.active().endTimecode, "00:01:00:00");
+}
+
+TEST (MainComponentEditingOnScreen, AClickElsewhereComesAfterTheFieldsCommit)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by editing_on_screen.sh";
+
+    Editing s;
+    ASSERT_TRUE (s.waitUntilShowing());
+
+    // The stepper's press moves the focus to the screen; its step must outlast the field's commit.
+    ASSERT_TRUE (s.focus (s.access.tempoEditor()));
+    s.type (s.access.tempoEditor(), "100");
+    clickOnScreen (s.access.tempoUp());
+    ASSERT_TRUE (pumpUntil ([&s] { return s.access.tempoEditor().getText() == "101.000"; }))
+        << s.access.tempoEditor().getText();
+    EXPECT_DOUBLE_EQ (s.active().tempo, 101.0);
+
+    // The Musical Mode switch, clicked while a field holds typed text.
+    const auto musical = s.active().isMusicalMode;
+    ASSERT_TRUE (s.focus (s.access.numeratorEditor()));
+    s.type (s.access.numeratorEditor(), "007");
+    clickOnScreen (s.access.musicalMode());
+    ASSERT_TRUE (pumpUntil ([&s, musical] { return s.active().isMusicalMode != musical; }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_EQ (s.active().timeSignature.numerator, 7);
+    EXPECT_EQ (s.access.numeratorEditor().getText(), "7");
+}
+} // namespace quorvel
