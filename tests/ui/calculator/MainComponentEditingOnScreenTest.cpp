@@ -13,14 +13,25 @@ namespace
 {
     // Runs a tool while the message loop keeps going: the window must answer the X11 requests the
     // tool makes (a clipboard read is one).
-    juce::String runWhilePumping (const juce::StringArray& command)
+    juce::String runWhilePumping (const juce::StringArray& command, const std::function<void()>& nudge = {})
     {
         juce::ChildProcess process;
 
         if (! process.start (command))
             return "<could not start " + command[0] + ">";
 
-        pumpUntil ([&process] { return ! process.isRunning(); }, 10000);
+        auto lastNudge = juce::Time::getMillisecondCounter();
+        pumpUntil ([&]
+                   {
+                       if (nudge != nullptr && juce::Time::getMillisecondCounter() - lastNudge > 100)
+                       {
+                           nudge();
+                           lastNudge = juce::Time::getMillisecondCounter();
+                       }
+
+                       return ! process.isRunning();
+                   },
+                   10000);
         return process.readAllProcessOutput();
     }
 
@@ -67,8 +78,17 @@ TEST (MainComponentEditingOnScreen, CopyResultReachesTheClipboardOfTheDisplay)
     Editing s;
     ASSERT_TRUE (s.waitUntilShowing());
     s.access.copyResult().onClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
 
-    const auto copied = runWhilePumping ({ "timeout", "10", "xclip", "-o", "-selection", "clipboard" });
+    // Xlib can read the clipboard request into its queue while the program talks to the server,
+    // and then the connection shows nothing to read until the next event: moving the window makes
+    // one, as a user's pointer would.
+    auto step = 1;
+    const auto copied = runWhilePumping ({ "timeout", "10", "xclip", "-o", "-selection", "clipboard" }, [&s, &step]
+                                         {
+                                             s.window.setTopLeftPosition (s.window.getX() + step, s.window.getY());
+                                             step = -step;
+                                         });
     EXPECT_EQ (copied.trimEnd(), s.access.state().buildClipboardSummary().trimEnd());
     EXPECT_TRUE (copied.contains ("--- Segment 1 ---"));
 }
