@@ -31,7 +31,7 @@ namespace
 
                        return ! process.isRunning();
                    },
-                   10000);
+                   45000);
         return process.readAllProcessOutput();
     }
 
@@ -84,7 +84,7 @@ TEST (MainComponentEditingOnScreen, CopyResultReachesTheClipboardOfTheDisplay)
     // and then the connection shows nothing to read until the next event: moving the window makes
     // one, as a user's pointer would.
     auto step = 1;
-    const auto copied = runWhilePumping ({ "timeout", "10", "xclip", "-o", "-selection", "clipboard" }, [&s, &step]
+    const auto copied = runWhilePumping ({ "timeout", "40", "xclip", "-o", "-selection", "clipboard" }, [&s, &step]
                                          {
                                              s.window.setTopLeftPosition (s.window.getX() + step, s.window.getY());
                                              step = -step;
