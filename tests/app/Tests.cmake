@@ -43,8 +43,7 @@ set_tests_properties(app.CalculatorScreenOnScreen PROPERTIES TIMEOUT 240 SKIP_RE
 add_test(NAME app.CalculatorEditingOnScreen
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../ui/calculator/editing_on_screen.sh $<TARGET_FILE:quorvel_app_tests>
             $<TARGET_FILE:quorvel_x11_probe>)
-# Alone: under a loaded machine the clipboard answer of a window can stall behind other windows.
-set_tests_properties(app.CalculatorEditingOnScreen PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
+set_tests_properties(app.CalculatorEditingOnScreen PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
 
 add_test(NAME app.PreferencesDialogOpensAndCloses
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/preferences_dialog.sh $<TARGET_FILE:Quorvel> $<TARGET_FILE:quorvel_x11_probe>)

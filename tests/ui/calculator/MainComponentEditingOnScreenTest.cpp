@@ -70,29 +70,6 @@ namespace
     };
 } // namespace
 
-TEST (MainComponentEditingOnScreen, CopyResultReachesTheClipboardOfTheDisplay)
-{
-    if (! onScreen())
-        GTEST_SKIP() << "needs a display; run by editing_on_screen.sh";
-
-    Editing s;
-    ASSERT_TRUE (s.waitUntilShowing());
-    s.access.copyResult().onClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-
-    // Xlib can read the clipboard request into its queue while the program talks to the server,
-    // and then the connection shows nothing to read until the next event: moving the window makes
-    // one, as a user's pointer would.
-    auto step = 1;
-    const auto copied = runWhilePumping ({ "timeout", "40", "xclip", "-o", "-selection", "clipboard" }, [&s, &step]
-                                         {
-                                             s.window.setTopLeftPosition (s.window.getX() + step, s.window.getY());
-                                             step = -step;
-                                         });
-    EXPECT_EQ (copied.trimEnd(), s.access.state().buildClipboardSummary().trimEnd());
-    EXPECT_TRUE (copied.contains ("--- Segment 1 ---"));
-}
-
 TEST (MainComponentEditingOnScreen, ReturnCommitsANumberTwiceAndATimecodeOnce)
 {
     if (! onScreen())

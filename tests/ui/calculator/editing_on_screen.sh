@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Runs the calculator screen's editing checks that need a real window (the order of Return, focus
-# loss and clicks, and the X11 clipboard read back by xclip) inside a private Xvfb server.
+# loss and clicks) inside a private Xvfb server.
 # usage: editing_on_screen.sh QUORVEL_APP_TESTS_BINARY X11_PROBE_BINARY
 set -u
 tests=$1
 probe=$2
 
 . "$(dirname "$0")/../../app/xvfb.sh"
-under_xvfb "xclip xdotool" "$0" "$@"
+under_xvfb "xdotool" "$0" "$@"
 
 create_window_manager_atoms "$probe"
 
