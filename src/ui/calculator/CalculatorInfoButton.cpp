@@ -24,6 +24,12 @@ void CalculatorInfoButton::paintButton (juce::Graphics& g, bool shouldDrawButton
 
 void CalculatorInfoButton::paintInformationBadge (juce::Graphics& g, juce::Button& button, bool highlighted, bool down)
 {
+    paintInformationBadge (g, button, highlighted, down, theme::accentGlow);
+}
+
+void CalculatorInfoButton::paintInformationBadge (juce::Graphics& g, juce::Button& button, bool highlighted, bool down,
+                                                  juce::Colour outline)
+{
     const auto bounds = button.getLocalBounds();
     const auto reduced = bounds.toFloat().reduced (1.0f);
     const auto diameter = juce::jmin (reduced.getWidth(), reduced.getHeight());
@@ -33,7 +39,7 @@ void CalculatorInfoButton::paintInformationBadge (juce::Graphics& g, juce::Butto
     g.setColour (theme::backgroundLift.withAlpha (fillAlpha));
     g.fillEllipse (circle);
 
-    g.setColour (theme::accentGlow.withAlpha (highlighted ? 0.78f : 0.52f));
+    g.setColour (outline.withAlpha (highlighted ? 0.78f : 0.52f));
     g.drawEllipse (circle, highlighted ? 1.2f : 0.95f);
 
     g.setColour (theme::textMuted.withAlpha (highlighted ? 0.98f : 0.82f));

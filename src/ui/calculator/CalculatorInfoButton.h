@@ -18,6 +18,8 @@ public:
     // The badge itself, shared with the other information buttons of the calculator view so that all
     // of them look alike: a circle with the button's text in it.
     static void paintInformationBadge (juce::Graphics&, juce::Button&, bool highlighted, bool down);
+    // The same badge outlined in another colour (the Project view's blue).
+    static void paintInformationBadge (juce::Graphics&, juce::Button&, bool highlighted, bool down, juce::Colour outline);
 };
 
 } // namespace quorvel

@@ -1,13 +1,11 @@
 #include "ui/calculator/SegmentListComponent.h"
 
 #include "app/theme/Theme.h"
-#include "calculator/DragToDawExportPreferences.h"
-#include "calculator/MidiTempoMapExporter.h"
 #include "calculator/PreferredMusicalInterpretation.h"
 #include "calculator/SegmentToCueConverter.h"
 #include "core/EngineText.h"
-#include "core/PrivateTemporaryFolder.h"
 #include "ui/DesktopServices.h"
+#include "ui/TemporaryMidiDrag.h"
 
 #include <cmath>
 #include <limits>
@@ -20,10 +18,6 @@ namespace
     const juce::String dragReadyTooltip { "Drag tempo map into your DAW." };
     const juce::String dragNotReadyTooltip { "Select a complete Perfect Fit or Cue Optimiser interpretation before dragging to DAW." };
     const juce::String dragFailedTooltip { "Could not create a MIDI tempo map for this cue." };
-    const juce::String dragFolderPrefix { "quorvel-drag" };
-
-    // Dragged files stay for the receiving application to read; a week later nobody needs them.
-    const juce::RelativeTime dragFileLifetime = juce::RelativeTime::days (7);
 
     void styleActionButton (juce::TextButton& button, bool primary)
     {
@@ -120,26 +114,6 @@ namespace
                 return false;
 
         return true;
-    }
-
-    // A new, empty file in the private drag folder; a default juce::File when the folder is not safe.
-    juce::File makeTemporaryMidiDestination()
-    {
-        const auto folder = privateTemporaryFolder (dragFolderPrefix);
-
-        if (preparePrivateFolder (folder) != PrivateFolderStatus::ready)
-            return {};
-
-        const auto milliseconds = desktopServices().getCurrentTime().toMilliseconds();
-        return createUniqueFile (folder, "Quorvel_Cue_" + juce::String (milliseconds), ".mid");
-    }
-
-    void removeStaleDragFiles()
-    {
-        const auto folder = privateTemporaryFolder (dragFolderPrefix);
-
-        if (folder.isDirectory() && preparePrivateFolder (folder) == PrivateFolderStatus::ready)
-            removeFilesModifiedBefore (folder, desktopServices().getCurrentTime() - dragFileLifetime);
     }
 
     juce::String dragToDawInfoTooltip()
@@ -377,7 +351,7 @@ SegmentListComponent::SegmentListComponent (AppState& state, SendToProjectCallba
     dragToDawInfoButton.setTooltip (dragToDawInfoTooltip());
     addAndMakeVisible (dragToDawInfoButton);
 
-    removeStaleDragFiles();
+    removeStaleTemporaryDragFiles();
     refresh();
 }
 
@@ -564,25 +538,7 @@ juce::File SegmentListComponent::createTemporaryMidiFile() const
     if (! conversion.succeeded())
         return {};
 
-    const MidiTempoMapExporter exporter;
-
-    if (! exporter.validate (conversion.cue).succeeded())
-        return {};
-
-    const auto file = makeTemporaryMidiDestination();
-
-    if (file == juce::File())
-        return {};
-
-    const auto options = DragToDawExportPreferences::load();
-
-    if (! exporter.writeTempoMap (conversion.cue, file, options).succeeded() || ! file.existsAsFile())
-    {
-        file.deleteFile();
-        return {};
-    }
-
-    return file;
+    return writeTemporaryTempoMap (conversion.cue, "Quorvel_Cue_");
 }
 
 bool SegmentListComponent::startDragToDaw()
@@ -595,14 +551,7 @@ bool SegmentListComponent::startDragToDaw()
         return false;
     }
 
-    // JUCE prefixes a plain path with "file://" without escaping it; a URI is passed on as it is.
-    const auto started = desktopServices().performExternalDragDropOfFiles ({ juce::URL (file).toString (false) }, false,
-                                                                           &dragToDawButton, nullptr);
-
-    if (! started)
-        file.deleteFile();
-
-    return started;
+    return dragTemporaryFileOut (file, dragToDawButton);
 }
 
 } // namespace quorvel

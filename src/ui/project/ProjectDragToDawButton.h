@@ -1,21 +1,18 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <functional>
+#include "ui/calculator/DragToDawButton.h"
 
 namespace quorvel
 {
 
 // The Project view's DRAG TO DAW button: the selected cue's tempo map leaves the application by a
-// drag that starts on it.
-class ProjectDragToDawButton : public juce::TextButton
+// drag that starts on it. The gesture is the calculator's: 4 px of movement fire onDragStart once per
+// press, a refused start is retried once at the next movement, and a plain click does nothing.
+class ProjectDragToDawButton : public DragToDawButton
 {
 public:
-    ProjectDragToDawButton() : juce::TextButton ("DRAG TO DAW") {}
-
-    // Starts the external drag; true when it began.
-    std::function<bool()> onDragStart;
+    ProjectDragToDawButton();
+    ~ProjectDragToDawButton() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProjectDragToDawButton)

@@ -259,10 +259,14 @@ namespace
         return ScheduleEngine::countWorkingDays (project, first, last);
     }
 
-    // The badge's text arrives with the drag-to-DAW flow.
     juce::String dragToDawInfoTooltip()
     {
-        return {};
+        const auto eighthNote = juce::String::charToString (static_cast<juce::juce_wchar> (0x266a));
+        return juce::String ("Drag to DAW exports the selected musical cue directly to your DAW or desktop as a Standard MIDI File.\n\n"
+                             "Export options (Tempo Map, Meter Map and Markers) are configured in Settings.\n\n"
+                             "Only cues displaying the ")
+               + eighthNote + " symbol are ready for Drag to DAW export.\n\nIf the " + eighthNote
+               + " symbol is not visible, open the cue in Calculator and select an export-ready solution using Perfect Fit or Cue Optimiser.";
     }
 
     juce::String completionText (double ratio)

@@ -8,6 +8,7 @@
 #include "core/Project.h"
 #include "core/ProjectDocumentResult.h"
 #include "core/ScheduleAssignment.h"
+#include "export/ProjectReportDetails.h"
 #include "project/TimelineDocument.h"
 #include "ui/project/CalendarScheduleComponent.h"
 #include "ui/project/ProjectDragToDawButton.h"
@@ -86,6 +87,7 @@ public:
 
 private:
     friend struct ProjectModeComponentTestAccess;
+    friend struct ProjectFilesTestAccess;
 
     TimelineDocument& document;
     int selectedCueIndex = -1;
@@ -235,11 +237,19 @@ private:
     void removeSelectedCueSchedule();
     void refreshScheduleBlockSelector (const Cue* cue);
 
-    // Exports.
+    // Exports. A newer chooser makes the answer of an older one void, as a replaced chooser would.
+    int exportRequestNumber = 0;
     void handleExportFormatSelected();
+    void showProjectReportDetailsDialog();
+    void showCueSheetDetailsDialog();
+    void exportProjectReportPdf (ProjectReportDetails details);
+    void exportProjectCueList();
+    void exportCueSheetXlsx (ProjectReportDetails details);
     void resetExportFormatBox();
 
-    // Files.
+    // Files. A newer dialog makes the answer of an older one void, as a replaced chooser would.
+    int openRequestNumber = 0;
+    int saveAsRequestNumber = 0;
     void createNewProject();
     void createNewProjectNow();
     void openProject();
