@@ -2,9 +2,11 @@
 
 #include "app/theme/Theme.h"
 #include "core/FrameRateOption.h"
+#include "export/ExportText.h"
 #include "project/ScheduleEngine.h"
 #include "ui/DesktopServices.h"
 #include "ui/project/ProjectPalette.h"
+#include "ui/project/SaturatingNumberText.h"
 
 #include <algorithm>
 #include <array>
@@ -183,34 +185,6 @@ namespace
         editor.setLookAndFeel (&projectControlLookAndFeel());
     }
 
-    // Reads a number the way juce::String::getIntValue does (leading blanks, a sign, then digits
-    // up to the first other character), but stops at the int range instead of overflowing: the
-    // REELS field takes any run of digits.
-    int readSaturatingInt (const juce::String& text)
-    {
-        auto t = text.getCharPointer();
-
-        while (t.isWhitespace())
-            ++t;
-
-        bool negative = false;
-
-        if (*t == '-' || *t == '+')
-        {
-            negative = *t == '-';
-            ++t;
-        }
-
-        const std::int64_t limit = negative ? -static_cast<std::int64_t> (std::numeric_limits<int>::min())
-                                            : std::numeric_limits<int>::max();
-        std::int64_t value = 0;
-
-        for (; t.isDigit(); ++t)
-            value = std::min (limit, value * 10 + (*t - '0'));
-
-        return static_cast<int> (negative ? -value : value);
-    }
-
     // Whole seconds, halves away from zero; negative and non-numbers are 0, and values beyond
     // 64 bits stop there.
     std::int64_t roundedWholeSeconds (double seconds)
@@ -273,13 +247,6 @@ namespace
     {
         const auto percent = std::isfinite (ratio) ? std::clamp (std::round (ratio * 100.0), -1.0e9, 1.0e9) : 0.0;
         return juce::String (static_cast<std::int64_t> (percent)) + "%";
-    }
-
-    juce::String cueIdentityText (const Cue& cue)
-    {
-        const auto number = juce::String (cue.cueNumber).trim();
-        return "R" + juce::String (std::max (1, static_cast<int> (cue.reelNumber))) + " C"
-               + (number.isEmpty() ? juce::String ("-") : number);
     }
 
     // Label above, value below, cells split from the left with 4-px gaps taken from the later cells.
@@ -1329,7 +1296,15 @@ void ProjectModeComponent::paintListBoxItem (int rowNumber, juce::Graphics& g, i
 
 void ProjectModeComponent::selectedRowsChanged (int lastRowSelected)
 {
+    // The view's own reselection of the row it already holds is no change of selection.
+    const auto committed = lastRowSelected != selectedCueIndex && commitCueDetailsBeforeSelectionChange();
     selectedCueIndex = lastRowSelected;
+
+    if (committed)
+    {
+        refresh();
+        return;
+    }
 
     const auto* selected = getSelectedCue();
     calendar.setSelectedCueId (selected != nullptr ? selected->id : CueId());
@@ -1339,6 +1314,9 @@ void ProjectModeComponent::selectedRowsChanged (int lastRowSelected)
 
 void ProjectModeComponent::handleCueBlockSelected (const CueId& cueId, int blockIndex)
 {
+    // A calendar click refills the panel at once, long before the editor's focus-lost commit would
+    // arrive: what was typed goes to the cue it was typed for first.
+    const auto committed = commitCueDetailsBeforeSelectionChange();
     selectedCueIndex = findCueIndex (cueId);
     selectedScheduleBlockIndex = std::max (0, blockIndex);
 
@@ -1346,6 +1324,12 @@ void ProjectModeComponent::handleCueBlockSelected (const CueId& cueId, int block
         cueListBox.selectRow (selectedCueIndex, false, true);
     else
         cueListBox.deselectAllRows();
+
+    if (committed)
+    {
+        refresh();
+        return;
+    }
 
     refreshCueDetails();
     repaint();

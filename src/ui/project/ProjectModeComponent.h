@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quorvel
@@ -88,6 +89,7 @@ public:
 private:
     friend struct ProjectModeComponentTestAccess;
     friend struct ProjectFilesTestAccess;
+    friend struct ProjectCueDetailsTestAccess;
 
     TimelineDocument& document;
     int selectedCueIndex = -1;
@@ -184,6 +186,9 @@ private:
     ProjectDragToDawButton dragToDawButton;
     ProjectInfoBadgeButton dragToDawInfoButton;
     int selectedScheduleBlockIndex = 0;
+    // What the panel would commit right after it was filled: a commit on a selection change goes
+    // to that cue, and only when the user changed a field since.
+    std::optional<Cue> cueDetailsAsFilled;
     std::unique_ptr<juce::FileChooser> openChooser;
     std::unique_ptr<juce::FileChooser> saveAsChooser;
     std::unique_ptr<juce::FileChooser> exportChooser;
@@ -222,6 +227,12 @@ private:
     // Cue details and the new shell cue.
     void refreshCueDetails();
     void commitCueDetails();
+    // The panel's editable fields written over a copy of `stored`.
+    Cue cueWithPanelDetails (const Cue& stored) const;
+    // Before the panel is refilled for another selection: writes what it holds to the cue it shows,
+    // at once. True when the document changed (the caller then refreshes the whole view).
+    bool commitCueDetailsBeforeSelectionChange();
+    void showCueDetailsRefusal (const ProjectDocumentResult& result);
     static CueDifficulty difficultyFromIndex (int itemIndex);
     static CueStatus statusFromIndex (int itemIndex);
     void showNewCueDialog();
@@ -236,6 +247,10 @@ private:
     void assignSelectedCueSchedule();
     void removeSelectedCueSchedule();
     void refreshScheduleBlockSelector (const Cue* cue);
+    ProjectDocumentResult replaceSelectedScheduleBlock (const CueId& cueId, LocalDate start, LocalDate end);
+    std::vector<const ScheduleAssignment*> getScheduleAssignmentsForCue (const CueId& cueId) const;
+    static LocalDate defaultScheduleDateForProject (const Project& project);
+    void applyWorkingDaysChange (const ScheduleCalendar& changed, const juce::String& failureTitle);
 
     // Exports. A newer chooser makes the answer of an older one void, as a replaced chooser would.
     int exportRequestNumber = 0;

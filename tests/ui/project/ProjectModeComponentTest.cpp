@@ -1162,12 +1162,18 @@ TEST (ProjectModeComponentSelection, CalendarReportsDriveTheSelection)
         int expectedBlock;
     };
 
+    // The cue details keep the block index inside the shown cue's blocks: c2 has three, and
+    // without a cue the index falls back to 0.
     const Step steps[] = {
         { "c2", 0, 1, 0 },  { "c2", 2, 1, 2 },  { "c3", -4, 2, 0 },
-        { "", 0, -1, 0 },   { "gone", 1, -1, 1 }, { "c1", 0, 0, 0 },
+        { "", 0, -1, 0 },   { "gone", 1, -1, 0 }, { "c1", 0, 0, 0 },
     };
 
-    Fixture f (projectWithCues (3));
+    auto project = projectWithCues (3);
+    project.setScheduleAssignments ({ block ("c2", date (2026, 1, 15), date (2026, 1, 16)),
+                                      block ("c2", date (2026, 1, 19), date (2026, 1, 20)),
+                                      block ("c2", date (2026, 1, 21), date (2026, 1, 22)) });
+    Fixture f (project);
     auto a = f.access();
 
     for (const auto& step : steps)
