@@ -576,24 +576,44 @@ void CalendarScheduleComponent::rebuildRenderModel()
         projectDayCount = static_cast<int> (std::min<std::int64_t> (days, maxLaidOutDays));
     }
 
-    cueIndexById.clear();
-    cueIndexById.reserve (cues.size());
+    const auto cueIdsChanged = updateCueLookups (cues);
 
-    for (std::size_t i = 0; i < cues.size(); ++i)
-        cueIndexById.emplace (cues[i].id.toString(), i);
+    // A block's check reads only its own cue and dates and the calendar, so a block unchanged
+    // since the last rebuild keeps its answer; a drag step then checks one block, not all of them.
+    if (cueIdsChanged || ! sameCalendar (calendar, checkedCalendar))
+    {
+        checkedCalendar = calendar;
+        blockChecks.clear();
+    }
 
+    blockChecks.resize (blocks.size());
     renderedAssignments.clear();
-    renderedBlocksByCue.assign (cues.size(), {});
+    renderedAssignments.reserve (blocks.size());
+    renderedBlocksByCue.resize (cues.size());
+
+    for (auto& group : renderedBlocksByCue)
+        group.clear();
+
     invalidAssignmentCount = 0;
 
     for (std::size_t k = 0; k < blocks.size(); ++k)
     {
         const auto& block = blocks[k];
-        const auto cue = cueIndexById.find (block.cueId.toString());
+        auto& check = blockChecks[k];
 
-        if (cue != cueIndexById.end() && scheduleEngine.validateAssignmentOfExistingCue (project, block).succeeded())
+        if (! check.known || ! sameBlock (check.block, block))
         {
-            renderedBlocksByCue[cue->second].push_back (static_cast<int> (renderedAssignments.size()));
+            const auto cue = cueIndexById.find (block.cueId.toString());
+            check.block = block;
+            check.known = true;
+            check.cueIndex = cue != cueIndexById.end() ? cue->second : noCue;
+            check.shown = check.cueIndex != noCue
+                          && scheduleEngine.validateAssignmentOfExistingCue (project, block).succeeded();
+        }
+
+        if (check.shown)
+        {
+            renderedBlocksByCue[check.cueIndex].push_back (static_cast<int> (renderedAssignments.size()));
             renderedAssignments.push_back ({ block, k });
         }
         else
@@ -604,48 +624,139 @@ void CalendarScheduleComponent::rebuildRenderModel()
 
     // Stable, so blocks with identical dates keep their project order.
     for (auto& group : renderedBlocksByCue)
-        std::stable_sort (group.begin(), group.end(), [this] (int a, int b) {
-            return comesBeforeInBlockOrder (renderedAssignments[static_cast<std::size_t> (a)].block,
-                                            renderedAssignments[static_cast<std::size_t> (b)].block);
-        });
+        if (group.size() > 1)
+            std::stable_sort (group.begin(), group.end(), [this] (int a, int b) {
+                return comesBeforeInBlockOrder (renderedAssignments[static_cast<std::size_t> (a)].block,
+                                                renderedAssignments[static_cast<std::size_t> (b)].block);
+            });
 
     rebuildDisplayOrder();
 }
 
+bool CalendarScheduleComponent::updateCueLookups (const std::vector<Cue>& cues)
+{
+    auto idsChanged = cueKeys.size() != cues.size();
+    auto orderChanged = idsChanged;
+    cueKeys.resize (cues.size());
+
+    for (std::size_t i = 0; i < cues.size(); ++i)
+    {
+        const auto& cue = cues[i];
+        auto& key = cueKeys[i];
+
+        if (key.id != cue.id.toString())
+        {
+            key.id = cue.id.toString();
+            idsChanged = true;
+        }
+
+        if (key.reelNumber != cue.reelNumber || key.cueNumber != cue.cueNumber || key.cueName != cue.cueName)
+        {
+            key.reelNumber = cue.reelNumber;
+            key.cueNumber = cue.cueNumber;
+            key.cueName = cue.cueName;
+            orderChanged = true;
+        }
+    }
+
+    if (idsChanged)
+    {
+        // The first cue of an id answers for it, as a search from the front would.
+        cueIndexById.clear();
+        cueIndexById.reserve (cues.size());
+
+        for (std::size_t i = 0; i < cues.size(); ++i)
+            cueIndexById.emplace (cues[i].id.toString(), i);
+
+        firstCueWithSameId.resize (cues.size());
+
+        for (std::size_t i = 0; i < cues.size(); ++i)
+            firstCueWithSameId[i] = cueIndexById.find (cues[i].id.toString())->second;
+    }
+
+    if (orderChanged)
+    {
+        // Ties in cue order fall to the project order, so every cue has one place; sorting by that
+        // place later gives what sorting by the cue order itself would.
+        std::vector<std::size_t> inCueOrder (cues.size());
+        std::iota (inCueOrder.begin(), inCueOrder.end(), std::size_t { 0 });
+        std::sort (inCueOrder.begin(), inCueOrder.end(), [&cues] (std::size_t a, std::size_t b) {
+            if (cueComesBeforeInCueOrder (cues[a], cues[b]))
+                return true;
+
+            if (cueComesBeforeInCueOrder (cues[b], cues[a]))
+                return false;
+
+            return a < b;
+        });
+
+        cueOrderRank.resize (cues.size());
+
+        for (std::size_t place = 0; place < inCueOrder.size(); ++place)
+            cueOrderRank[inCueOrder[place]] = place;
+    }
+
+    if (idsChanged || orderChanged)
+        ++cueLookupGeneration;
+
+    return idsChanged;
+}
+
+bool CalendarScheduleComponent::sameCalendar (const ScheduleCalendar& a, const ScheduleCalendar& b)
+{
+    return a.getStartDate() == b.getStartDate() && a.getDeadline() == b.getDeadline()
+           && a.getNonWorkingDays() == b.getNonWorkingDays();
+}
+
+bool CalendarScheduleComponent::sameBlock (const ScheduleAssignment& a, const ScheduleAssignment& b)
+{
+    return a.startDate == b.startDate && a.endDate == b.endDate && a.cueId == b.cueId;
+}
+
+// Needs the block checks of the rebuild that calls it.
 void CalendarScheduleComponent::rebuildDisplayOrder()
 {
     const auto& project = document.getProject();
     const auto& cues = project.getCues();
+    const auto& blocks = project.getScheduleAssignments();
 
-    displayOrder.resize (cues.size());
-    std::iota (displayOrder.begin(), displayOrder.end(), std::size_t { 0 });
-
-    // Earliest dated block per cue, hidden blocks included; found once, not per comparison.
+    // Earliest dated block per cue id, hidden blocks included; found once, not per comparison.
     std::vector<LocalDate> earliestStart;
 
     if (viewMode == ViewMode::schedule)
     {
-        std::unordered_map<std::string, LocalDate> earliestById;
+        std::vector<LocalDate> earliestOfId (cues.size());
 
-        for (const auto& block : project.getScheduleAssignments())
+        for (std::size_t k = 0; k < blocks.size() && k < blockChecks.size(); ++k)
         {
-            if (! block.hasValidDateRange())
+            const auto& block = blocks[k];
+            const auto cue = blockChecks[k].cueIndex;
+
+            if (cue == noCue || ! block.hasValidDateRange())
                 continue;
 
-            const auto [entry, inserted] = earliestById.emplace (block.cueId.toString(), block.startDate);
-
-            if (! inserted && block.startDate < entry->second)
-                entry->second = block.startDate;
+            if (! earliestOfId[cue].isValid() || block.startDate < earliestOfId[cue])
+                earliestOfId[cue] = block.startDate;
         }
 
         earliestStart.resize (cues.size());
 
         for (std::size_t i = 0; i < cues.size(); ++i)
-            if (const auto found = earliestById.find (cues[i].id.toString()); found != earliestById.end())
-                earliestStart[i] = found->second;
+            earliestStart[i] = earliestOfId[firstCueWithSameId[i]];
     }
 
-    std::stable_sort (displayOrder.begin(), displayOrder.end(), [&] (std::size_t a, std::size_t b) {
+    if (displayOrderGeneration == cueLookupGeneration && displayOrderViewMode == viewMode
+        && displayOrder.size() == cues.size() && displayOrderEarliestStarts == earliestStart)
+        return;
+
+    displayOrderGeneration = cueLookupGeneration;
+    displayOrderViewMode = viewMode;
+    displayOrderEarliestStarts = earliestStart;
+
+    displayOrder.resize (cues.size());
+    std::iota (displayOrder.begin(), displayOrder.end(), std::size_t { 0 });
+
+    std::sort (displayOrder.begin(), displayOrder.end(), [&] (std::size_t a, std::size_t b) {
         if (! earliestStart.empty())
         {
             const auto aDated = earliestStart[a].isValid();
@@ -658,20 +769,18 @@ void CalendarScheduleComponent::rebuildDisplayOrder()
                 return earliestStart[a] < earliestStart[b];
         }
 
-        if (cueComesBeforeInCueOrder (cues[a], cues[b]))
-            return true;
-
-        if (cueComesBeforeInCueOrder (cues[b], cues[a]))
-            return false;
-
-        return a < b;
+        return cueOrderRank[a] < cueOrderRank[b];
     });
 
-    displayRowById.clear();
-    displayRowById.reserve (displayOrder.size());
+    firstDisplayRowOfId.assign (cues.size(), -1);
 
     for (std::size_t row = 0; row < displayOrder.size(); ++row)
-        displayRowById.emplace (cues[displayOrder[row]].id.toString(), static_cast<int> (row));
+    {
+        auto& first = firstDisplayRowOfId[firstCueWithSameId[displayOrder[row]]];
+
+        if (first < 0)
+            first = static_cast<int> (row);
+    }
 }
 
 void CalendarScheduleComponent::updateCanvasSize()
@@ -874,8 +983,6 @@ void CalendarScheduleComponent::showCueOrderView()
         return;
 
     viewMode = ViewMode::cueOrder;
-    rebuildDisplayOrder();
-    updateCanvasSize();
     refresh();
 }
 
@@ -885,8 +992,6 @@ void CalendarScheduleComponent::showScheduleView()
         return;
 
     viewMode = ViewMode::schedule;
-    rebuildDisplayOrder();
-    updateCanvasSize();
     refresh();
 }
 
@@ -923,14 +1028,19 @@ const Cue* CalendarScheduleComponent::getCueForDisplayRow (int row) const
 int CalendarScheduleComponent::getCueIndex (const CueId& cueId) const
 {
     const auto& cues = document.getProject().getCues();
-    const auto found = displayRowById.find (cueId.toString());
+    const auto found = cueIndexById.find (cueId.toString());
 
-    if (found != displayRowById.end())
+    if (found != cueIndexById.end() && found->second < firstDisplayRowOfId.size())
     {
-        const auto index = displayOrder[static_cast<std::size_t> (found->second)];
+        const auto row = firstDisplayRowOfId[found->second];
 
-        if (index < cues.size() && cues[index].id == cueId)
-            return found->second;
+        if (row >= 0 && static_cast<std::size_t> (row) < displayOrder.size())
+        {
+            const auto index = displayOrder[static_cast<std::size_t> (row)];
+
+            if (index < cues.size() && cues[index].id == cueId)
+                return row;
+        }
     }
 
     // The project changed since the last rebuild: look the slow way.

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -205,10 +206,45 @@ private:
     int projectDayCount = 0;   // laid-out columns, at most maxLaidOutDays
     std::vector<RenderedBlock> renderedAssignments;
     std::vector<std::vector<int>> renderedBlocksByCue;  // per project cue, indexes into renderedAssignments
-    std::unordered_map<std::string, std::size_t> cueIndexById;
-    std::unordered_map<std::string, int> displayRowById;
+    std::unordered_map<std::string, std::size_t> cueIndexById;  // the first cue of each id
     std::vector<std::size_t> displayOrder;
+    std::vector<int> firstDisplayRowOfId;  // per first cue of an id, the first row showing that id
     int invalidAssignmentCount = 0;
+
+    // What the last rebuild derived its slow parts from. A rebuild that finds them unchanged keeps
+    // the cue lookups, the blocks' checks and the row order instead of working them out again:
+    // the document sends no notifications, so each rebuild compares.
+    struct CueKey
+    {
+        std::string id;
+        std::int32_t reelNumber = 0;
+        std::string cueNumber;
+        std::string cueName;
+    };
+
+    static constexpr std::size_t noCue = std::numeric_limits<std::size_t>::max();
+
+    struct BlockCheck
+    {
+        ScheduleAssignment block;
+        bool known = false;
+        std::size_t cueIndex = noCue;  // the first cue of the block's id
+        bool shown = false;
+    };
+
+    bool updateCueLookups (const std::vector<Cue>& cues);  // true when the cue ids changed
+    static bool sameCalendar (const ScheduleCalendar& a, const ScheduleCalendar& b);
+    static bool sameBlock (const ScheduleAssignment& a, const ScheduleAssignment& b);
+
+    std::vector<CueKey> cueKeys;
+    std::vector<std::size_t> firstCueWithSameId;
+    std::vector<std::size_t> cueOrderRank;  // each cue's place in cue order, ties in project order
+    std::uint64_t cueLookupGeneration = 0;
+    ScheduleCalendar checkedCalendar;
+    std::vector<BlockCheck> blockChecks;
+    std::uint64_t displayOrderGeneration = 0;
+    ViewMode displayOrderViewMode = ViewMode::cueOrder;
+    std::vector<LocalDate> displayOrderEarliestStarts;
 
     ZoomLevel zoomLevel = ZoomLevel::week;
     ViewMode viewMode = ViewMode::cueOrder;

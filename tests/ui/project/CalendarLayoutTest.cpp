@@ -1,5 +1,7 @@
 #include "ui/project/CalendarTestSupport.h"
 
+#include <functional>
+
 namespace quorvel::testing
 {
 namespace
@@ -221,6 +223,90 @@ TEST (CalendarLayout, SwitchingToTheOrderAlreadyShownDoesNotRefresh)
 
     harness.calendar->showCueOrderView();
     EXPECT_GT (harness.ranges.size(), reports);
+}
+
+namespace
+{
+    bool sameImage (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    }
+
+    Project projectForEdits()
+    {
+        return makeProject ({ makeCue ("c1", "1", "One"), makeCue ("c2", "2", "Two"), makeCue ("c3", "3", "Three"),
+                              makeCue ("c4", "4", "Four", 2), makeCue ("c5", "4", "Four", 2) },
+                            { block ("c1", date (2026, 7, 20), date (2026, 7, 22)), block ("c2", date (2026, 7, 6), date (2026, 7, 8)),
+                              block ("c3", date (2026, 7, 2), date (2026, 7, 3)), block ("c3", date (2026, 8, 3), date (2026, 8, 4)),
+                              block ("c4", date (2026, 8, 10), date (2026, 8, 12)) },
+                            { date (2026, 7, 14) });
+    }
+} // namespace
+
+// Between refreshes the calendar keeps what it worked out from the project. Whatever changed in
+// the project behind its back, a refresh must then show exactly what a new calendar shows.
+TEST (CalendarLayout, ARefreshAfterAnyChangeShowsWhatANewCalendarShows)
+{
+    using V = CalendarScheduleComponent::ViewMode;
+
+    struct Step
+    {
+        const char* name;
+        std::function<void (Project&)> change;
+    };
+
+    const std::vector<Step> steps {
+        { "nothing", [] (Project&) {} },
+        { "a cue number that moves its cue", [] (Project& p) { p.getCues()[0].cueNumber = "9"; } },
+        { "a reel", [] (Project& p) { p.getCues()[3].reelNumber = 0; } },
+        { "a name that settles a tie", [] (Project& p) { p.getCues()[4].cueName = "Another"; } },
+        { "a block moved onto a non-working day", [] (Project& p) { p.getScheduleAssignments()[1].startDate = date (2026, 7, 13); } },
+        { "the day made a working day", [] (Project& p) { p.getCalendar().removeNonWorkingDay (date (2026, 7, 14)); } },
+        { "a non-working day under another block", [] (Project& p) { p.getCalendar().addNonWorkingDay (date (2026, 7, 21)); } },
+        { "a block moved before every other", [] (Project& p) { p.getScheduleAssignments()[4].startDate = date (2026, 7, 1); } },
+        { "two cues swapped", [] (Project& p) { std::swap (p.getCues()[0], p.getCues()[2]); } },
+        { "a cue's id changed under its blocks", [] (Project& p) { p.getCues()[1].id = CueId::fromString ("renamed"); } },
+        { "a second cue with an id in use", [] (Project& p) { p.getCues().push_back (makeCue ("c3", "0", "Twin")); } },
+        { "a block of an unknown cue given to a known one", [] (Project& p) { p.getScheduleAssignments()[1].cueId = CueId::fromString ("renamed"); } },
+        { "the deadline brought in before a block", [] (Project& p) { p.getCalendar().setDeadline (date (2026, 8, 11)); } },
+        { "a block added", [] (Project& p) { p.getScheduleAssignments().push_back (block ("c5", date (2026, 7, 27), date (2026, 7, 28))); } },
+        { "the first cue removed", [] (Project& p) { p.getCues().erase (p.getCues().begin()); } },
+        { "every block removed", [] (Project& p) { p.getScheduleAssignments().clear(); } },
+    };
+
+    for (const auto view : { V::cueOrder, V::schedule })
+    {
+        CalendarHarness kept (projectForEdits());
+
+        if (view == V::schedule)
+            kept.calendar->showScheduleView();
+
+        for (const auto& step : steps)
+        {
+            SCOPED_TRACE (juce::String (step.name) + (view == V::schedule ? " (schedule)" : " (cue order)"));
+            step.change (kept.document.getProject());
+            kept.calendar->refresh();
+
+            CalendarHarness fresh (kept.document.getProject());
+
+            if (view == V::schedule)
+                fresh.calendar->showScheduleView();
+
+            EXPECT_EQ (labelTextContaining (*kept.calendar, "hidden"), labelTextContaining (*fresh.calendar, "hidden"));
+            EXPECT_TRUE (sameImage (kept.paintTimeline(), fresh.paintTimeline()));
+            EXPECT_TRUE (sameImage (kept.paintCueColumn(), fresh.paintCueColumn()));
+            EXPECT_EQ (rowIds (kept), rowIds (fresh));
+            kept.calendar->setSelectedCueId ({});
+        }
+    }
 }
 
 } // namespace quorvel::testing
