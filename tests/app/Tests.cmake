@@ -52,3 +52,7 @@ set_tests_properties(app.PreferencesDialogOpensAndCloses PROPERTIES TIMEOUT 240 
 add_test(NAME app.ShortcutKeysAtStartUp
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/shortcut_keys.sh $<TARGET_FILE:Quorvel> $<TARGET_FILE:quorvel_x11_probe>)
 set_tests_properties(app.ShortcutKeysAtStartUp PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+add_test(NAME app.ProjectFilesOnScreen
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../ui/project/files_on_screen.sh $<TARGET_FILE:quorvel_app_tests>
+            $<TARGET_FILE:quorvel_x11_probe>)
+set_tests_properties(app.ProjectFilesOnScreen PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)

@@ -892,3 +892,182 @@ TEST (ProjectFiles, BadgePaintsBrighterWhenHoveredAndPressed)
 }
 
 } // namespace quorvel
+
+//==============================================================================
+// Through JUCE's own dialogs on a display: files_on_screen.sh runs these under Xvfb and sets
+// QUORVEL_ON_SCREEN_TESTS; xdotool types and presses keys as a user would.
+namespace quorvel
+{
+namespace
+{
+    bool onScreen()
+    {
+        return std::getenv ("QUORVEL_ON_SCREEN_TESTS") != nullptr;
+    }
+
+    template <typename Condition>
+    bool pumpUntil (Condition condition, int timeoutMs = 10000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+
+        return true;
+    }
+
+    bool xdotool (juce::StringArray arguments)
+    {
+        arguments.insert (0, "xdotool");
+        juce::String output;
+        return testing::runCommand (arguments, output) == 0;
+    }
+
+    template <typename ComponentType>
+    ComponentType* findDescendant (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* found = dynamic_cast<ComponentType*> (child))
+                return found;
+
+            if (auto* deeper = findDescendant<ComponentType> (*child))
+                return deeper;
+        }
+
+        return nullptr;
+    }
+
+    juce::Component* modalComponent()
+    {
+        return juce::Component::getCurrentlyModalComponent();
+    }
+
+    struct OnScreenView
+    {
+        testing::ScratchFolder scratch;
+        TimelineDocument document;
+        ProjectModeComponent view { document };
+        juce::DocumentWindow window { "Project", juce::Colours::black, 0 };
+
+        OnScreenView()
+        {
+            testing::ensureHeadlessMonitor();
+            view.setSize (1272, 700);
+            window.setContentNonOwned (&view, true);
+            window.setTopLeftPosition (0, 0);
+            window.setVisible (true);
+        }
+
+        ~OnScreenView()
+        {
+            window.clearContentComponent();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        }
+
+        bool waitUntilShowing()
+        {
+            return pumpUntil ([this] { return view.isShowing() && view.getPeer() != nullptr; });
+        }
+
+        // Clicks into the open file dialog's file name box, types the path and presses Return until the
+        // dialog has gone (a typed path first moves the browser to its folder, the next Return chooses).
+        bool typeIntoFileDialog (const juce::File& path)
+        {
+            if (! pumpUntil ([] { return modalComponent() != nullptr && dynamic_cast<juce::FileChooserDialogBox*> (modalComponent()) != nullptr; }))
+                return false;
+
+            auto* dialog = modalComponent();
+            auto* nameBox = findDescendant<juce::TextEditor> (*dialog);
+
+            if (nameBox == nullptr || ! pumpUntil ([nameBox] { return nameBox->isShowing(); }))
+                return false;
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+            const auto centre = nameBox->getScreenBounds().getCentre();
+            xdotool ({ "mousemove", juce::String (centre.x), juce::String (centre.y), "click", "1" });
+            pumpUntil ([nameBox] { return nameBox->hasKeyboardFocus (false); }, 3000);
+            xdotool ({ "key", "ctrl+a", "BackSpace" });
+            xdotool ({ "type", "--delay", "5", path.getFullPathName() });
+
+            for (auto attempt = 0; attempt < 4 && modalComponent() == dialog; ++attempt)
+            {
+                xdotool ({ "key", "Return" });
+                pumpUntil ([dialog] { return modalComponent() != dialog; }, 1500);
+            }
+
+            return modalComponent() != dialog;
+        }
+    };
+} // namespace
+
+TEST (ProjectFilesOnScreen, OpenAndSaveAsThroughTheRealDialogWithTypedPaths)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by files_on_screen.sh";
+
+    OnScreenView s;
+    ASSERT_TRUE (s.waitUntilShowing());
+    const auto source = s.scratch.file ("source.qvproj");
+    {
+        TimelineDocument other;
+        other.newProject (makeProject ("Opened Film", { makeCue ("1M1", "Opening"), makeCue ("1M2", "Chase") }));
+        ASSERT_TRUE (other.saveProjectAs (source).succeeded());
+    }
+
+    ProjectFilesTestAccess a { s.view };
+    a.open();
+    ASSERT_TRUE (s.typeIntoFileDialog (source));
+    ASSERT_TRUE (pumpUntil ([&s, &source] { return s.document.getFile() == source; }));
+    EXPECT_EQ (s.document.getProject().getInfo().projectName, "Opened Film");
+    EXPECT_EQ (a.selectedCueIndex(), 0);
+
+    // Typed without an extension: the project extension is added.
+    a.saveAs();
+    ASSERT_TRUE (s.typeIntoFileDialog (s.scratch.file ("Typed Copy")));
+    const auto copy = s.scratch.file ("Typed Copy.qvproj");
+    ASSERT_TRUE (pumpUntil ([&s, &copy] { return s.document.getFile() == copy; }));
+    EXPECT_EQ (jq (".project.info.projectName", copy), "Opened Film");
+    EXPECT_FALSE (s.document.isDirty());
+}
+
+TEST (ProjectFilesOnScreen, CloseWithUnsavedChangesAsksAndEscapeKeepsRunning)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by files_on_screen.sh";
+
+    OnScreenView s;
+    ASSERT_TRUE (s.waitUntilShowing());
+    s.document.newProject (makeProject ("Harbour"));
+    auto info = s.document.getProject().getInfo();
+    info.projectName = "Harbour Lights";
+    ASSERT_TRUE (s.document.updateProjectInfo (info).succeeded());
+
+    auto closes = 0;
+    const auto askAndPress = [&] (const char* key)
+    {
+        s.view.confirmApplicationClose ([&closes] { ++closes; }, nullptr);
+        ASSERT_TRUE (pumpUntil ([] { return dynamic_cast<juce::AlertWindow*> (modalComponent()) != nullptr; }));
+        auto* box = modalComponent();
+        EXPECT_EQ (box->getName(), "Unsaved Changes");
+        ASSERT_TRUE (pumpUntil ([box] { return box->hasKeyboardFocus (true); }, 3000));
+        xdotool ({ "key", key });
+        EXPECT_TRUE (pumpUntil ([] { return modalComponent() == nullptr; }));
+    };
+
+    askAndPress ("Escape");
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    EXPECT_EQ (closes, 0);
+    EXPECT_TRUE (s.document.isDirty());
+
+    askAndPress ("ctrl+d");
+    EXPECT_TRUE (pumpUntil ([&closes] { return closes == 1; }));
+    EXPECT_TRUE (s.document.isDirty()); // Don't Save closes without saving
+}
+
+} // namespace quorvel
