@@ -1,4 +1,5 @@
 #include "MainComponentTestAccess.h"
+#include "PanelTestSupport.h"
 
 #include "ui/RecordingDesktopServices.h"
 
@@ -159,6 +160,46 @@ TEST_F (Keys, CommandIsNeverTheMarkerKeySoCommandSSavesWithMarkerS)
     EXPECT_TRUE (screen.keyPressed (juce::KeyPress ('S', shift, 'S'), &screen));
     EXPECT_TRUE (access.markerPending());
     screen.setTapTempoMarkerKey (juce::KeyPress ('m'));
+}
+
+TEST_F (Keys, CommandSSavesTheProjectFromEitherView)
+{
+    const juce::KeyPress saves[] = { juce::KeyPress ('s', command, 0), juce::KeyPress ('S', command | shift, 0) };
+
+    for (const auto view : { AppViewMode::calculator, AppViewMode::project })
+    {
+        access.showView (view);
+
+        for (const auto& key : saves)
+        {
+            // A project without a file is saved through the Save As chooser.
+            const auto before = desktop.requestsOf (Kind::saveDialog).size();
+            EXPECT_TRUE (screen.keyPressed (key));
+            ASSERT_EQ (desktop.requestsOf (Kind::saveDialog).size(), before + 1);
+            desktop.chooseFile ({});
+        }
+    }
+}
+
+TEST_F (Keys, CloseRequestGoesOnAtOnceWhenSavedAndAsksFirstWhenChanged)
+{
+    int closes = 0;
+    screen.requestApplicationClose ([&closes] { ++closes; });
+    EXPECT_EQ (closes, 1);
+    EXPECT_TRUE (desktop.requests.empty());
+
+    testing::ensureHeadlessMonitor();
+    ASSERT_TRUE (access.document().addCue (makeCue ("1M1")).succeeded());
+    screen.requestApplicationClose ([&closes] { ++closes; });
+    ASSERT_EQ (desktop.requestsOf (Kind::dialog).size(), 1u);
+    EXPECT_EQ (desktop.lastOf (Kind::dialog)->title, "Unsaved Changes");
+
+    // Cancel keeps the application running and the project as it was.
+    desktop.answer (0);
+    pump();
+    EXPECT_EQ (closes, 1);
+    EXPECT_TRUE (access.document().isDirty());
+    EXPECT_EQ (cueCount(), 1u);
 }
 
 } // namespace quorvel
