@@ -9,6 +9,8 @@ struct MakerContacts
 {
     static constexpr const char* webSite = "https://ostrell.example/";
     static constexpr const char* supportEmail = "support@ostrell.example";
+    // Handed to the browser as one program argument, never through a shell.
+    static constexpr const char* userManual = "https://ostrell.example/manual/";
 };
 
 } // namespace quorvel

@@ -784,13 +784,8 @@ ProjectDocumentResult TimelineDocument::checkRestorableBlocks (const CueId& cueI
         return invalid ("Cue ID is required before a schedule can be updated.");
 
     for (const auto& block : blocks)
-    {
         if (block.cueId != cueId)
             return invalid ("Schedule blocks must belong to the selected cue.");
-
-        if (! block.hasValidDateRange())
-            return invalid ("Schedule assignment must have a valid start and end date.");
-    }
 
     if (! blocks.empty() && ! ScheduleEngine::containsCue (project, cueId))
         return invalid ("Schedule assignment references a missing cue.");

@@ -122,8 +122,8 @@ public:
     // Undo puts back values the project held before an edit. They are not put through the checks
     // for new values again: a file may carry blocks on non-working days or outside the date range,
     // and undo must bring those back with everything else. What is checked is what keeps the
-    // project whole: cue ids stay unique and every restored block names an existing cue with a
-    // real date range.
+    // project whole: cue ids stay unique and every restored block names an existing cue. A cue's
+    // blocks come back even with a broken date range, since a file may carry those too.
     ProjectDocumentResult restoreProjectInfoDirect (const ProjectInfo& info, LocalDate calendarStart,
                                                     LocalDate calendarDeadline);
     ProjectDocumentResult restoreScheduleCalendarDirect (const ScheduleCalendar& calendar, LocalDate infoStart,

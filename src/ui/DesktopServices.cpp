@@ -23,6 +23,7 @@ DesktopServices& desktopServices()
 void releaseDesktopServices()
 {
     juceDesktop().releasePendingChoosers();
+    juceDesktop().releaseLaunchWatches();
 }
 
 ScopedDesktopServices::ScopedDesktopServices (DesktopServices& services)

@@ -80,6 +80,10 @@ public:
     // Whether a key (a juce::KeyPress key code) is held down right now.
     virtual bool isKeyCurrentlyDown (int keyCode) = 0;
 
+    // Hands a web address to the desktop's default browser. onOutcome gets false when no program
+    // took it; the answer may take a few seconds, and the message loop keeps running meanwhile.
+    virtual void openWebAddress (const juce::String& address, std::function<void (bool opened)> onOutcome) = 0;
+
     // Starts dragging files out of the application; false when the platform would not start it.
     // Call it from mouseDrag. onFinished runs when the drag ends.
     virtual bool performExternalDragDropOfFiles (const juce::StringArray& files, bool canMoveFiles,

@@ -1,5 +1,7 @@
 #include "ui/JuceDesktopServices.h"
 
+#include <algorithm>
+
 namespace quorvel
 {
 namespace
@@ -72,6 +74,26 @@ namespace
 JuceDesktopServices::~JuceDesktopServices()
 {
     releasePendingChoosers();
+    releaseLaunchWatches();
+}
+
+void JuceDesktopServices::releaseLaunchWatches()
+{
+    launchWatches.clear();
+}
+
+void JuceDesktopServices::openWebAddress (const juce::String& address, std::function<void (bool)> onOutcome)
+{
+    // Process::openDocument goes through /bin/sh and reports success whenever fork works, so a
+    // missing browser would never be noticed: xdg-open runs directly, the address its one argument,
+    // and its exit code is watched. One still running after a few seconds has found a browser.
+    constexpr double patienceMs = 3000.0;
+
+    launchWatches.erase (std::remove_if (launchWatches.begin(), launchWatches.end(),
+                                         [] (const auto& watch) { return watch->isFinished(); }),
+                         launchWatches.end());
+    launchWatches.push_back (std::make_unique<ProgramLaunchWatch> (juce::StringArray { "xdg-open", address }, patienceMs,
+                                                                   withFocusRestored (std::move (onOutcome))));
 }
 
 void JuceDesktopServices::releasePendingChoosers()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/DesktopServices.h"
+#include "ui/ProgramLaunchWatch.h"
 
 #include <vector>
 
@@ -40,14 +41,18 @@ public:
     bool performExternalDragDropOfFiles (const juce::StringArray& files, bool canMoveFiles,
                                          juce::Component* sourceComponent,
                                          std::function<void()> onFinished) override;
+    void openWebAddress (const juce::String& address, std::function<void (bool)> onOutcome) override;
 
     // Frees the choosers still open; called before JUCE shuts down.
     void releasePendingChoosers();
+    // Stops watching the browser launches still running; called before JUCE shuts down.
+    void releaseLaunchWatches();
 
 private:
     void launchChooser (const FileDialogRequest& request, int flags, std::function<void (const juce::File&)> onChosen);
 
     std::vector<std::unique_ptr<juce::FileChooser>> pendingChoosers;
+    std::vector<std::unique_ptr<ProgramLaunchWatch>> launchWatches;
 };
 
 } // namespace quorvel

@@ -56,11 +56,14 @@ public:
     std::deque<juce::File> scriptedFiles;
     // Whether each drag starts; when empty, drags start.
     std::deque<bool> scriptedDragStarts;
+    // Whether each web address finds a browser, taken in order; when empty, it does.
+    std::deque<bool> scriptedWebOpens;
 
     std::vector<std::unique_ptr<Request>> requests;
     std::vector<juce::StringArray> drags;
     std::vector<std::function<void()>> dragFinishers;
     juce::String clipboard;
+    juce::StringArray openedWebAddresses;
     juce::Time now { 2026, 0, 15, 10, 0 }; // 15 January 2026, 10:00 local time
     double milliseconds = 1000.0;
     // Key codes held down, as isKeyCurrentlyDown reports them.
@@ -154,6 +157,24 @@ public:
             dragFinishers.push_back (std::move (onFinished));
 
         return starts;
+    }
+
+    void openWebAddress (const juce::String& address, std::function<void (bool)> onOutcome) override
+    {
+        auto opened = true;
+
+        if (! scriptedWebOpens.empty())
+        {
+            opened = scriptedWebOpens.front();
+            scriptedWebOpens.pop_front();
+        }
+
+        openedWebAddresses.add (address);
+        post ([opened, onOutcome = std::move (onOutcome)]
+              {
+                  if (onOutcome != nullptr)
+                      onOutcome (opened);
+              });
     }
 
     // Answers the oldest unanswered question, dialog or menu.

@@ -203,6 +203,11 @@ private:
     void showSaveToast();
     void openManual();
     void sendSegmentsToProject (const std::vector<SegmentData>& segments);
+    void updateGuideOverlayAnimation();
+    void updateProjectCueFromCalculator (Cue calculatorCue, const Cue& projectCue);
+    void finishProjectCueUpdateFromCalculator (Cue preparedCue, bool keepOnlyOriginalScheduleBlock);
+    void addProjectCueFromCalculator (Cue newCue);
+    bool validateCueReelForImport (const Cue& cue);
     void openProjectCueInCalculator (const Cue& cue);
 
     // Screen state

@@ -1,20 +1,408 @@
 #include "ui/calculator/MainComponent.h"
 
-// The view switch, the guide's slide, the save toast, the manual and the roads between the
-// calculator and the open project.
+#include "core/MakerContacts.h"
+#include "ui/DesktopServices.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The view switch, the guide's slide, the save toast, the manual and the road that turns the
+// calculator's active cue into a cue of the open project.
 namespace quorvel
 {
+namespace
+{
+    constexpr double guideSlideMs = 220.0;
+    constexpr int guideSlideTimerHz = 60;
 
-void MainComponent::setAppViewMode (AppViewMode) {}
+    const juce::String sendTitle ("Send To Project");
 
-void MainComponent::showGuideOverlay() {}
+    GuideOverlayComponent::Section guideSectionFor (MainComponent::AppViewMode mode)
+    {
+        return mode == MainComponent::AppViewMode::project ? GuideOverlayComponent::Section::project
+                                                           : GuideOverlayComponent::Section::calculator;
+    }
 
-void MainComponent::hideGuideOverlay() {}
+    double nowMs()
+    {
+        return desktopServices().getMillisecondCounterHiRes();
+    }
 
-void MainComponent::showSaveToast() {}
+    juce::String fromUtf8 (const std::string& text)
+    {
+        return juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
+    }
 
-void MainComponent::openManual() {}
+    juce::String cueNumberText (const Cue& cue)
+    {
+        return fromUtf8 (cue.cueNumber).trim();
+    }
 
-void MainComponent::sendSegmentsToProject (const std::vector<SegmentData>&) {}
+    bool hasSameVisibleCueIdentity (const Cue& a, const Cue& b)
+    {
+        const auto numberA = cueNumberText (a);
+        const auto numberB = cueNumberText (b);
+        return a.reelNumber == b.reelNumber && numberA.isNotEmpty() && numberB.isNotEmpty()
+               && numberA.equalsIgnoreCase (numberB);
+    }
+
+    // "Reel 1 / Cue 1M1: Opening", the way the questions name a project cue.
+    juce::String describeCue (const Cue& cue)
+    {
+        return "Reel " + juce::String (cue.reelNumber) + " / Cue " + cueNumberText (cue) + ": " + fromUtf8 (cue.cueName);
+    }
+
+    juce::String buildCueIdentityClashMessage (const Cue& projectCue)
+    {
+        return "A project cue already exists with " + describeCue (projectCue) + ".";
+    }
+
+    const Cue* findCueById (const Project& project, const juce::String& identifier)
+    {
+        if (identifier.isEmpty())
+            return nullptr;
+
+        const auto& cues = project.getCues();
+        const auto found = std::find_if (cues.begin(), cues.end(),
+                                         [&] (const Cue& cue) { return fromUtf8 (cue.id.toString()) == identifier; });
+        return found != cues.end() ? &*found : nullptr;
+    }
+
+    // Every project cue the segments were opened from, in the segments' order, each once.
+    std::vector<const Cue*> findStampedCues (const Project& project, const std::vector<SegmentData>& segments)
+    {
+        std::vector<const Cue*> stamped;
+
+        for (const auto& segment : segments)
+            if (const auto* cue = findCueById (project, segment.sourceProjectCueId.trim()))
+                if (std::find (stamped.begin(), stamped.end(), cue) == stamped.end())
+                    stamped.push_back (cue);
+
+        return stamped;
+    }
+
+    juce::String buildMergedCuesMessage (const Cue& updated, const std::vector<const Cue*>& stamped)
+    {
+        juce::StringArray others;
+
+        for (const auto* cue : stamped)
+            if (cue->id != updated.id)
+                others.add (describeCue (*cue));
+
+        return "These segments come from more than one project cue.\n\n" + describeCue (updated)
+               + " will take the timing and structure of all of them.\nNot updated: " + others.joinIntoString ("; ")
+               + ".\n\nUpdate this cue?";
+    }
+
+    CueId makeUniqueProjectCueId (const Project& project)
+    {
+        for (;;)
+        {
+            auto candidate = CueId::fromString (("cue-" + juce::Uuid().toString()).toStdString());
+            const auto& cues = project.getCues();
+
+            if (std::none_of (cues.begin(), cues.end(), [&] (const Cue& cue) { return cue.id == candidate; }))
+                return candidate;
+        }
+    }
+
+    std::vector<ScheduleAssignment> validBlocksOf (const Project& project, const CueId& cueId)
+    {
+        std::vector<ScheduleAssignment> blocks;
+
+        for (const auto& block : project.getScheduleAssignments())
+            if (block.cueId == cueId && block.hasValidDateRange())
+                blocks.push_back (block);
+
+        return blocks;
+    }
+
+    // The document's own words, except those about identifiers, which mean nothing to the user.
+    juce::String failureText (const ProjectDocumentResult& result, const juce::String& fallback)
+    {
+        auto text = fromUtf8 (result.message);
+
+        if (text.isEmpty() && ! result.details.empty())
+            text = fromUtf8 (result.details.front());
+
+        if (text.isEmpty() || text.containsIgnoreCase ("cue id"))
+            return fallback;
+
+        return text;
+    }
+
+    void warn (const juce::String& title, const juce::String& message)
+    {
+        desktopServices().showMessage (MessageIcon::warning, title, message);
+    }
+} // namespace
+
+//==============================================================================
+void MainComponent::setAppViewMode (AppViewMode mode)
+{
+    if (mode == appViewMode)
+        return;
+
+    appViewMode = mode;
+
+    if (mode == AppViewMode::project)
+        projectView.refresh();
+
+    if (guideOverlay.isVisible() || guideOverlayTargetOpen)
+        guideOverlay.resetSelection (guideSectionFor (mode));
+
+    refreshModeVisibility();
+    refreshModeButtons();
+    resized();
+    repaint();
+}
+
+void MainComponent::showGuideOverlay()
+{
+    guideOverlayTargetOpen = true;
+    guideAnimationStartMs = nowMs() - (double) guideAnimationProgress * guideSlideMs;
+    guideOverlay.resetSelection (guideSectionFor (appViewMode));
+    guideOverlay.setVisible (true);
+    guideOverlay.toFront (false);
+    positionGuideOverlay();
+    refreshModeButtons();
+    startTimerHz (guideSlideTimerHz);
+}
+
+void MainComponent::hideGuideOverlay()
+{
+    guideOverlayTargetOpen = false;
+    guideAnimationStartMs = nowMs() - (1.0 - (double) guideAnimationProgress) * guideSlideMs;
+    refreshModeButtons();
+    startTimerHz (guideSlideTimerHz);
+}
+
+void MainComponent::updateGuideOverlayAnimation()
+{
+    if (! guideOverlay.isVisible() && ! guideOverlayTargetOpen)
+        return;
+
+    // Computed from the clock, not counted in ticks, so a slower timer only means fewer frames.
+    const auto t = std::clamp ((nowMs() - guideAnimationStartMs) / guideSlideMs, 0.0, 1.0);
+    const auto eased = 1.0 - std::pow (1.0 - t, 3.0);
+    guideAnimationProgress = static_cast<float> (guideOverlayTargetOpen ? eased : 1.0 - eased);
+
+    if (t >= 1.0)
+    {
+        if (guideOverlayTargetOpen)
+        {
+            guideAnimationProgress = 1.0f;
+        }
+        else
+        {
+            guideAnimationProgress = 0.0f;
+            guideOverlay.setVisible (false);
+            refreshModeButtons();
+        }
+    }
+
+    guideOverlay.setAnimationProgress (guideAnimationProgress);
+    positionGuideOverlay();
+}
+
+void MainComponent::showSaveToast()
+{
+    positionSaveToast();
+    saveToast.showToast();
+}
+
+void MainComponent::openManual()
+{
+    // The callback needs nothing of the screen, so it may arrive after the screen is gone.
+    desktopServices().openWebAddress (MakerContacts::userManual, [] (bool opened)
+                                      {
+                                          if (! opened)
+                                              warn ("Help", "The user manual could not be opened in the default browser.");
+                                      });
+}
+
+//==============================================================================
+void MainComponent::sendSegmentsToProject (const std::vector<SegmentData>& segments)
+{
+    if (! timelineDocument.hasOpenProject())
+        timelineDocument.newProject (Project {});
+
+    const auto conversion = segmentToCueConverter.convert (segments);
+
+    if (! conversion.succeeded())
+    {
+        warn (sendTitle, fromUtf8 (conversion.result.message));
+        return;
+    }
+
+    const auto& calculatorCue = conversion.cue;
+    const auto& project = timelineDocument.getProject();
+    const auto sourceId = segments.empty() ? juce::String() : segments.front().sourceProjectCueId.trim();
+    const auto* sourceCue = findCueById (project, sourceId);
+    const auto& cues = project.getCues();
+    const auto match = std::find_if (cues.begin(), cues.end(),
+                                     [&] (const Cue& cue) { return hasSameVisibleCueIdentity (cue, calculatorCue); });
+    const Cue* identityMatch = match != cues.end() ? &*match : nullptr;
+
+    if (sourceCue != nullptr)
+    {
+        // Segments opened from several project cues would all land in the first one and replace its
+        // structure silently: the user confirms which cue takes them.
+        const auto stamped = findStampedCues (project, segments);
+
+        if (stamped.size() < 2)
+        {
+            updateProjectCueFromCalculator (calculatorCue, *sourceCue);
+            return;
+        }
+
+        desktopServices().askOkCancel (MessageIcon::question, sendTitle, buildMergedCuesMessage (*sourceCue, stamped),
+                                       "Update", "Cancel", this,
+                                       [safeThis = juce::Component::SafePointer<MainComponent> (this),
+                                        calculatorCue, projectCue = *sourceCue] (int result)
+                                       {
+                                           if (result == 1 && safeThis != nullptr)
+                                               safeThis->updateProjectCueFromCalculator (calculatorCue, projectCue);
+                                       });
+        return;
+    }
+
+    if (cueNumberText (calculatorCue).isEmpty() || segments.empty() || ! segments.front().hasReelNumber)
+    {
+        warn (sendTitle, "Cue Number and Reel Number are required before sending a cue to Project.");
+        return;
+    }
+
+    if (! validateCueReelForImport (calculatorCue))
+        return;
+
+    if (identityMatch != nullptr)
+    {
+        desktopServices().askOkCancel (MessageIcon::question, sendTitle,
+                                       buildCueIdentityClashMessage (*identityMatch) + "\n\nUpdate this cue?", "Update",
+                                       "Cancel", this,
+                                       [safeThis = juce::Component::SafePointer<MainComponent> (this), calculatorCue,
+                                        projectCue = *identityMatch] (int result)
+                                       {
+                                           if (result == 1 && safeThis != nullptr)
+                                               safeThis->updateProjectCueFromCalculator (calculatorCue, projectCue);
+                                       });
+        return;
+    }
+
+    auto newCue = calculatorCue;
+    newCue.id = makeUniqueProjectCueId (project);
+    addProjectCueFromCalculator (std::move (newCue));
+}
+
+bool MainComponent::validateCueReelForImport (const Cue& cue)
+{
+    const auto reelCount = std::max (1, static_cast<int> (timelineDocument.getProject().getInfo().reels));
+
+    if (cue.reelNumber <= reelCount)
+        return true;
+
+    warn ("Invalid Reel Number",
+          "This project currently contains " + juce::String (reelCount) + " " + (reelCount == 1 ? "reel" : "reels")
+              + ".\n\nThe Calculator cue is assigned to Reel " + juce::String (cue.reelNumber)
+              + ".\n\nPlease select a valid reel or update the Project Information before importing this cue.");
+    return false;
+}
+
+void MainComponent::addProjectCueFromCalculator (Cue newCue)
+{
+    if (! validateCueReelForImport (newCue))
+        return;
+
+    const auto result = timelineDocument.addCue (std::move (newCue));
+
+    if (! result.succeeded())
+    {
+        warn (sendTitle, failureText (result, "Cue could not be added to the project."));
+        return;
+    }
+
+    desktopServices().showMessage (MessageIcon::information, sendTitle, "Cue added to the current project.");
+    projectView.refresh();
+}
+
+void MainComponent::updateProjectCueFromCalculator (Cue calculatorCue, const Cue& projectCue)
+{
+    auto prepared = std::move (calculatorCue);
+    prepared.id = projectCue.id;
+    prepared.cueName = projectCue.cueName;
+    prepared.cueNumber = projectCue.cueNumber;
+    prepared.reelNumber = projectCue.reelNumber;
+    prepared.difficulty = projectCue.difficulty;
+    prepared.status = projectCue.status;
+    prepared.notes = projectCue.notes;
+
+    if (! validateCueReelForImport (prepared))
+        return;
+
+    if (validBlocksOf (timelineDocument.getProject(), prepared.id).size() <= 1)
+    {
+        finishProjectCueUpdateFromCalculator (std::move (prepared), false);
+        return;
+    }
+
+    auto window = std::make_unique<juce::AlertWindow> ("This cue has a split schedule.",
+                                                       "Choose how Quorvel should handle the existing schedule blocks.",
+                                                       juce::MessageBoxIconType::QuestionIcon, nullptr);
+    window->addButton ("Keep existing split schedule", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    window->addButton ("Keep only original schedule block", 2);
+    window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    desktopServices().showDialog (std::move (window),
+                                  [safeThis = juce::Component::SafePointer<MainComponent> (this),
+                                   prepared] (int result, juce::AlertWindow&)
+                                  {
+                                      if (safeThis == nullptr || (result != 1 && result != 2))
+                                          return;
+
+                                      safeThis->finishProjectCueUpdateFromCalculator (prepared, result == 2);
+                                  });
+}
+
+void MainComponent::finishProjectCueUpdateFromCalculator (Cue preparedCue, bool keepOnlyOriginalScheduleBlock)
+{
+    const auto updated = timelineDocument.updateCue (preparedCue);
+
+    if (! updated.succeeded())
+    {
+        warn (sendTitle, failureText (updated, "Cue could not be updated in the project."));
+        return;
+    }
+
+    if (keepOnlyOriginalScheduleBlock)
+    {
+        auto blocks = validBlocksOf (timelineDocument.getProject(), preparedCue.id);
+        std::stable_sort (blocks.begin(), blocks.end(), [] (const ScheduleAssignment& a, const ScheduleAssignment& b)
+                          {
+                              if (a.startDate != b.startDate)
+                                  return a.startDate < b.startDate;
+
+                              return a.endDate < b.endDate;
+                          });
+
+        if (! blocks.empty())
+        {
+            // The document takes the cue's stored blocks, invalid ones included, as what undo puts
+            // back: a block with a broken date from a file must not vanish with the undo.
+            const auto trimmed = timelineDocument.replaceCueScheduleAssignments (preparedCue.id, { blocks.front() },
+                                                                                 "Keep Original Schedule Block");
+
+            if (! trimmed.succeeded())
+            {
+                const auto message = fromUtf8 (trimmed.message);
+                warn (sendTitle, message.isNotEmpty() ? message : juce::String ("Cue schedule could not be updated."));
+                return;
+            }
+        }
+    }
+
+    desktopServices().showMessage (MessageIcon::information, sendTitle, "Project cue updated.");
+    projectView.refresh();
+}
 
 } // namespace quorvel

@@ -161,6 +161,20 @@ struct MainComponentTestAccess
     bool midiInputOpen() const { return screen.midiInput != nullptr; }
     MainComponent::AppViewMode viewMode() const { return screen.appViewMode; }
     void openProjectCue (const Cue& cue) { screen.openProjectCueInCalculator (cue); }
+
+    // View switch, guide slide, save toast, manual and sending to the project
+    TimelineDocument& document() { return screen.timelineDocument; }
+    void setViewMode (MainComponent::AppViewMode mode) { screen.setAppViewMode (mode); }
+    GuideOverlayComponent& guide() { return screen.guideOverlay; }
+    SaveToastComponent& toast() { return screen.saveToast; }
+    juce::Timer& timer() { return screen; }
+    void showGuide() { screen.showGuideOverlay(); }
+    void tickGuide() { screen.updateGuideOverlayAnimation(); }
+    float guideProgress() const { return screen.guideAnimationProgress; }
+    bool guideTargetOpen() const { return screen.guideOverlayTargetOpen; }
+    void projectSaved() { screen.projectView.onProjectSaved(); }
+    void clickUserManualTab() { screen.guideOverlay.onOpenManual(); }
+    void send (const std::vector<SegmentData>& segments) { screen.sendSegmentsToProject (segments); }
 };
 
 } // namespace quorvel
