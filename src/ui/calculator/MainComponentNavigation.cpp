@@ -143,6 +143,8 @@ void MainComponent::setAppViewMode (AppViewMode mode)
     if (mode == appViewMode)
         return;
 
+    // The field being typed in is about to be hidden: its value belongs to the calculator first.
+    commitFocusedInputField();
     appViewMode = mode;
 
     if (mode == AppViewMode::project)
@@ -222,8 +224,16 @@ void MainComponent::openManual()
 }
 
 //==============================================================================
-void MainComponent::sendSegmentsToProject (const std::vector<SegmentData>& segments)
+void MainComponent::sendSegmentsToProject (const std::vector<SegmentData>& handedOver)
 {
+    // A value still being typed belongs to the cue being sent. The list was read before it was
+    // committed, so when it is the active cue's it is read again.
+    commitFocusedInputField();
+    const auto activeCue = appState.getActiveCueSegments();
+    const auto isActiveCue = std::equal (handedOver.begin(), handedOver.end(), activeCue.begin(), activeCue.end(),
+                                         [] (const SegmentData& a, const SegmentData& b) { return a.id == b.id; });
+    const auto& segments = isActiveCue ? activeCue : handedOver;
+
     if (! timelineDocument.hasOpenProject())
         timelineDocument.newProject (Project {});
 

@@ -63,7 +63,8 @@ namespace
         juce::String source;
     };
 
-    SegmentData segment (const SegmentSpec& spec, int id = 1)
+    // Numbered apart from the calculator's own segments, which a send reads afresh.
+    SegmentData segment (const SegmentSpec& spec, int id = 101)
     {
         SegmentData s;
         s.id = id;
@@ -246,8 +247,8 @@ TEST (MainComponentSend, ASourceCueIsUpdatedWithoutAskingKeepingItsProjectFields
     s.open (makeProject (2, { projectCue ("cue-other", "1M1", "Opening"), projectCue ("cue-src", "2M2", "Night", 2) }));
 
     // Empty cue number, no reel entered and a padded identifier: the project cue decides.
-    auto first = segment ({ "", std::nullopt, "  cue-src\t" }, 1);
-    auto second = segment ({ "", std::nullopt, {} }, 2);
+    auto first = segment ({ "", std::nullopt, "  cue-src\t" }, 101);
+    auto second = segment ({ "", std::nullopt, {} }, 102);
     second.effectiveStartTimecode = "01:00:40:00";
     second.effectiveEndTimecode = "01:01:00:00";
     second.effectiveDurationSeconds = 20.0;
@@ -497,8 +498,8 @@ TEST (MainComponentSend, SegmentsFromTwoProjectCuesAskBeforeMergingIntoTheFirst)
         s.open (makeProject (2, { projectCue ("cue-a", "1M1", "Opening"), projectCue ("cue-b", "2M3", "Chase", 2) }));
         s.desktop.scriptedResults.push_back (answer);
 
-        s.send ({ segment ({ "1M1", 1, "cue-a" }, 1), segment ({ "2M3", 2, "cue-b" }, 2),
-                  segment ({ "", std::nullopt, "cue-a" }, 3) });
+        s.send ({ segment ({ "1M1", 1, "cue-a" }, 101), segment ({ "2M3", 2, "cue-b" }, 102),
+                  segment ({ "", std::nullopt, "cue-a" }, 103) });
 
         auto& question = *s.desktop.requests.front();
         EXPECT_EQ (question.kind, Kind::okCancel);
@@ -517,7 +518,7 @@ TEST (MainComponentSend, SegmentsFromTwoProjectCuesAskBeforeMergingIntoTheFirst)
     // One stamped cue with unstamped segments is an ordinary update.
     Screen s;
     s.open (makeProject (1, { projectCue ("cue-a", "1M1", "Opening") }));
-    s.send ({ segment ({ "1M1", 1, "cue-a" }, 1), segment ({ "", std::nullopt, {} }, 2) });
+    s.send ({ segment ({ "1M1", 1, "cue-a" }, 101), segment ({ "", std::nullopt, {} }, 102) });
     EXPECT_EQ (s.only().message, "Project cue updated.");
 }
 
