@@ -312,6 +312,9 @@ void MainComponent::updateTapTempoStatusDisplay()
 
 void MainComponent::timerCallback()
 {
+    // The guide's slide goes first: hiding the overlay at its end decides whether the timer lives on.
+    updateGuideOverlayAnimation();
+
     const auto now = nowMs();
 
     if (tapFlashUntilMs > 0.0 && now >= tapFlashUntilMs)

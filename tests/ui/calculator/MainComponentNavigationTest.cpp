@@ -295,6 +295,23 @@ TEST (MainComponentGuideSlide, ASlowerTimerGivesFewerFramesButTheSameDuration)
     EXPECT_EQ (a.timer().getTimerInterval(), 1000 / 30) << "the slide keeps the rate it was given";
 }
 
+TEST (MainComponentGuideSlide, TheScreensTimerDrivesTheSlideAndStopsOnceTheGuideIsClosed)
+{
+    Screen s;
+    auto& a = s.access;
+    s.clickGuide();
+    s.desktop.advanceMilliseconds (220.0);
+    s.screen.timerCallback();
+    EXPECT_EQ (a.guideProgress(), 1.0f);
+    EXPECT_TRUE (a.timer().isTimerRunning()) << "an open guide keeps the timer running";
+
+    s.clickGuide();
+    s.desktop.advanceMilliseconds (220.0);
+    s.screen.timerCallback();
+    EXPECT_FALSE (a.guide().isVisible());
+    EXPECT_FALSE (a.timer().isTimerRunning());
+}
+
 TEST (MainComponentSaveToast, ASecondSaveShowsItAgainAndItGoes2000MsAfterThat)
 {
     Screen s;

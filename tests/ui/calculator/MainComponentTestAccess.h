@@ -163,7 +163,6 @@ struct MainComponentTestAccess
     void openProjectCue (const Cue& cue) { screen.openProjectCueInCalculator (cue); }
 
     // View switch, guide slide, save toast, manual and sending to the project
-    TimelineDocument& document() { return screen.timelineDocument; }
     void setViewMode (MainComponent::AppViewMode mode) { screen.setAppViewMode (mode); }
     GuideOverlayComponent& guide() { return screen.guideOverlay; }
     SaveToastComponent& toast() { return screen.saveToast; }
