@@ -35,11 +35,20 @@ namespace
         return process.readAllProcessOutput();
     }
 
-    // A real click through the X server, so the focus moves before the button acts.
+    // A real click through the X server, so the focus moves before the button acts. The point is
+    // given relative to the X11 window itself: on a slow run the window can still be on its way to
+    // the place JUCE reports, and a click at JUCE's screen position would then miss.
     void clickOnScreen (juce::Component& component)
     {
-        const auto centre = component.getScreenBounds().getCentre();
-        runWhilePumping ({ "timeout", "10", "xdotool", "mousemove", juce::String (centre.x), juce::String (centre.y), "click", "1" });
+        auto* peer = component.getPeer();
+
+        if (peer == nullptr)
+            return;
+
+        const auto centre = peer->getComponent().getLocalPoint (&component, component.getLocalBounds().getCentre());
+        const auto window = juce::String (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_int> (peer->getNativeHandle())));
+        runWhilePumping ({ "timeout", "10", "xdotool", "mousemove", "--window", window, juce::String (centre.x),
+                           juce::String (centre.y), "click", "1" });
         juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     }
 
