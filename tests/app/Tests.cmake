@@ -56,3 +56,9 @@ add_test(NAME app.ProjectFilesOnScreen
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../ui/project/files_on_screen.sh $<TARGET_FILE:quorvel_app_tests>
             $<TARGET_FILE:quorvel_x11_probe>)
 set_tests_properties(app.ProjectFilesOnScreen PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+
+# Real clicks and key presses through the X server are lost now and then when every core is busy
+# with other tests (a sanitizer run most of all): the window tests run alone.
+set_tests_properties(app.WindowStartsAndQuits app.AboutDialogOpensAndCloses app.CalculatorScreenOnScreen
+    app.CalculatorEditingOnScreen app.PreferencesDialogOpensAndCloses app.ShortcutKeysAtStartUp
+    app.ProjectFilesOnScreen PROPERTIES RUN_SERIAL TRUE)
