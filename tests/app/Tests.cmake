@@ -36,13 +36,13 @@ add_test(NAME app.AboutDialogOpensAndCloses
 set_tests_properties(app.AboutDialogOpensAndCloses PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
 
 add_test(NAME app.CalculatorScreenOnScreen
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../ui/calculator/on_screen.sh $<TARGET_FILE:quorvel_app_tests>
-            $<TARGET_FILE:quorvel_x11_probe>)
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../ui/on_screen.sh $<TARGET_FILE:quorvel_app_tests>
+            $<TARGET_FILE:quorvel_x11_probe> "MainComponentOnScreen.*")
 set_tests_properties(app.CalculatorScreenOnScreen PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
 
 add_test(NAME app.CalculatorEditingOnScreen
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../ui/calculator/editing_on_screen.sh $<TARGET_FILE:quorvel_app_tests>
-            $<TARGET_FILE:quorvel_x11_probe>)
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../ui/on_screen.sh $<TARGET_FILE:quorvel_app_tests>
+            $<TARGET_FILE:quorvel_x11_probe> "MainComponentEditingOnScreen.*")
 set_tests_properties(app.CalculatorEditingOnScreen PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
 
 add_test(NAME app.PreferencesDialogOpensAndCloses
@@ -53,8 +53,8 @@ add_test(NAME app.ShortcutKeysAtStartUp
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/shortcut_keys.sh $<TARGET_FILE:Quorvel> $<TARGET_FILE:quorvel_x11_probe>)
 set_tests_properties(app.ShortcutKeysAtStartUp PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
 add_test(NAME app.ProjectFilesOnScreen
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../ui/project/files_on_screen.sh $<TARGET_FILE:quorvel_app_tests>
-            $<TARGET_FILE:quorvel_x11_probe>)
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../ui/on_screen.sh $<TARGET_FILE:quorvel_app_tests>
+            $<TARGET_FILE:quorvel_x11_probe> "ProjectFilesOnScreen.*")
 set_tests_properties(app.ProjectFilesOnScreen PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
 
 # Real clicks and key presses through the X server are lost now and then when every core is busy

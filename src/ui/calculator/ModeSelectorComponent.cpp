@@ -6,14 +6,14 @@ namespace quorvel
 {
 namespace
 {
-    struct ModeButtonSpec
+    struct ModeButtonEntry
     {
         CalcMode mode;
         const char* text;
     };
 
     // In CalcMode order: the array index is the mode's value.
-    constexpr ModeButtonSpec modeButtonSpecs[] = {
+    constexpr ModeButtonEntry modeButtonEntries[] = {
         { CalcMode::barsBeats, "Bars / Beats" },
         { CalcMode::tempo, "Tempo" },
         { CalcMode::duration, "Time Length" },
@@ -34,8 +34,8 @@ ModeSelectorComponent::ModeSelectorComponent (std::function<void (CalcMode)> mod
 
     for (size_t i = 0; i < modeButtons.size(); ++i)
     {
-        const auto mode = modeButtonSpecs[i].mode;
-        modeButtons[i] = std::make_unique<juce::TextButton> (modeButtonSpecs[i].text);
+        const auto mode = modeButtonEntries[i].mode;
+        modeButtons[i] = std::make_unique<juce::TextButton> (modeButtonEntries[i].text);
         modeButtons[i]->onClick = [this, mode] { handleClick (mode); };
         addAndMakeVisible (*modeButtons[i]);
     }
@@ -74,7 +74,7 @@ void ModeSelectorComponent::refreshButtons()
     for (size_t i = 0; i < modeButtons.size(); ++i)
     {
         auto& button = *modeButtons[i];
-        const auto mode = modeButtonSpecs[i].mode;
+        const auto mode = modeButtonEntries[i].mode;
         const bool active = mode == activeMode;
         const bool available = mode != CalcMode::duration || durationModeAvailable;
 

@@ -4,7 +4,7 @@
 
 // Editing checks that need a real window: the focus really moves, JUCE posts the field's Return
 // and focus loss as it does for a user, and the clipboard is the X11 one. They run under Xvfb
-// through editing_on_screen.sh.
+// through on_screen.sh.
 namespace quorvel
 {
 using namespace onscreen;
@@ -82,7 +82,7 @@ namespace
 TEST (MainComponentEditingOnScreen, ReturnCommitsANumberTwiceAndATimecodeOnce)
 {
     if (! onScreen())
-        GTEST_SKIP() << "needs a display; run by editing_on_screen.sh";
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
 
     Editing s;
     ASSERT_TRUE (s.waitUntilShowing());
@@ -115,7 +115,7 @@ TEST (MainComponentEditingOnScreen, ReturnCommitsANumberTwiceAndATimecodeOnce)
 TEST (MainComponentEditingOnScreen, AClickElsewhereComesAfterTheFieldsCommit)
 {
     if (! onScreen())
-        GTEST_SKIP() << "needs a display; run by editing_on_screen.sh";
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
 
     Editing s;
     ASSERT_TRUE (s.waitUntilShowing());

@@ -1,47 +1,18 @@
-#include "MainComponentTestAccess.h"
+#include "MainComponentOnScreenSupport.h"
 
-#include "app/MainWindow.h"
 #include "ui/RecordingDesktopServices.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 // Keys that travel through a real window: JUCE hands a key press to the focused component and then
 // up through its parents, asking each one's key listeners first. Runs under Xvfb through
 // on_screen.sh; the desktop fake holds the clock and the keys held down.
 namespace quorvel
 {
+using namespace onscreen;
+
 namespace
 {
-    bool onScreen()
-    {
-        return std::getenv ("QUORVEL_ON_SCREEN_TESTS") != nullptr;
-    }
-
-    template <typename Condition>
-    bool waitFor (Condition condition, int timeoutMs = 5000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-
-        return true;
-    }
-
-    struct NoMenu : public juce::MenuBarModel
-    {
-        juce::StringArray getMenuBarNames() override { return { "Quorvel 2" }; }
-        juce::PopupMenu getMenuForIndex (int, const juce::String&) override { return {}; }
-        void menuItemSelected (int, int) override {}
-    };
-
     juce::TopLevelWindow* findWindowNamed (const juce::String& name)
     {
         for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
@@ -55,7 +26,7 @@ namespace
     {
         testing::RecordingDesktopServices desktop;
         ScopedDesktopServices scopedDesktop { desktop };
-        NoMenu menu;
+        OneMenu menu;
         MainWindow window { "Quorvel 2", &menu };
         MainComponent& screen = *dynamic_cast<MainComponent*> (window.getContentComponent());
         MainComponentTestAccess access { screen };
@@ -63,21 +34,21 @@ namespace
         bool show()
         {
             screen.setTapTempoMarkerKey (juce::KeyPress ('m'));
-            return waitFor ([this] { return screen.isShowing() && window.getPeer() != nullptr; })
-                   && waitFor ([this] { return screen.hasKeyboardFocus (true); });
+            return pumpUntil ([this] { return screen.isShowing() && window.getPeer() != nullptr; })
+                   && pumpUntil ([this] { return screen.hasKeyboardFocus (true); });
         }
 
         void enterTapTempo()
         {
             access.state().updateActiveSegment ([] (SegmentData& segment)
                                                 { segment.isDurationMode = segment.isTapTempoMode = true; });
-            waitFor ([this] { return access.tapReadout().getText().isNotEmpty(); });
+            pumpUntil ([this] { return access.tapReadout().getText().isNotEmpty(); });
         }
 
         bool focus (juce::Component& component)
         {
             component.grabKeyboardFocus();
-            return waitFor ([&component] { return component.hasKeyboardFocus (false); }, 2000);
+            return pumpUntil ([&component] { return component.hasKeyboardFocus (false); }, 2000);
         }
 
         // A key press as the window system delivers it; true when some component used it.
@@ -217,14 +188,14 @@ TEST (MainComponentOnScreen, CommandCommaOpensPreferencesFromEitherView)
         EXPECT_TRUE (s.press (juce::KeyPress (',', juce::ModifierKeys::commandModifier, 0)));
 
         juce::TopLevelWindow* preferences = nullptr;
-        ASSERT_TRUE (waitFor ([&preferences] { return (preferences = findWindowNamed ("Preferences")) != nullptr; }));
-        ASSERT_TRUE (waitFor ([preferences] { return preferences->isShowing(); }));
+        ASSERT_TRUE (pumpUntil ([&preferences] { return (preferences = findWindowNamed ("Preferences")) != nullptr; }));
+        ASSERT_TRUE (pumpUntil ([preferences] { return preferences->isShowing(); }));
 
         if (auto* dialog = dynamic_cast<juce::DialogWindow*> (preferences))
             dialog->exitModalState (0);
 
         preferences->setVisible (false);
-        ASSERT_TRUE (waitFor ([] { return findWindowNamed ("Preferences") == nullptr; }));
+        ASSERT_TRUE (pumpUntil ([] { return findWindowNamed ("Preferences") == nullptr; }));
     }
 }
 

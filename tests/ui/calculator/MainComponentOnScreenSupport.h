@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-// What the calculator screen's window checks share: they run under Xvfb through on_screen.sh or
-// editing_on_screen.sh, which set QUORVEL_ON_SCREEN_TESTS.
+// What the calculator screen's window checks share: they run under Xvfb through tests/ui/on_screen.sh,
+// which sets QUORVEL_ON_SCREEN_TESTS.
 namespace quorvel::onscreen
 {
     inline bool onScreen()

@@ -56,7 +56,7 @@ namespace
         return project;
     }
 
-    struct SegmentSpec
+    struct SegmentFields
     {
         juce::String cueNumber;
         std::optional<int> reel;
@@ -64,15 +64,15 @@ namespace
     };
 
     // Numbered apart from the calculator's own segments, which a send reads afresh.
-    SegmentData segment (const SegmentSpec& spec, int id = 101)
+    SegmentData segment (const SegmentFields& fields, int id = 101)
     {
         SegmentData s;
         s.id = id;
         s.cueName = "Chase";
-        s.cueNumber = spec.cueNumber;
-        s.hasReelNumber = spec.reel.has_value();
-        s.reelNumber = spec.reel.value_or (1);
-        s.sourceProjectCueId = spec.source;
+        s.cueNumber = fields.cueNumber;
+        s.hasReelNumber = fields.reel.has_value();
+        s.reelNumber = fields.reel.value_or (1);
+        s.sourceProjectCueId = fields.source;
         s.tempo = 96.0;
         s.bars = 12;
         s.effectiveStartTimecode = "01:00:10:00";
@@ -139,7 +139,7 @@ TEST (MainComponentSend, RoadsWithoutASourceCueEndInTheirOneDialog)
     {
         const char* name;
         int reels;
-        SegmentSpec spec;
+        SegmentFields fields;
         const char* title;
         juce::String message;
         size_t cuesAfter;
@@ -167,7 +167,7 @@ TEST (MainComponentSend, RoadsWithoutASourceCueEndInTheirOneDialog)
         Screen s;
         s.open (makeProject (c.reels, { projectCue ("cue-keep", "1M1", "Opening") }));
 
-        s.send ({ segment (c.spec) });
+        s.send ({ segment (c.fields) });
 
         auto& box = s.only();
         EXPECT_EQ (box.kind, Kind::message) << c.name;

@@ -894,7 +894,7 @@ TEST (ProjectFiles, BadgePaintsBrighterWhenHoveredAndPressed)
 } // namespace quorvel
 
 //==============================================================================
-// Through JUCE's own dialogs on a display: files_on_screen.sh runs these under Xvfb and sets
+// Through JUCE's own dialogs on a display: on_screen.sh runs these under Xvfb and sets
 // QUORVEL_ON_SCREEN_TESTS; xdotool types and presses keys as a user would.
 namespace quorvel
 {
@@ -1009,7 +1009,7 @@ namespace
 TEST (ProjectFilesOnScreen, OpenAndSaveAsThroughTheRealDialogWithTypedPaths)
 {
     if (! onScreen())
-        GTEST_SKIP() << "needs a display; run by files_on_screen.sh";
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
 
     OnScreenView s;
     ASSERT_TRUE (s.waitUntilShowing());
@@ -1039,7 +1039,7 @@ TEST (ProjectFilesOnScreen, OpenAndSaveAsThroughTheRealDialogWithTypedPaths)
 TEST (ProjectFilesOnScreen, CloseWithUnsavedChangesAsksAndEscapeKeepsRunning)
 {
     if (! onScreen())
-        GTEST_SKIP() << "needs a display; run by files_on_screen.sh";
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
 
     OnScreenView s;
     ASSERT_TRUE (s.waitUntilShowing());
