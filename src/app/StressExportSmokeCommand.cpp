@@ -1,5 +1,6 @@
 #include "app/StressExportSmokeCommand.h"
 
+#include "core/LineEnds.h"
 #include "core/PrivateTemporaryFolder.h"
 #include "core/SafeFileWriter.h"
 #include "project/ProjectStressTestGenerator.h"
@@ -37,7 +38,7 @@ namespace
 
     bool writeStatusFile (const juce::File& statusFile, const juce::String& text)
     {
-        return SafeFileWriter::writeText (statusFile, text.replace ("\r\n", "\n").replace ("\n", "\r\n")).succeeded();
+        return SafeFileWriter::writeText (statusFile, text).succeeded();
     }
 } // namespace
 
@@ -60,7 +61,7 @@ juce::String StressExportSmokeCommand::statusText (const Outcome& outcome)
     if (outcome.passed)
         return "PASS\r\n";
 
-    return "FAIL\r\n" + outcome.message.replace ("\r\n", "\n").replace ("\n", "\r\n");
+    return "FAIL\r\n" + juce::String::fromUTF8 (withCrLfLineEnds (outcome.message.toStdString()).c_str());
 }
 
 StressExportSmokeCommand::Outcome StressExportSmokeCommand::runProjectSmokeTest (const juce::File& folder)

@@ -1,6 +1,7 @@
 #include "export/ProjectCueListExporter.h"
 
 #include "core/CueOrder.h"
+#include "core/LineEnds.h"
 #include "core/SafeFileWriter.h"
 #include "export/ExportText.h"
 #include "export/MusicalStructureSummary.h"
@@ -332,24 +333,6 @@ std::string buildCueList (const Project& project, juce::Time now)
     return text.bytes;
 }
 
-// The UTF-8 bytes with every line feed that does not follow a carriage return written as CR LF.
-juce::MemoryBlock toCrLfBytes (const std::string& text)
-{
-    const auto* bytes = text.data();
-    const auto size = text.size();
-    juce::MemoryOutputStream out (size + size / 16 + 16);
-
-    for (size_t i = 0; i < size; ++i)
-    {
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
-            out.writeByte ('\r');
-
-        out.writeByte (bytes[i]);
-    }
-
-    return out.getMemoryBlock();
-}
-
 } // namespace
 
 ProjectDocumentResult ProjectCueListExporter::writeCueList (const Project& project, const juce::File& target) const
@@ -362,9 +345,9 @@ ProjectDocumentResult ProjectCueListExporter::writeCueList (const Project& proje
 {
     target.getParentDirectory().createDirectory();
 
-    const auto bytes = toCrLfBytes (buildCueList (project, now));
+    const auto bytes = withCrLfLineEnds (buildCueList (project, now));
 
-    if (! SafeFileWriter::writeBytes (target, bytes.getData(), bytes.getSize()).succeeded())
+    if (! SafeFileWriter::writeBytes (target, bytes.data(), bytes.size()).succeeded())
         return ProjectDocumentResult::failure (ProjectDocumentErrorCode::writeFailed, writeFailedMessage, {});
 
     return ProjectDocumentResult::success();

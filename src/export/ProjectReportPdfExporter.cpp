@@ -39,22 +39,13 @@ ProjectDocumentResult writePdfFile (const juce::File& target, const std::string&
 
     const auto file = makeSinglePagePdf (content, images);
 
-    switch (SafeFileWriter::writeBytes (target, file.data(), file.size()).failedStep)
-    {
-        case SafeFileWriter::Step::none:
-            break;
+    const auto written = SafeFileWriter::writeBytes (target, file.data(), file.size());
 
-        case SafeFileWriter::Step::createTemporary:
-            return writeFailure ("Could not create the PDF file.");
+    if (written.succeeded())
+        return ProjectDocumentResult::success();
 
-        case SafeFileWriter::Step::writeContent:
-        case SafeFileWriter::Step::finishWriting:
-        case SafeFileWriter::Step::checkWritten:
-        case SafeFileWriter::Step::replaceTarget:
-            return writeFailure ("Could not write the PDF file.");
-    }
-
-    return ProjectDocumentResult::success();
+    return writeFailure (written.failedStep == SafeFileWriter::Step::createTemporary ? "Could not create the PDF file."
+                                                                                      : "Could not write the PDF file.");
 }
 
 //==============================================================================

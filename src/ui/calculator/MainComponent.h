@@ -305,7 +305,6 @@ private:
     SaveToastComponent saveToast;
 
     // Devices, sessions and tap state
-    std::unique_ptr<juce::FileChooser> fileChooser;
     TapSession tapSession;
     MidiTapTrigger midiTapTrigger;
     std::unique_ptr<MidiInputConnection> midiInput;

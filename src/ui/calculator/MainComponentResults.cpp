@@ -1,19 +1,12 @@
 #include "ui/calculator/MainComponent.h"
 
+#include "core/LineEnds.h"
 #include "core/SafeFileWriter.h"
 #include "ui/DesktopServices.h"
 
 // Choosing a recommendation card, and the two outputs of the action bar: Copy Result and CSV export.
 namespace quorvel
 {
-namespace
-{
-    juce::MemoryBlock withCrLfLineEnds (const juce::String& text)
-    {
-        const auto converted = text.replace ("\r\n", "\n").replace ("\n", "\r\n");
-        return { converted.toRawUTF8(), converted.getNumBytesAsUTF8() };
-    }
-} // namespace
 
 void MainComponent::chooseRecommendation (int index)
 {
@@ -93,14 +86,15 @@ void MainComponent::exportCsvToChosenFile (const juce::File& chosen)
 
 void MainComponent::writeCsvFile (const juce::File& target)
 {
-    const auto bytes = withCrLfLineEnds (appState.buildCsvExport());
+    const auto bytes = withCrLfLineEnds (appState.buildCsvExport().toStdString());
 
     // Read back what reached the disk: a short write must not pass for the export.
-    const auto written = SafeFileWriter::writeBytes (target, bytes.getData(), bytes.getSize(),
+    const auto written = SafeFileWriter::writeBytes (target, bytes.data(), bytes.size(),
                                                      [&bytes] (const juce::File& temporaryFile)
                                                      {
                                                          juce::MemoryBlock readBack;
-                                                         return temporaryFile.loadFileAsData (readBack) && readBack == bytes;
+                                                         return temporaryFile.loadFileAsData (readBack)
+                                                             && readBack.matches (bytes.data(), bytes.size());
                                                      });
 
     if (! written.succeeded())

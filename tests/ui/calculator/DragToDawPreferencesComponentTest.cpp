@@ -6,37 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 
 namespace quorvel
 {
 namespace
 {
-    // The settings file lives under HOME: every test of this process gets a private, freshly made
-    // home before anything can open the file, so no test reads or writes the user's own settings.
-    class PrivateHomeEnvironment : public ::testing::Environment
-    {
-    public:
-        void SetUp() override
-        {
-            auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                               .getChildFile ("quorvel-home-XXXXXX")
-                               .getFullPathName()
-                               .toStdString();
-            ASSERT_NE (::mkdtemp (pattern.data()), nullptr);
-            home = juce::File (pattern);
-            ::setenv ("HOME", pattern.c_str(), 1);
-        }
-
-        void TearDown() override { home.deleteRecursively(); }
-
-        juce::File home;
-    };
-
-    PrivateHomeEnvironment* const privateHome = static_cast<PrivateHomeEnvironment*> (
-        ::testing::AddGlobalTestEnvironment (new PrivateHomeEnvironment));
-
     juce::File settingsFile()
     {
         return DragToDawExportPreferences::properties().getFile();
@@ -65,7 +40,10 @@ namespace
     protected:
         void SetUp() override
         {
-            ASSERT_TRUE (settingsFile().isAChildOf (privateHome->home));
+            // The test process's own HOME (see TestMain): never the user's settings.
+            const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+            ASSERT_TRUE (home.getFileName().startsWith ("quorvel-home-")) << home.getFullPathName();
+            ASSERT_TRUE (settingsFile().isAChildOf (home));
             DragToDawExportPreferences::properties().clear();
             settingsFile().deleteFile();
         }
