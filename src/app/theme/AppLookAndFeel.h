@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/theme/SymbolTooltipLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quorvel::theme
@@ -8,7 +10,7 @@ namespace quorvel::theme
 // The look of the calculator screen and everything inside it: the screen installs it on itself,
 // so each standard widget there without a look-and-feel of its own is coloured from the palette,
 // drawn as a themed panel and set in the theme's fonts.
-class AppLookAndFeel : public juce::LookAndFeel_V4
+class AppLookAndFeel : public SymbolTooltipLookAndFeel
 {
 public:
     AppLookAndFeel();
