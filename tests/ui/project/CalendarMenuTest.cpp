@@ -1,3 +1,4 @@
+#include "ui/calculator/PanelTestSupport.h"
 #include "ui/project/CalendarTestSupport.h"
 
 namespace quorvel::testing
@@ -9,13 +10,13 @@ namespace
     // Row 0: cue "a" with blocks 3-6, 10-11 and 20-21 March 2026 and a musical structure; row 1: cue
     // "b" without blocks.
     Project menuProject (std::vector<ScheduleAssignment> blocksOfA = {},
-                         std::vector<LocalDate> nonWorking = { date (2026, 3, 14) })
+                         std::vector<LocalDate> nonWorking = { date (2026, 3, 14) }, int year = 2026)
     {
         auto a = makeCue ("a", "1", "Main Title");
         a.musicalStructure = MusicalStructure {};
         a.musicalStructure->segments.push_back ({});
         auto b = makeCue ("b", "2", "Beta");
-        return makeProject ({ a, b }, blocksOfA, nonWorking, date (2026, 3, 1), date (2026, 4, 30));
+        return makeProject ({ a, b }, blocksOfA, nonWorking, date (year, 3, 1), date (year, 4, 30));
     }
 
     std::vector<ScheduleAssignment> threeBlocks()
@@ -63,6 +64,33 @@ namespace
 
         ASSERT_NE (harness.desktop.lastOf (Kind::popupMenu), nullptr);
         harness.desktop.answer (itemId);
+    }
+
+    // The add-block dialog as it should be, built from its table; its painting is the one place
+    // where JUCE 7 shows an editor's on-screen label.
+    std::unique_ptr<juce::AlertWindow> expectedAddBlockDialog (const juce::String& start, const juce::String& end,
+                                                               const juce::String& startLabel = "New Schedule Start",
+                                                               const juce::String& endLabel = "New Schedule End")
+    {
+        auto window = std::make_unique<juce::AlertWindow> ("Add Schedule Block", juce::String(), juce::MessageBoxIconType::NoIcon);
+        window->addTextEditor ("start", start, startLabel, false);
+        window->addTextEditor ("end", end, endLabel, false);
+        window->addButton ("Add Block", 1, juce::KeyPress (juce::KeyPress::returnKey));
+        window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+        return window;
+    }
+
+    juce::Image snapshot (juce::Component& window)
+    {
+        return window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
+    }
+
+    // Opens the add-block dialog from the menu of the block under the day and returns its request.
+    RecordingDesktopServices::Request* openAddBlockDialog (CalendarHarness& harness, int dayIndex)
+    {
+        ensureHeadlessMonitor();
+        chooseFromMenu (harness, true, 0, dayIndex, 7);
+        return harness.desktop.lastOf (Kind::dialog);
     }
 } // namespace
 
@@ -227,6 +255,144 @@ TEST (CalendarMenu, AddScheduleBlockReadsItsDateTexts)
     EXPECT_EQ (CalendarScheduleComponent::parseDialogDate (" 9-3-2026 "), date (2026, 3, 9));
     EXPECT_EQ (CalendarScheduleComponent::parseDialogDate ("2026-03-09"), date (9, 3, 2026));
     EXPECT_EQ (CalendarScheduleComponent::parseDialogDate ("09/03/2026"), LocalDate {});
+}
+
+TEST (CalendarMenu, AddScheduleBlockDialogStartsFromThePressedBlock)
+{
+    struct Case
+    {
+        const char* name;
+        int year;
+        int dayIndex;
+        const char* start;
+        const char* end;
+    };
+
+    const Case cases[] = {
+        { "first block", 2026, 3, "03-03-2026", "06-03-2026" },
+        { "later block", 2026, 20, "20-03-2026", "21-03-2026" },
+        { "a year below 1000", 987, 3, "03-03-0987", "06-03-0987" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CalendarHarness harness (menuProject ({ block ("a", date (c.year, 3, 10), date (c.year, 3, 11)),
+                                                block ("a", date (c.year, 3, 3), date (c.year, 3, 6)),
+                                                block ("a", date (c.year, 3, 20), date (c.year, 3, 21)) },
+                                              {}, c.year));
+        auto* request = openAddBlockDialog (harness, c.dayIndex);
+        ASSERT_NE (request, nullptr);
+        auto& window = *request->window;
+
+        EXPECT_EQ (request->title, "Add Schedule Block");
+        EXPECT_EQ (window.getAlertType(), juce::MessageBoxIconType::NoIcon);
+        EXPECT_EQ (findDescendants (window, [] (juce::Component& child) { return dynamic_cast<juce::TextEditor*> (&child) != nullptr; }).size(), 2u);
+        EXPECT_EQ (window.getTextEditorContents ("start"), c.start);
+        EXPECT_EQ (window.getTextEditorContents ("end"), c.end);
+        EXPECT_EQ (window.getTextEditor ("start")->getPasswordCharacter(), 0);
+        EXPECT_EQ (window.getTextEditor ("end")->getPasswordCharacter(), 0);
+        EXPECT_EQ (window.getNumButtons(), 2);
+        EXPECT_TRUE (findButton (window, "Add Block")->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::returnKey)));
+        EXPECT_TRUE (findButton (window, "Cancel")->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::escapeKey)));
+
+        // Labels, message and order as the table has them: the same pixels, and the comparison can tell labels apart.
+        const auto shown = snapshot (window);
+        EXPECT_TRUE (samePixels (shown, snapshot (*expectedAddBlockDialog (c.start, c.end))));
+        EXPECT_FALSE (samePixels (shown, snapshot (*expectedAddBlockDialog (c.start, c.end, "New Schedule End", "New Schedule Start"))));
+
+        // Opening it changes nothing.
+        EXPECT_FALSE (harness.document.isDirty());
+        EXPECT_EQ (harness.calendar->getSelectedCueId(), CueId::fromString ("a"));
+    }
+}
+
+TEST (CalendarMenu, AddScheduleBlockDialogOfACueWhoseBlocksWentStartsEmpty)
+{
+    CalendarHarness harness (menuProject (threeBlocks()));
+    ensureHeadlessMonitor();
+    harness.press (harness.timeline(), harness.at (0, 3), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    ASSERT_TRUE (harness.document.replaceCueScheduleAssignments (CueId::fromString ("a"), {}, "Clear").succeeded());
+    harness.desktop.answer (7);
+
+    auto* request = harness.desktop.lastOf (Kind::dialog);
+    ASSERT_NE (request, nullptr);
+    EXPECT_EQ (request->window->getTextEditorContents ("start"), "");
+    EXPECT_EQ (request->window->getTextEditorContents ("end"), "");
+}
+
+TEST (CalendarMenu, AddScheduleBlockDialogAddsOnlyThroughAddBlockAndShowsRefusals)
+{
+    struct Case
+    {
+        const char* name;
+        int result;
+        const char* start;  // nullptr: left as the dialog filled it
+        const char* end;
+        std::size_t blocksAfter;
+        const char* refusal;  // nullptr: no box
+    };
+
+    const Case cases[] = {
+        { "Cancel", 0, "07-03-2026", "08-03-2026", 1, nullptr },
+        { "Add Block on the pressed block's own dates", 1, nullptr, nullptr, 1, "Schedule blocks for the same cue cannot overlap." },
+        { "Add Block beside the block", 1, " 7-3-2026 ", "08-03-2026", 2, nullptr },
+        { "Add Block with slashes", 1, "09/03/2026", "10-03-2026", 1, "Schedule assignment must have a valid start and end date." },
+        { "Add Block on a non-working day", 1, "14-03-2026", "14-03-2026", 1,
+          "Schedule assignment includes non-working day 2026-03-14." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CalendarHarness harness (menuProject ({ block ("a", date (2026, 3, 3), date (2026, 3, 6)) }));
+        auto* request = openAddBlockDialog (harness, 3);
+        ASSERT_NE (request, nullptr);
+
+        if (c.start != nullptr)
+        {
+            request->window->getTextEditor ("start")->setText (c.start);
+            request->window->getTextEditor ("end")->setText (c.end);
+        }
+
+        harness.desktop.answer (c.result);
+        EXPECT_EQ (harness.blocks().size(), c.blocksAfter);
+        const auto* box = harness.desktop.lastOf (Kind::message);
+
+        if (c.refusal == nullptr)
+        {
+            EXPECT_EQ (box, nullptr);
+        }
+        else
+        {
+            ASSERT_NE (box, nullptr);
+            EXPECT_EQ (box->title, "Add Schedule Block");
+            EXPECT_EQ (box->message, c.refusal);
+            EXPECT_EQ (box->icon, MessageIcon::warning);
+        }
+
+        const bool added = c.blocksAfter == 2;
+        EXPECT_EQ (harness.undoName(), added ? "Add Schedule Block" : "");
+        EXPECT_EQ (harness.scheduleChanges, added ? 1 : 0);
+
+        if (added)
+        {
+            // The calendar shows the new block at once: a press on 8 March selects it.
+            harness.press (harness.timeline(), harness.at (0, 7));
+            EXPECT_EQ (harness.calendar->getSelectedBlockIndex(), 1);
+        }
+    }
+
+    // A late answer after the calendar is gone does nothing.
+    CalendarHarness late (menuProject ({ block ("a", date (2026, 3, 3), date (2026, 3, 6)) }));
+    auto* request = openAddBlockDialog (late, 3);
+    ASSERT_NE (request, nullptr);
+    request->window->getTextEditor ("start")->setText ("07-03-2026");
+    request->window->getTextEditor ("end")->setText ("08-03-2026");
+    late.calendar.reset();
+    late.desktop.answer (1);
+    EXPECT_EQ (late.blocks().size(), 1u);
+    EXPECT_EQ (late.desktop.lastOf (Kind::message), nullptr);
 }
 
 TEST (CalendarMenu, DuplicateAndDeleteCue)
