@@ -4,53 +4,26 @@
 # button; the main window stays open throughout.
 # usage: about_dialog.sh QUORVEL_BINARY X11_PROBE_BINARY
 set -u
-app=$1
-probe=$2
-
-. "$(dirname "$0")/xvfb.sh"
 . "$(dirname "$0")/menu.sh"
-under_xvfb "xdotool" "$0" "$@"
+start_quorvel_under_xvfb "$0" "$@"
 
-home=$(mktemp -d)
-HOME="$home" "$app" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
-
-windows() { "$probe" list "Quorvel 2"; }
-
-main=""
-for _ in $(seq 1 600); do
-    main=$(windows | awk '$2 == "1280x944" { print $1; exit }')
-    [ -n "$main" ] && break
-    sleep 0.1
-done
-[ -n "$main" ] || { echo "FAILED: the main window did not appear"; exit 1; }
-read -r wx wy < <(window_origin "$main")
-
-dialogs() { windows | awk -v main="$main" '$1 != main { print $1, $2; exit }'; }
+dialogs() { "$probe" list "Quorvel 2" | awk -v main="$main" '$1 != main { print $1, $2; exit }'; }
 # The menu's first item is "About Quorvel 2...".
-open_about() { choose_menu_item "$wx" "$wy" 38 dialogs && about=$found; }
+open_about() { open_dialog_from_menu "the About dialog" 38 dialogs 500x680; }
 wait_closed() { wait_until_empty dialogs; }
 
 open_about || { echo "FAILED: the About dialog did not open"; exit 1; }
-read -r about_id about_size <<<"$about"
-# JUCE maps a new window before it applies the window's size: let it settle.
-for _ in $(seq 1 50); do
-    [ "$about_size" = "500x680" ] && break
-    sleep 0.1
-    about_size=$(windows | awk -v id="$about_id" '$1 == id { print $2 }')
-done
-[ "$about_size" = "500x680" ] || { echo "FAILED: the About dialog is $about_size, expected 500x680"; exit 1; }
 
-xdotool key --window "$about_id" Escape 2>/dev/null || xdotool key Escape
+# Keys go through the keyboard, to the window with the focus: a key sent to the window alone loses
+# its release with the window, and the application then ignores the next click on its menu bar.
+wait_for_focus "$dialog_id" || { echo "FAILED: the About dialog never had the keyboard focus"; exit 1; }
+xdotool key Escape
 wait_closed || { echo "FAILED: Escape did not close the About dialog"; exit 1; }
 
 open_about || { echo "FAILED: the About dialog did not open a second time"; exit 1; }
-read -r about_id about_size <<<"$about"
-read -r ax ay < <(window_origin "$about_id")
 # "Close" spans x 85 to 181 and y 637 to 667 of the dialog.
-xdotool mousemove $((ax + 133)) $((ay + 652)) click 1
+click_in_window "$dialog_id" 133 652 || { echo "FAILED: the pointer never reached the About dialog"; exit 1; }
 wait_closed || { echo "FAILED: Close did not close the About dialog"; exit 1; }
 
 kill -0 "$pid" 2>/dev/null || { echo "FAILED: the application ended with the dialog"; exit 1; }
-echo "About dialog: $about_size, closed by Escape and by Close"
+echo "About dialog: $dialog_size, closed by Escape and by Close"

@@ -1,37 +1,139 @@
-# Sourced by the window tests that open dialogs from the main window's "Quorvel 2" menu.
+# Sourced by the window tests that start the application and open its dialogs from the main window's
+# "Quorvel 2" menu or by its keys. On a busy machine every step can take seconds: each helper waits
+# for the state it needs, never for a fixed time.
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
-# window_origin ID: prints the window's absolute x and y.
-window_origin() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'
-}
+# start_quorvel_under_xvfb SCRIPT QUORVEL_BINARY X11_PROBE_BINARY: re-runs the calling script inside
+# a private Xvfb server (see under_xvfb), then starts the application with a HOME of its own ($home),
+# stopped and removed when the script ends, and waits up to 60 s for its main window to settle at
+# 1280 x 944. Leaves the binaries in $app and $probe, the process in $pid, the window's id in $main
+# and its origin in $wx $wy; fails the test when the window never settles.
+start_quorvel_under_xvfb() {
+    under_xvfb "xdotool xwininfo" "$@"
+    app=$2
+    probe=$3
+    home=$(mktemp -d)
+    HOME="$home" "$app" &
+    pid=$!
+    trap 'kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
 
-# choose_menu_item WX WY ITEM_Y FIND: opens the menu at the left end of the menu bar of the window at
-# (WX, WY) and clicks the item ITEM_Y px below the window's top, until the command FIND prints
-# something (the dialog's window), which is left in $found. Returns 1 when it never did.
-choose_menu_item() {
-    local wx=$1 wy=$2 item_y=$3 find=$4
-    found=""
-    for _ in 1 2 3 4 5; do
-        xdotool mousemove $((wx + 30)) $((wy + 12)) click 1
-        sleep 0.7
-        xdotool mousemove $((wx + 60)) $((wy + item_y)) click 1
-        for _ in $(seq 1 50); do
-            found=$($find)
-            [ -n "$found" ] && return 0
-            sleep 0.1
-        done
-        # A click lost on a busy machine can leave the menu open: close it before trying again.
-        xdotool key Escape
-        sleep 0.5
+    main=""
+    for _ in $(seq 1 600); do
+        main=$("$probe" list "Quorvel 2" | awk '$2 == "1280x944" { print $1; exit }')
+        [ -n "$main" ] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
     done
-    return 1
+    [ -n "$main" ] || { echo "FAILED: the main window did not appear"; exit 1; }
+    wait_settled "$main" 1280x944 || { echo "FAILED: the main window did not settle"; exit 1; }
+    wx=$settled_x
+    wy=$settled_y
 }
 
-# wait_until_empty FIND: waits up to 30 s until the command FIND prints nothing.
-wait_until_empty() {
-    for _ in $(seq 1 300); do
-        [ -z "$($1)" ] && return 0
+# poll TENTHS COMMAND...: runs the command every tenth of a second until it succeeds, at most TENTHS
+# times; returns 1 when it never did.
+poll() {
+    local tenths=$1
+    shift
+    for _ in $(seq 1 "$tenths"); do
+        "$@" && return 0
         sleep 0.1
     done
     return 1
+}
+
+# window_geometry ID: prints the window's absolute x and y, its size as WIDTHxHEIGHT and its map state.
+window_geometry() {
+    xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } /Map State:/ { m = $NF } END { print x, y, w "x" h, m }'
+}
+
+# window_origin ID: prints the window's absolute x and y.
+window_origin() {
+    window_geometry "$1" | awk '{ print $1, $2 }'
+}
+
+# wait_settled ID SIZE: waits up to 30 s until the window ID shows at SIZE (WIDTHxHEIGHT) and has kept
+# its place for three reads in a row, and leaves its origin in $settled_x $settled_y. JUCE maps a new
+# window before it has applied its size, and a click aimed while it still moves lands beside it.
+wait_settled() {
+    local id=$1 size=$2 now last="" same=0
+    for _ in $(seq 1 300); do
+        now=$(window_geometry "$id")
+        if [ "$now" = "$last" ] && [ "${now#* * }" = "$size IsViewable" ]; then
+            same=$((same + 1))
+            [ "$same" -ge 2 ] && { read -r settled_x settled_y _ <<<"$now"; return 0; }
+        else
+            same=0
+        fi
+        last=$now
+        sleep 0.1
+    done
+    return 1
+}
+
+pointer_is_over() { [ "$(xdotool getmouselocation --shell | awk -F= '$1 == "WINDOW" { print $2 }')" = "$(($1))" ]; }
+move_pointer_over() { xdotool mousemove --window "$1" "$2" "$3" && pointer_is_over "$1"; }
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]; }
+prints_something() { found=$($1) && [ -n "$found" ]; }
+prints_nothing() { [ -z "$($1)" ]; }
+
+# click_in_window ID X Y: clicks at (X, Y) of the window ID once the pointer is seen over that window;
+# returns 1 when it never is within 10 s.
+click_in_window() {
+    poll 100 move_pointer_over "$@" && xdotool click 1
+}
+
+# wait_for_focus ID: waits up to 30 s until the window ID has the keyboard focus, so that the keys
+# typed next reach it.
+wait_for_focus() { poll 300 has_focus "$1"; }
+
+# wait_until_found FIND [TENTHS]: waits up to TENTHS tenths of a second (default 300: 30 s) until the
+# command FIND prints something, which is left in $found.
+wait_until_found() { found=""; poll "${2:-300}" prints_something "$1"; }
+
+# wait_until_empty FIND: waits up to 30 s until the command FIND prints nothing.
+wait_until_empty() { poll 300 prints_nothing "$1"; }
+
+# menu_windows: the open popup menus of the application.
+menu_windows() { "$probe" list "menu"; }
+
+# choose_menu_item ITEM_Y FIND: opens the menu at the left end of the main window's menu bar and
+# clicks the item ITEM_Y px below the window's top, until the command FIND prints something (the
+# dialog's window), which is left in $found. Returns 1 when it never did.
+choose_menu_item() {
+    local item_y=$1 find=$2 menu
+    for _ in 1 2 3 4; do
+        if [ -z "$(menu_windows)" ]; then
+            click_in_window "$main" 30 12
+            wait_until_found menu_windows 100 || continue
+        fi
+        # The menu opens below the 24-px menu bar. It ignores a button released within 250 ms of its
+        # making, which came before it showed.
+        menu=$(menu_windows | awk '{ print $1; exit }')
+        sleep 0.3
+        click_in_window "$menu" 60 $((item_y - 24))
+        # The chosen item closes the menu before it opens its window; a menu still open after 5 s
+        # never took the click.
+        for i in $(seq 1 300); do
+            prints_something "$find" && return 0
+            [ "$i" -ge 50 ] && [ -n "$(menu_windows)" ] && break
+            sleep 0.1
+        done
+        [ -n "$(menu_windows)" ] && { xdotool key Escape; wait_until_empty menu_windows; }
+    done
+    found=""
+    return 1
+}
+
+# open_dialog_from_menu NAME ITEM_Y FIND SIZE: chooses the menu item and waits until the dialog it
+# opens (the first word FIND prints) has settled at SIZE, where a click reaches its buttons. Leaves
+# its id in $dialog_id and its size in $dialog_size; fails the test when it shows at another size.
+open_dialog_from_menu() {
+    local name=$1 item_y=$2 find=$3 size=$4
+    choose_menu_item "$item_y" "$find" || return 1
+    read -r dialog_id dialog_size <<<"$found"
+    wait_settled "$dialog_id" "$size"
+    dialog_size=$(window_geometry "$dialog_id" | awk '{ print $3 }')
+    [ "$dialog_size" = "$size" ] || { echo "FAILED: $name is $dialog_size, expected $size"; exit 1; }
 }
