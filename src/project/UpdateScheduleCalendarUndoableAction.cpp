@@ -14,6 +14,7 @@ namespace
     Days difference (const Days& from, const Days& without)
     {
         Days result;
+        result.reserve (from.size());
         std::set_difference (from.begin(), from.end(), without.begin(), without.end(), std::back_inserter (result));
         return result;
     }
@@ -21,8 +22,9 @@ namespace
     ScheduleCalendar changed (const ScheduleCalendar& current, LocalDate start, LocalDate deadline,
                               const Days& taken, const Days& given)
     {
-        Days days;
         const auto kept = difference (current.getNonWorkingDays(), taken);
+        Days days;
+        days.reserve (kept.size() + given.size());
         std::set_union (kept.begin(), kept.end(), given.begin(), given.end(), std::back_inserter (days));
 
         ScheduleCalendar calendar;

@@ -53,13 +53,10 @@ namespace
         return weekends;
     }
 
-    // True when a day of any block, whatever its cue, is one of the dates. A block with an invalid or
-    // reversed range has no day.
-    bool scheduledCueTouchesAnyDate (const Project& project, const std::vector<LocalDate>& dates)
+    // True when a day of any block, whatever its cue, is one of the dates, which are sorted. A block
+    // with an invalid or reversed range has no day.
+    bool scheduledCueTouchesAnyDate (const Project& project, const std::vector<LocalDate>& sorted)
     {
-        auto sorted = dates;
-        std::sort (sorted.begin(), sorted.end());
-
         for (const auto& block : project.getScheduleAssignments())
         {
             if (! block.startDate.isValid() || ! block.endDate.isValid() || block.endDate < block.startDate)
