@@ -27,38 +27,30 @@ add_test(NAME app.SmokeSwitchProcess
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/smoke_switch.sh $<TARGET_FILE:Quorvel>)
 set_tests_properties(app.SmokeSwitchProcess PROPERTIES TIMEOUT 300)
 
-add_test(NAME app.WindowStartsAndQuits
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_lifecycle.sh $<TARGET_FILE:Quorvel> $<TARGET_FILE:quorvel_x11_probe>)
-set_tests_properties(app.WindowStartsAndQuits PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+# A window test runs a script under its own Xvfb server and is skipped (exit 77) when a tool it needs
+# is missing. Real clicks and key presses through the X server are lost now and then when every core
+# is busy with other tests (a sanitizer run most of all): the window tests run alone.
+function(quorvel_add_window_test name script)
+    add_test(NAME ${name} COMMAND bash ${script} ${ARGN})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
+endfunction()
 
-add_test(NAME app.AboutDialogOpensAndCloses
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/about_dialog.sh $<TARGET_FILE:Quorvel> $<TARGET_FILE:quorvel_x11_probe>)
-set_tests_properties(app.AboutDialogOpensAndCloses PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+# The application itself, started as a user would, driven by the script.
+function(quorvel_add_application_window_test name script)
+    quorvel_add_window_test(${name} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${script}
+        $<TARGET_FILE:Quorvel> $<TARGET_FILE:quorvel_x11_probe>)
+endfunction()
 
-add_test(NAME app.CalculatorScreenOnScreen
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../ui/on_screen.sh $<TARGET_FILE:quorvel_app_tests>
-            $<TARGET_FILE:quorvel_x11_probe> "MainComponentOnScreen.*")
-set_tests_properties(app.CalculatorScreenOnScreen PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+# The screens' component tests that need a real window, chosen by their gtest filter.
+function(quorvel_add_on_screen_test name filter)
+    quorvel_add_window_test(${name} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../ui/on_screen.sh
+        $<TARGET_FILE:quorvel_app_tests> $<TARGET_FILE:quorvel_x11_probe> "${filter}")
+endfunction()
 
-add_test(NAME app.CalculatorEditingOnScreen
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../ui/on_screen.sh $<TARGET_FILE:quorvel_app_tests>
-            $<TARGET_FILE:quorvel_x11_probe> "MainComponentEditingOnScreen.*")
-set_tests_properties(app.CalculatorEditingOnScreen PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
-
-add_test(NAME app.PreferencesDialogOpensAndCloses
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/preferences_dialog.sh $<TARGET_FILE:Quorvel> $<TARGET_FILE:quorvel_x11_probe>)
-set_tests_properties(app.PreferencesDialogOpensAndCloses PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
-
-add_test(NAME app.ShortcutKeysAtStartUp
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/shortcut_keys.sh $<TARGET_FILE:Quorvel> $<TARGET_FILE:quorvel_x11_probe>)
-set_tests_properties(app.ShortcutKeysAtStartUp PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
-add_test(NAME app.ProjectFilesOnScreen
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../ui/on_screen.sh $<TARGET_FILE:quorvel_app_tests>
-            $<TARGET_FILE:quorvel_x11_probe> "ProjectFilesOnScreen.*")
-set_tests_properties(app.ProjectFilesOnScreen PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
-
-# Real clicks and key presses through the X server are lost now and then when every core is busy
-# with other tests (a sanitizer run most of all): the window tests run alone.
-set_tests_properties(app.WindowStartsAndQuits app.AboutDialogOpensAndCloses app.CalculatorScreenOnScreen
-    app.CalculatorEditingOnScreen app.PreferencesDialogOpensAndCloses app.ShortcutKeysAtStartUp
-    app.ProjectFilesOnScreen PROPERTIES RUN_SERIAL TRUE)
+quorvel_add_application_window_test(app.WindowStartsAndQuits window_lifecycle.sh)
+quorvel_add_application_window_test(app.AboutDialogOpensAndCloses about_dialog.sh)
+quorvel_add_application_window_test(app.PreferencesDialogOpensAndCloses preferences_dialog.sh)
+quorvel_add_application_window_test(app.ShortcutKeysAtStartUp shortcut_keys.sh)
+quorvel_add_on_screen_test(app.CalculatorScreenOnScreen "MainComponentOnScreen.*")
+quorvel_add_on_screen_test(app.CalculatorEditingOnScreen "MainComponentEditingOnScreen.*")
+quorvel_add_on_screen_test(app.ProjectFilesOnScreen "ProjectFilesOnScreen.*")

@@ -102,11 +102,17 @@ menu_windows() { "$probe" list "menu"; }
 # clicks the item ITEM_Y px below the window's top, until the command FIND prints something (the
 # dialog's window), which is left in $found. Returns 1 when it never did.
 choose_menu_item() {
-    local item_y=$1 find=$2 menu
-    for _ in 1 2 3 4; do
+    local item_y=$1 find=$2 menu attempt
+    for attempt in 1 2 3 4 5; do
+        # A click on the menu bar is now and then ignored, most often right after a dialog closed; a
+        # key typed to the window has always woken it.
         if [ -z "$(menu_windows)" ]; then
             click_in_window "$main" 30 12
-            wait_until_found menu_windows 100 || continue
+            if ! wait_until_found menu_windows 50; then
+                echo "attempt $attempt: the menu did not open; Escape and again"
+                xdotool key Escape
+                continue
+            fi
         fi
         # The menu opens below the 24-px menu bar. It ignores a button released within 250 ms of its
         # making, which came before it showed.
@@ -120,6 +126,7 @@ choose_menu_item() {
             [ "$i" -ge 50 ] && [ -n "$(menu_windows)" ] && break
             sleep 0.1
         done
+        echo "attempt $attempt: the item did not open its window; again"
         [ -n "$(menu_windows)" ] && { xdotool key Escape; wait_until_empty menu_windows; }
     done
     found=""
