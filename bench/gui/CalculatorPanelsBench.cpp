@@ -1,3 +1,4 @@
+#include "app/theme/AppLookAndFeel.h"
 #include "calculator/AppState.h"
 #include "ui/calculator/ResultBoxComponent.h"
 #include "ui/calculator/SegmentListComponent.h"
@@ -61,7 +62,10 @@ void BM_SegmentListRefreshAndPaint (benchmark::State& benchState)
     for (int i = 1; i < 100; ++i)
         appState.addSegment();
 
+    // The screen draws its widgets, the list's buttons among them, in the application's look.
+    theme::AppLookAndFeel lookAndFeel;
     SegmentListComponent panel (appState, {});
+    panel.setLookAndFeel (&lookAndFeel);
     panel.setSize (360, 860);
     juce::Image image (juce::Image::ARGB, 360, 860, true);
 
@@ -71,6 +75,8 @@ void BM_SegmentListRefreshAndPaint (benchmark::State& benchState)
         paintInto (panel, image);
         benchmark::ClobberMemory();
     }
+
+    panel.setLookAndFeel (nullptr);
 }
 BENCHMARK (BM_SegmentListRefreshAndPaint)->Unit (benchmark::kMillisecond);
 

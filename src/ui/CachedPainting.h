@@ -15,18 +15,36 @@ namespace quorvel
 // The picture is painted again whenever the key, the area or the pixel scale differs from the last
 // time, so the owner lists in its key everything the picture depends on besides its size.
 //
-// The picture must cover its area opaquely: it is kept without an alpha channel, which JUCE copies
-// onto an ARGB window image about three times faster than an ARGB picture, and an opaque copy gives
-// exactly the pixels that painting directly gives.
+// By default the picture must cover its area opaquely: it is kept without an alpha channel, which
+// JUCE copies onto an ARGB window image about three times faster than an ARGB picture, and an opaque
+// copy gives exactly the pixels that painting directly gives.
+//
+// A translucent picture (kept as ARGB) is painted over transparent black and blended onto whatever
+// lies below it in one step. Each of JUCE's blends rounds its result down, so one blend of the
+// premultiplied sum can differ from blending the layers one by one by a level or two in a channel:
+// invisible, and the price of not painting every translucent layer again on every repaint.
 template <typename Key>
 class CachedPainting
 {
 public:
+    explicit CachedPainting (juce::Image::PixelFormat pictureFormat = juce::Image::RGB)
+        : format (pictureFormat)
+    {
+    }
+
     template <typename PaintFunction>
     void draw (juce::Graphics& g, juce::Rectangle<int> area, const Key& key, PaintFunction&& paintPicture)
     {
         if (area.isEmpty())
             return;
+
+        // A vector context (printing, or one that records the drawing calls) is given the drawing
+        // itself: a kept bitmap would flatten it into pixels.
+        if (g.isVectorDevice())
+        {
+            paintPicture (g);
+            return;
+        }
 
         const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
 
@@ -36,7 +54,7 @@ public:
             const auto height = juce::jmax (1, (int) std::ceil ((float) area.getHeight() * scale));
 
             if (image.isNull() || image.getWidth() != width || image.getHeight() != height)
-                image = juce::Image (juce::Image::RGB, width, height, true);
+                image = juce::Image (format, width, height, true);
             else
                 image.clear (image.getBounds());
 
@@ -67,6 +85,7 @@ public:
     bool holdsPicture() const { return image.isValid(); }
 
 private:
+    juce::Image::PixelFormat format;
     juce::Image image;
     juce::Rectangle<int> cachedArea;
     float cachedScale = 0.0f;

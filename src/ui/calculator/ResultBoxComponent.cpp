@@ -3,8 +3,10 @@
 #include "app/theme/Theme.h"
 #include "ui/DesktopServices.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace quorvel
 {
@@ -195,6 +197,21 @@ namespace
         return gridTopMargin + bottom + gridBottomMargin;
     }
 
+    bool sameDrawnSection (const Section& a, const Section& b)
+    {
+        return a.title == b.title && a.value == b.value && a.lines == b.lines && a.optionIndex == b.optionIndex
+               && a.selectable == b.selectable && a.selected == b.selected && a.rating == b.rating
+               && a.description == b.description;
+    }
+
+    // True when the two results paint the same picture and record the same hit areas.
+    bool sameDrawnResult (const CalculationResult& a, const CalculationResult& b)
+    {
+        return a.headline == b.headline && a.lines == b.lines && a.recommendationView == b.recommendationView
+               && a.heading == b.heading && a.contextLine == b.contextLine
+               && std::equal (a.sections.begin(), a.sections.end(), b.sections.begin(), b.sections.end(), sameDrawnSection);
+    }
+
     bool isEmphasisedLine (const juce::String& line)
     {
         return line.contains ("BPM") || line.contains ("@") || line.startsWithIgnoreCase ("Result:")
@@ -333,6 +350,9 @@ ResultBoxComponent::~ResultBoxComponent() = default;
 
 void ResultBoxComponent::setResult (CalculationResult newResult)
 {
+    if (! sameDrawnResult (result, newResult))
+        ++pictureVersion;
+
     result = std::move (newResult);
     repaint();
 }
@@ -354,11 +374,17 @@ void ResultBoxComponent::setTransitionDirectionToggledCallback (std::function<vo
 
 void ResultBoxComponent::setTransitionPointState (int minBars, int maxBars, int valueBars, int totalBars, bool reversed)
 {
+    const auto drawnBefore = std::make_tuple (transitionMinBars, transitionMaxBars, transitionValue);
+
     transitionMinBars = juce::jmax (1, minBars);
     transitionMaxBars = juce::jmax (transitionMinBars, maxBars);
     transitionTotalBars = juce::jmax (2, totalBars);
     transitionValue = juce::jlimit (transitionMinBars, transitionMaxBars, valueBars);
     transitionReversed = reversed;
+
+    if (drawnBefore != std::make_tuple (transitionMinBars, transitionMaxBars, transitionValue))
+        ++pictureVersion;
+
     repaint();
 }
 
@@ -375,6 +401,16 @@ int ResultBoxComponent::getPreferredHeightForWidth (int width) const
 }
 
 void ResultBoxComponent::paint (juce::Graphics& g)
+{
+    // Every card is a stack of translucent layers, and blending them all again on each repaint
+    // costs several milliseconds. The box does not know what lies below it (it scrolls over the
+    // screen's gradients), so the picture is kept with its alpha and blended on in one step. The
+    // hit areas are recorded while the picture is painted and depend on nothing else than the
+    // picture does, so those of the last painting still hold while it is kept.
+    picture.draw (g, getLocalBounds(), pictureVersion, [this] (juce::Graphics& pictureGraphics) { paintPicture (pictureGraphics); });
+}
+
+void ResultBoxComponent::paintPicture (juce::Graphics& g)
 {
     strategyButtonHits.clear();
     infoIconHits.clear();

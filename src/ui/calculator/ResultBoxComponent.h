@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CalculationResult.h"
+#include "ui/CachedPainting.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -37,6 +38,9 @@ public:
     void resized() override;
 
 private:
+    friend struct ResultBoxTestAccess;
+
+    void paintPicture (juce::Graphics&);
     void updateTransitionPointFromMousePosition (juce::Point<int> position);
 
     CalculationResult result;
@@ -53,6 +57,10 @@ private:
     int transitionTotalBars = 2;
     bool transitionReversed = false;
     bool isDraggingTransition = false;
+
+    // Counts the changes of what the painting shows; the kept picture is painted again after one.
+    juce::uint64 pictureVersion = 0;
+    CachedPainting<juce::uint64> picture { juce::Image::ARGB };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResultBoxComponent)
 };

@@ -5,6 +5,7 @@
 #include "calculator/SegmentToCueConverter.h"
 #include "core/EngineText.h"
 #include "ui/DesktopServices.h"
+#include "ui/CachedPainting.h"
 #include "ui/TemporaryMidiDrag.h"
 
 #include <cmath>
@@ -140,7 +141,16 @@ namespace
             repaint();
         }
 
+        // Stroking the two rotated links costs far more than copying the kept picture.
         void paintButton (juce::Graphics& g, bool highlighted, bool down) override
+        {
+            picture.draw (g, getLocalBounds(), PictureKey { chained, highlighted, down },
+                          [this, highlighted, down] (juce::Graphics& pictureGraphics)
+                          { paintPicture (pictureGraphics, highlighted, down); });
+        }
+
+    private:
+        void paintPicture (juce::Graphics& g, bool highlighted, bool down) const
         {
             const auto box = getLocalBounds().toFloat().reduced (0.5f);
             const auto base = chained ? theme::accentStrong.withAlpha (highlighted ? 0.24f : 0.18f)
@@ -165,8 +175,18 @@ namespace
             g.strokePath (links, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         }
 
-    private:
+        struct PictureKey
+        {
+            bool chained = false, highlighted = false, down = false;
+
+            bool operator== (const PictureKey& other) const
+            {
+                return chained == other.chained && highlighted == other.highlighted && down == other.down;
+            }
+        };
+
         bool chained = false;
+        CachedPainting<PictureKey> picture { juce::Image::ARGB };
     };
 
     class SegmentRowComponent : public juce::Component
@@ -213,26 +233,63 @@ namespace
             if (segment == nullptr)
                 return;
 
-            const bool sel = rowSelected;
-            const auto card = getLocalBounds().reduced (2, 1);
-            const bool reverse = isReverseTimelineSegment (*segment);
-            const bool inActiveCue = appState.isSegmentInActiveCueSelection (rowIndex);
+            CardPicture card;
+            card.name = getDisplayCueName (*segment);
+            card.metadata = formatCueMetadata (*segment);
+            card.primaryTime = formatSegmentPrimaryTime (*segment);
+            card.difference = formatSegmentTimeDifference (*segment);
+            card.durationMode = segment->isDurationMode;
+            card.reverse = isReverseTimelineSegment (*segment);
+            card.chained = segment->isChained;
+            card.inActiveCue = appState.isSegmentInActiveCueSelection (rowIndex);
+            card.selected = rowSelected;
 
+            // The card is a stack of translucent layers over whatever the list shows below it, so
+            // it is kept with its alpha and blended on in one step while nothing it shows changes.
+            picture.draw (g, getLocalBounds(), card, [this, &card] (juce::Graphics& pictureGraphics)
+                          { paintCard (pictureGraphics, card); });
+        }
+
+        void resized() override
+        {
+            chainToggle.setBounds (getWidth() - 33, (getHeight() - 22) / 2, 22, 22);
+        }
+
+    private:
+        // Everything a card shows; the card is painted from this alone.
+        struct CardPicture
+        {
+            juce::String name, metadata, primaryTime, difference;
+            bool durationMode = false, reverse = false, chained = false, inActiveCue = false, selected = false;
+
+            bool operator== (const CardPicture& other) const
+            {
+                return name == other.name && metadata == other.metadata && primaryTime == other.primaryTime
+                       && difference == other.difference && durationMode == other.durationMode
+                       && reverse == other.reverse && chained == other.chained && inActiveCue == other.inActiveCue
+                       && selected == other.selected;
+            }
+        };
+
+        void paintCard (juce::Graphics& g, const CardPicture& shown) const
+        {
+            const bool sel = shown.selected;
+            const auto card = getLocalBounds().reduced (2, 1);
             juce::Colour top, bottom, outline;
 
-            if (reverse)
+            if (shown.reverse)
             {
                 top = sel ? theme::warning.brighter (0.08f).withAlpha (0.80f) : theme::warning.withAlpha (0.32f);
                 bottom = sel ? theme::warning.withAlpha (0.38f) : theme::warning.darker (0.35f).withAlpha (0.18f);
                 outline = theme::warning.withAlpha (sel ? 0.74f : 0.48f);
             }
-            else if (! segment->isChained)
+            else if (! shown.chained)
             {
                 top = sel ? theme::standaloneStrong.withAlpha (0.82f) : theme::standalone.withAlpha (0.46f);
                 bottom = sel ? theme::standaloneGlow.withAlpha (0.40f) : theme::standaloneStrong.withAlpha (0.22f);
                 outline = theme::standaloneGlow.withAlpha (sel ? 0.78f : 0.46f);
             }
-            else if (inActiveCue)
+            else if (shown.inActiveCue)
             {
                 top = theme::accent.withAlpha (sel ? 0.82f : 0.42f);
                 bottom = theme::accentStrong.withAlpha (sel ? 0.58f : 0.22f);
@@ -251,17 +308,17 @@ namespace
 
             g.setColour (theme::text);
             g.setFont (theme::headingFont (14.5f));
-            g.drawText (getDisplayCueName (*segment), textArea.removeFromTop (17), juce::Justification::centredLeft, false);
+            g.drawText (shown.name, textArea.removeFromTop (17), juce::Justification::centredLeft, false);
 
             g.setColour (sel ? theme::textMuted.withAlpha (0.82f) : theme::textDim.withAlpha (0.95f));
             g.setFont (theme::numericFont (11.25f));
-            g.drawText (formatCueMetadata (*segment), textArea.removeFromTop (14), juce::Justification::centredLeft, false);
+            g.drawText (shown.metadata, textArea.removeFromTop (14), juce::Justification::centredLeft, false);
 
-            if (segment->isDurationMode)
+            if (shown.durationMode)
             {
                 g.setColour (sel ? theme::text.withAlpha (0.78f) : theme::textDim.brighter (0.12f));
                 g.setFont (theme::numericFont (12.25f));
-                g.drawText (formatSegmentTimeDifference (*segment), textArea, juce::Justification::centredLeft, false);
+                g.drawText (shown.difference, textArea, juce::Justification::centredLeft, false);
             }
             else
             {
@@ -269,25 +326,19 @@ namespace
 
                 g.setColour (sel ? theme::text.withAlpha (0.82f) : theme::textMuted.withAlpha (0.94f));
                 g.setFont (theme::numericFont (12.25f));
-                g.drawFittedText (formatSegmentPrimaryTime (*segment), textArea, juce::Justification::centredLeft, 1);
+                g.drawFittedText (shown.primaryTime, textArea, juce::Justification::centredLeft, 1);
 
                 g.setColour (sel ? theme::textMuted.withAlpha (0.78f) : theme::textDim.withAlpha (0.92f));
                 g.setFont (theme::numericFont (11.25f));
-                g.drawText (formatSegmentTimeDifference (*segment), lengthArea, juce::Justification::centredRight, false);
+                g.drawText (shown.difference, lengthArea, juce::Justification::centredRight, false);
             }
 
-            const auto barColour = reverse ? theme::warning : (segment->isChained ? theme::accentGlow : theme::standaloneGlow);
+            const auto barColour = shown.reverse ? theme::warning : (shown.chained ? theme::accentGlow : theme::standaloneGlow);
             g.setColour (barColour.withAlpha (sel ? 0.92f : 0.58f));
             g.fillRoundedRectangle (static_cast<float> (card.getRight() - 7), static_cast<float> (card.getY() + 10), 3.0f,
                                     static_cast<float> (card.getHeight() - 20), 1.5f);
         }
 
-        void resized() override
-        {
-            chainToggle.setBounds (getWidth() - 33, (getHeight() - 22) / 2, 22, 22);
-        }
-
-    private:
         const SegmentData* segmentShown() const
         {
             const auto& segments = appState.getSegments();
@@ -298,6 +349,7 @@ namespace
         int rowIndex = -1;
         bool rowSelected = false;
         ChainToggleButton chainToggle;
+        CachedPainting<CardPicture> picture { juce::Image::ARGB };
     };
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
@@ -85,6 +86,53 @@ inline bool samePixels (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
+// The largest difference in any one channel between two images of one size, with where it is.
+struct ChannelDifference
+{
+    int largest = 0;
+    juce::String where;
+};
+
+inline ChannelDifference largestChannelDifference (const juce::Image& a, const juce::Image& b)
+{
+    ChannelDifference found;
+
+    if (a.getBounds() != b.getBounds())
+        return { 255, "size " + a.getBounds().toString() + " against " + b.getBounds().toString() };
+
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < a.getHeight(); ++y)
+    {
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto pa = da.getPixelColour (x, y);
+            const auto pb = db.getPixelColour (x, y);
+            const auto difference = std::max ({ std::abs (pa.getRed() - pb.getRed()), std::abs (pa.getGreen() - pb.getGreen()),
+                                                std::abs (pa.getBlue() - pb.getBlue()), std::abs (pa.getAlpha() - pb.getAlpha()) });
+
+            if (difference > found.largest)
+                found = { difference, juce::Point<int> (x, y).toString() + ": " + pa.toDisplayString (true) + " against "
+                                          + pb.toDisplayString (true) };
+        }
+    }
+
+    return found;
+}
+
+// A ground that runs through dark and light levels in every channel, so a blend's rounding is
+// tried against many backdrop values.
+inline void fillVariedGround (juce::Graphics& g, juce::Rectangle<int> area)
+{
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff000000), (float) area.getX(), 0.0f,
+                                             juce::Colour (0xffffffff), (float) area.getRight(), 0.0f, false));
+    g.fillRect (area);
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0x00ff2000), 0.0f, (float) area.getY(),
+                                             juce::Colour (0xc02080ff), 0.0f, (float) area.getBottom(), false));
+    g.fillRect (area);
+}
+
 inline int colourDistance (juce::Colour a, juce::Colour b)
 {
     return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
@@ -104,6 +152,10 @@ public:
         : juce::LowLevelGraphicsSoftwareRenderer (image)
     {
     }
+
+    // Like a vector device it wants the drawing calls themselves, so no painting hands it a kept
+    // bitmap in their place.
+    bool isVectorDevice() const override { return true; }
 
     void drawGlyph (int glyphNumber, const juce::AffineTransform& transform) override
     {

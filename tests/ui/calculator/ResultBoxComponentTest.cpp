@@ -7,6 +7,28 @@
 
 namespace quorvel
 {
+
+// Reaches the result box's own painting, which draws every layer without the kept picture.
+struct ResultBoxTestAccess
+{
+    static void paintDirectly (ResultBoxComponent& box, juce::Graphics& g) { box.paintPicture (g); }
+
+    static juce::String hitAreas (const ResultBoxComponent& box)
+    {
+        juce::StringArray parts;
+
+        for (const auto& [index, bounds] : box.strategyButtonHits)
+            parts.add ("select " + juce::String (index) + " " + bounds.toString());
+
+        for (const auto& [description, bounds] : box.infoIconHits)
+            parts.add ("info " + description + " " + bounds.toString());
+
+        parts.add ("track " + box.transitionTrackHitBounds.toString());
+        parts.add ("toggle " + box.transitionToggleHitBounds.toString());
+        return parts.joinIntoString ("; ");
+    }
+};
+
 namespace
 {
     using Section = CalculationResult::Section;
@@ -370,6 +392,95 @@ TEST (ResultBoxComponent, SelectedCardIsOutlinedInAccentGlow)
 
     EXPECT_GT (selectedPixel.getGreen(), plainPixel.getGreen() + 30);
     EXPECT_LT (testing::colourDistance (selectedPixel, theme::accentGlow), testing::colourDistance (plainPixel, theme::accentGlow));
+}
+
+TEST (ResultBoxComponent, KeptPictureMatchesDirectPaintingAfterEveryChange)
+{
+    // Six Cue Optimiser cards with every part a card can draw: badge, info icon, rating, transition.
+    const auto sixCards = [] (int selectedIndex, const juce::String& value)
+    {
+        std::vector<Section> sections;
+
+        for (int i = 0; i < 6; ++i)
+        {
+            auto section = card (i == 2 ? "Transition Point" : "Option " + juce::String (i + 1), 4, true, i);
+            section.value = value;
+            section.selected = i == selectedIndex;
+            section.rating = "4/5";
+            section.description = "Keeps the feel of option " + juce::String (i + 1) + ".";
+            sections.push_back (section);
+        }
+
+        auto result = recommendations (sections);
+        result.contextLine = "95.500 s  |  4/4  |  118.00 BPM";
+        return result;
+    };
+
+    ResultBoxComponent box;
+    box.setTransitionPointState (1, 8, 3, 10, false);
+
+    // The box as the screen paints it (its kept picture) and with every layer drawn one by one,
+    // each over the same ground. Blending the kept premultiplied picture in one step rounds
+    // differently from blending each layer, by at most a level or two, never visibly; a picture
+    // kept after something it shows has changed differs by far more.
+    const auto compare = [&box] (float scale, const char* step)
+    {
+        const auto width = juce::roundToInt ((float) box.getWidth() * scale);
+        const auto height = juce::roundToInt ((float) box.getHeight() * scale);
+        juce::Image kept (juce::Image::ARGB, width, height, true);
+        juce::Image direct (juce::Image::ARGB, width, height, true);
+
+        {
+            juce::Graphics g (kept);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            testing::fillVariedGround (g, box.getLocalBounds());
+            box.paint (g);
+        }
+        const auto keptHits = ResultBoxTestAccess::hitAreas (box);
+        {
+            juce::Graphics g (direct);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            testing::fillVariedGround (g, box.getLocalBounds());
+            ResultBoxTestAccess::paintDirectly (box, g);
+        }
+
+        const auto difference = testing::largestChannelDifference (kept, direct);
+        EXPECT_LE (difference.largest, 2) << step << " at scale " << scale << ", " << difference.where;
+        EXPECT_EQ (keptHits, ResultBoxTestAccess::hitAreas (box)) << step;
+    };
+
+    const auto showAt = [&box] (CalculationResult result, int width)
+    {
+        box.setResult (std::move (result));
+        box.setSize (width, box.getPreferredHeightForWidth (width));
+    };
+
+    showAt (sixCards (1, "47 bars @ 118.00 BPM"), 974);
+    compare (1.0f, "first paint");
+    compare (1.0f, "second paint");
+
+    box.setResult (sixCards (4, "47 bars @ 118.00 BPM"));
+    compare (1.0f, "another card selected");
+
+    box.setResult (sixCards (4, "46 bars @ 120.50 BPM"));
+    compare (1.0f, "other values");
+
+    box.setTransitionPointState (1, 8, 7, 10, false);
+    compare (1.0f, "thumb moved");
+
+    showAt (sixCards (4, "46 bars @ 120.50 BPM"), 800);
+    compare (1.0f, "narrower, stacked");
+
+    CalculationResult plain;
+    plain.headline = "8 bars";
+    plain.lines.add ("Tempo 118.00 BPM");
+    showAt (plain, 800);
+    compare (1.0f, "plain result");
+
+    showAt (sixCards (0, "47 bars @ 118.00 BPM"), 1200);
+    compare (1.0f, "cards again, three columns");
+    compare (2.0f, "double scale");
+    compare (1.0f, "back to single scale");
 }
 
 } // namespace quorvel

@@ -244,6 +244,83 @@ TEST_F (SegmentListTest, RowClicksActivateAndToggleClicksChain)
     EXPECT_EQ (state.getActiveIndex(), 1);
 }
 
+TEST_F (SegmentListTest, KeptCardsMatchAFreshListAfterEveryChange)
+{
+    // Rows keep their pictures between paints; after each change the kept list must paint exactly
+    // what a list built afresh on the same state paints.
+    click ("ADD SEGMENT");
+    click ("ADD SEGMENT");
+    panel.setSize (360, 460);
+
+    const auto chainToggleOf = [] (juce::Component& list, int rowIndex)
+    {
+        auto* listBoxOfList = testing::findFirst<juce::ListBox> (list);
+        auto* rowComponent = listBoxOfList->getComponentForRowNumber (rowIndex);
+        return rowComponent == nullptr ? nullptr : testing::findFirst<juce::Button> (*rowComponent);
+    };
+
+    const auto compare = [&] (float scale, const char* step, bool hoverFirstToggle = false)
+    {
+        panel.refresh();
+        SegmentListComponent fresh (state, {});
+        fresh.setSize (panel.getWidth(), panel.getHeight());
+
+        if (hoverFirstToggle)
+            chainToggleOf (fresh, 0)->setState (juce::Button::buttonOver);
+
+        const auto paintScaled = [scale] (juce::Component& component)
+        {
+            juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) component.getWidth() * scale),
+                               juce::roundToInt ((float) component.getHeight() * scale), true);
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            testing::fillVariedGround (g, component.getLocalBounds());
+            component.paintEntireComponent (g, true);
+            return image;
+        };
+
+        auto& keptRows = *testing::findFirst<juce::ListBox> (panel);
+        auto& freshRows = *testing::findFirst<juce::ListBox> (fresh);
+
+        for (int index = 0; index < static_cast<int> (state.getSegments().size()); ++index)
+        {
+            auto* kept = keptRows.getComponentForRowNumber (index);
+            auto* built = freshRows.getComponentForRowNumber (index);
+            ASSERT_TRUE (kept != nullptr && built != nullptr) << step << " row " << index;
+
+            const auto difference = testing::largestChannelDifference (paintScaled (*kept), paintScaled (*built));
+            EXPECT_EQ (difference.largest, 0) << step << " row " << index << " at scale " << scale << ", " << difference.where;
+        }
+    };
+
+    compare (1.0f, "first paint");
+    compare (1.0f, "second paint");
+
+    edit (0, [] (SegmentData& s) { s.cueName = "Main Title"; s.cueNumber = "1M1"; });
+    compare (1.0f, "cue renamed");
+
+    edit (0, [] (SegmentData& s) { s.cueName = "Main Titles"; });
+    compare (1.0f, "only the cue name changed");
+
+    edit (1, [] (SegmentData& s) { s.isChained = true; });
+    compare (1.0f, "second segment chained");
+
+    state.setActiveIndex (2);
+    compare (1.0f, "third segment active");
+
+    edit (2, [] (SegmentData& s) { s.endTimecode = "00:00:04:00"; s.startTimecode = "00:00:06:00"; });
+    compare (1.0f, "third segment reversed");
+
+    chainToggleOf (panel, 0)->setState (juce::Button::buttonOver);
+    compare (1.0f, "pointer over the first chain toggle", true);
+    chainToggleOf (panel, 0)->setState (juce::Button::buttonNormal);
+
+    panel.setSize (300, 460);
+    compare (1.0f, "narrower");
+    compare (2.0f, "double scale");
+    compare (1.0f, "back to single scale");
+}
+
 TEST_F (SegmentListTest, ArrowKeysMoveTheActiveSegment)
 {
     click ("ADD SEGMENT");
