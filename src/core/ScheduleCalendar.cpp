@@ -7,7 +7,10 @@ namespace quorvel
 
 void ScheduleCalendar::setNonWorkingDays (std::vector<LocalDate> days)
 {
-    std::sort (days.begin(), days.end());
+    // Edits hand over lists they built in order; a million listed days need no second sort.
+    if (! std::is_sorted (days.begin(), days.end()))
+        std::sort (days.begin(), days.end());
+
     days.erase (std::unique (days.begin(), days.end()), days.end());
     nonWorkingDays = std::move (days);
 }
