@@ -57,8 +57,44 @@ GuideOverlayComponent::~GuideOverlayComponent() = default;
 //==============================================================================
 void GuideOverlayComponent::setAnimationProgress (float progress)
 {
-    animationProgress = juce::jlimit (0.0f, 1.0f, progress);
+    const auto limited = juce::jlimit (0.0f, 1.0f, progress);
+
+    // The owner passes the progress on every tick of its timer while the guide is open. At rest only
+    // the highlight's pulse moves with time, so only its rings are painted again: repainting the whole
+    // see-through overlay 60 times a second repaints the whole window under it too and keeps a core
+    // busy, which makes clicks lag on a loaded machine.
+    if (limited == animationProgress)
+    {
+        repaintTopicHighlightRings();
+        return;
+    }
+
+    animationProgress = limited;
     repaint();
+}
+
+void GuideOverlayComponent::repaintTopicHighlightRings()
+{
+    const auto selected = getSelectedTopicBounds();
+
+    if (selectedTopic == Topic::introduction || selected.isEmpty())
+        return;
+
+    // The outer ring reaches 4 px beyond the area, antialiasing one more; the inner ring's rounded
+    // corners bow at most 8 px into it. Within that band nothing else depends on the time.
+    const auto outer = selected.expanded (6);
+    const auto inner = selected.reduced (12);
+
+    if (inner.isEmpty())
+    {
+        repaint (outer);
+        return;
+    }
+
+    repaint (outer.withBottom (inner.getY()));
+    repaint (outer.withTop (inner.getBottom()));
+    repaint (outer.withTop (inner.getY()).withBottom (inner.getBottom()).withRight (inner.getX()));
+    repaint (outer.withTop (inner.getY()).withBottom (inner.getBottom()).withLeft (inner.getRight()));
 }
 
 void GuideOverlayComponent::resetSelection (Section section)

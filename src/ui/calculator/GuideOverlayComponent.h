@@ -147,6 +147,7 @@ private:
     void paintNavigationTabs (juce::Graphics&, float alpha);
     void paintTargetDots (juce::Graphics&, float alpha);
     void paintTopicHighlight (juce::Graphics&, float alpha);
+    void repaintTopicHighlightRings();
     void paintConnectorLine (juce::Graphics&, juce::Rectangle<int> panel, float alpha);
     void paintGuidePanel (juce::Graphics&, juce::Rectangle<int> panel, float alpha);
     void paintIntroduction (juce::Graphics&, juce::Rectangle<int>& area, float alpha);

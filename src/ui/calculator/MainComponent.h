@@ -165,6 +165,8 @@ private:
     BackgroundPictureKey backgroundPictureKey() const;
     void paintBackgroundPicture (juce::Graphics&);
     void paintTapIndicator (juce::Graphics&);
+    juce::Rectangle<float> tapIndicatorDot() const;
+    juce::Rectangle<int> tapIndicatorArea() const;
 
     // Tap tempo
     void registerTapTempoTap (TapSession::Source source, bool allowMarkerCompletion);

@@ -100,13 +100,24 @@ void MainComponent::paintTapIndicator (juce::Graphics& g)
     if (appViewMode == AppViewMode::calculator && tapTempoInputButton.isVisible())
     {
         const auto flashing = tapFlashUntilMs > desktopServices().getMillisecondCounterHiRes();
-        const auto dot = tapTempoInputButton.getBounds().toFloat().removeFromRight (15.0f).removeFromTop (15.0f).reduced (3.0f);
+        const auto dot = tapIndicatorDot();
 
         g.setColour (flashing ? tapFlashColour.withAlpha (0.95f) : theme::textDim.withAlpha (0.28f));
         g.fillEllipse (dot);
         g.setColour (theme::borderSoft.withAlpha (flashing ? 0.70f : 0.32f));
         g.drawEllipse (dot, 0.8f);
     }
+}
+
+juce::Rectangle<float> MainComponent::tapIndicatorDot() const
+{
+    return tapTempoInputButton.getBounds().toFloat().removeFromRight (15.0f).removeFromTop (15.0f).reduced (3.0f);
+}
+
+// Every pixel the dot and its antialiased ring can touch.
+juce::Rectangle<int> MainComponent::tapIndicatorArea() const
+{
+    return tapIndicatorDot().getSmallestIntegerContainer().expanded (2);
 }
 
 void MainComponent::drawHeaderTitle (juce::Graphics& g)

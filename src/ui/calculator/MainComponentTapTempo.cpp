@@ -347,7 +347,10 @@ void MainComponent::timerCallback()
         updateTapTempoStatusDisplay();
     }
 
-    repaint();
+    // Of the screen's own painting only the tap dot changes with time; the widgets, the readout and
+    // the guide repaint themselves when they change. A whole-screen repaint here would repaint every
+    // panel at the timer's rate for as long as the guide is open.
+    repaint (tapIndicatorArea());
 }
 
 } // namespace quorvel

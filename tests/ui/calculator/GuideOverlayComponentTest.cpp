@@ -2,6 +2,7 @@
 
 #include "app/theme/Theme.h"
 #include "ui/RecordingDesktopServices.h"
+#include "ui/RepaintRecording.h"
 #include "ui/calculator/GuideColours.h"
 #include "ui/calculator/GuideTestSupport.h"
 
@@ -309,6 +310,63 @@ TEST_F (GuideOverlayTest, ProgressIsLimitedAndFadesAllButTheBackdrop)
     EXPECT_GT (frameAtFull.getRed(), frameAtZero.getRed() + 40);
     EXPECT_GT (frameAtZero.getAlpha(), 100);
     EXPECT_EQ (hidden.getPixelAt (10, 380), hidden.getPixelAt (640, 380));
+}
+
+TEST_F (GuideOverlayTest, AnOpenGuideRepaintsOnlyWhatItsPulseChanges)
+{
+    const juce::Rectangle<int> results (274, 318, 982, 372), clearAll (274, 698, 126, 42), small (600, 100, 20, 14);
+    setCalculatorAreas (overlay, areasFor ({ { 5, results }, { 13, clearAll }, { 14, small } }));
+    overlay.setVisible (true);
+
+    struct Case
+    {
+        const char* what;
+        juce::Rectangle<int> selected; // empty: the introduction stays selected
+    };
+
+    const Case cases[] = { { "introduction", {} }, { "a large area", results }, { "a short area", clearAll },
+                           { "an area smaller than the band", small } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        overlay.resetSelection (Section::calculator);
+
+        if (! c.selected.isEmpty())
+            press (overlay, c.selected.getCentre());
+
+        desktop.milliseconds = 1000.0;
+        const auto before = paint();
+        // The owner's timer passes the unchanged progress on every tick.
+        const auto repainted = testing::repaintsOf (overlay, [this] { overlay.setAnimationProgress (1.0f); });
+        desktop.milliseconds = 1500.0;
+        const auto after = paint();
+
+        const auto changed = testing::differingPixels (before, after);
+        for (const auto point : changed)
+            ASSERT_TRUE (repainted.containsPoint (point)) << "the pulse changed " << point.toString()
+                                                          << " but it was not repainted";
+
+        if (c.selected.isEmpty())
+        {
+            EXPECT_TRUE (changed.empty());
+            EXPECT_TRUE (repainted.isEmpty());
+        }
+        else
+        {
+            EXPECT_FALSE (changed.empty());
+            EXPECT_FALSE (repainted.containsRectangle (overlay.getLocalBounds()));
+        }
+    }
+
+    // The inside of a large area keeps its pixels, so it is left alone.
+    press (overlay, results.getCentre());
+    const auto repainted = testing::repaintsOf (overlay, [this] { overlay.setAnimationProgress (1.0f); });
+    EXPECT_FALSE (repainted.intersects (results.reduced (20)));
+
+    // A new progress fades everything.
+    EXPECT_TRUE (testing::repaintsOf (overlay, [this] { overlay.setAnimationProgress (0.5f); })
+                     .containsRectangle (overlay.getLocalBounds()));
 }
 
 } // namespace quorvel

@@ -2,6 +2,8 @@
 
 #include "app/theme/Theme.h"
 #include "ui/RecordingDesktopServices.h"
+#include "ui/RepaintRecording.h"
+#include "ui/calculator/GuideTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +198,91 @@ TEST_F (MainComponentPaint, KeptPictureMatchesAFreshPaintAfterEveryChange)
 
     compare (2.0f, "double scale");
     compare (1.0f, "back to single scale");
+}
+
+// The timer ticks 60 times a second while the guide is open. Each tick must repaint every pixel
+// that time changes (the guide's slide and pulse, the end of a tap flash), and no more than that:
+// repainting the whole window at that rate keeps a core busy and makes clicks lag.
+TEST_F (MainComponentPaint, ATimerTickRepaintsWhatTimeChangesAndNoMore)
+{
+    const auto openGuide = [this] (MainComponentTestAccess& a)
+    {
+        a.showGuide();
+        desktop.advanceMilliseconds (300.0);
+        a.timer().timerCallback();
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (MainComponentTestAccess&)> setUp;
+        bool withChildren; // the Tap Tempo button paints over the tap dot
+        bool changes;
+    };
+
+    const Case cases[] = {
+        // Sliding out, the fading overlay repaints where it was. (Sliding in, the area it grows into is
+        // repainted by JUCE's move of a showing child, which has no window to act on here.)
+        { "guide sliding out",
+          [openGuide] (MainComponentTestAccess& a)
+          {
+              openGuide (a);
+              a.guideButton().onClick();
+          },
+          true, true },
+        { "guide open on its introduction", openGuide, true, false },
+        { "guide open on a topic, its highlight pulsing",
+          [openGuide] (MainComponentTestAccess& a)
+          {
+              openGuide (a);
+              // The Results area's dot: the area is (274, 318, 982, 372) in the overlay.
+              a.guide().mouseDown (testing::mouseEventAt (a.guide(), { 290, 334 }));
+              ASSERT_EQ (static_cast<int> (a.guide().getSelectedTopic()), 5);
+          },
+          true, true },
+        { "a tap flash ending",
+          [this] (MainComponentTestAccess& a)
+          {
+              a.setTapFlash (desktop.milliseconds + 100.0, theme::accentGlow);
+              a.timer().startTimerHz (30);
+          },
+          false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        MainComponent tickingScreen;
+        MainComponentTestAccess a (tickingScreen);
+        tickingScreen.setVisible (true);
+        c.setUp (a);
+
+        const auto paintAll = [&tickingScreen, &c]
+        {
+            juce::Image image (juce::Image::ARGB, tickingScreen.getWidth(), tickingScreen.getHeight(), true);
+            juce::Graphics g (image);
+
+            if (c.withChildren)
+                tickingScreen.paintEntireComponent (g, false);
+            else
+                tickingScreen.paint (g);
+
+            return image;
+        };
+
+        const auto before = paintAll();
+        desktop.advanceMilliseconds (150.0);
+        const auto repainted = testing::repaintsOf (tickingScreen, [&a] { a.timer().timerCallback(); });
+        const auto after = paintAll();
+
+        const auto changed = testing::differingPixels (before, after);
+        EXPECT_EQ (! changed.empty(), c.changes);
+        for (const auto point : changed)
+            ASSERT_TRUE (repainted.containsPoint (point)) << point.toString() << " changed but was not repainted";
+
+        // Never the header, which no tick changes.
+        EXPECT_FALSE (repainted.intersects (juce::Rectangle<int> (0, 0, tickingScreen.getWidth(), 100)));
+    }
 }
 
 } // namespace quorvel
