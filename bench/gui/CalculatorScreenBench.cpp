@@ -28,6 +28,8 @@ struct MainComponentTestAccess
     }
 
     static double tempo (MainComponent& screen) { return screen.appState.getActiveSegment().tempo; }
+
+    static juce::Rectangle<int> tapIndicatorArea (MainComponent& screen) { return screen.tapIndicatorArea(); }
 };
 
 namespace
@@ -92,6 +94,24 @@ namespace
         }
     }
     BENCHMARK (screenPaint)->Unit (benchmark::kMicrosecond);
+
+    // What each tick of the screen's timer repaints while the guide is open or a tap flashes: the
+    // window copies only the clip out of the kept picture.
+    void screenPaintOfATimerTick (benchmark::State& state)
+    {
+        MainComponent screen;
+        fillCalculator (screen, CalcMode::cueOptimiser);
+        juce::Image image (juce::Image::ARGB, 1280, 860, true);
+        const auto area = MainComponentTestAccess::tapIndicatorArea (screen);
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            g.reduceClipRegion (area);
+            screen.paintEntireComponent (g, false);
+        }
+    }
+    BENCHMARK (screenPaintOfATimerTick)->Unit (benchmark::kMicrosecond);
 
     // The whole window content, every child included, as one repaint draws it.
     void screenPaintWithChildren (benchmark::State& state)
