@@ -1,0 +1,111 @@
+#include "MainComponentOnScreenSupport.h"
+
+#include "core/PrivateTemporaryFolder.h"
+#include "ui/calculator/SegmentListComponent.h"
+#include "ui/calculator/PanelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+// The drag out of the segment list through a real X server: JUCE's own X11 drag grabs the pointer,
+// offers the file and ends at the release. There is no window manager and no drop target under
+// Xvfb, so the drag ends without a drop; what counts is how many drags one gesture starts, and each
+// start writes one file into the private drag folder. Runs under Xvfb through on_screen.sh.
+namespace quorvel
+{
+using namespace onscreen;
+
+namespace
+{
+    struct ShownSegmentList
+    {
+        ShownSegmentList()
+        {
+            // The engine's Keep Tempo option (10 s at 120 BPM in 4/4) makes the cue export-ready.
+            state.updateActiveSegment ([] (SegmentData& s) { s.mode = CalcMode::perfectFit; });
+
+            for (const auto& option : state.getActiveResult().perfectFitOptions)
+                if (option.bars == 5 && std::abs (option.bpm - 120.0) < 1.0e-9)
+                    state.selectActivePerfectFitOption (option);
+
+            panel.refresh();
+            panel.setBounds (200, 100, 360, 760);
+            panel.addToDesktop (0);
+            panel.setVisible (true);
+        }
+
+        ~ShownSegmentList() { panel.removeFromDesktop(); }
+
+        juce::Button& dragButton() { return *testing::findButton (panel, "DRAG TO DAW"); }
+
+        // Presses on the DRAG TO DAW button, moves right in 5 px steps up to the distance and
+        // releases there, all through the X server. Points are given relative to the X11 window.
+        void dragBy (int distance)
+        {
+            auto* peer = panel.getPeer();
+            ASSERT_NE (peer, nullptr);
+
+            const auto start = panel.getLocalPoint (&dragButton(), juce::Point<int> (60, 15));
+            const auto window = juce::String (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_int> (peer->getNativeHandle())));
+            const auto at = [&window, start] (int dx)
+            {
+                return juce::StringArray { "mousemove", "--window", window, juce::String (start.x + dx), juce::String (start.y),
+                                           "sleep", "0.05" };
+            };
+
+            juce::StringArray command { "timeout", "20", "xdotool" };
+            command.addArray (at (0));
+            command.addArray ({ "mousedown", "1", "sleep", "0.1" });
+
+            for (int dx = juce::jmin (5, distance); dx < distance; dx += 5)
+                command.addArray (at (dx));
+
+            command.addArray (at (distance));
+            command.addArray ({ "mouseup", "1", "sleep", "0.1" });
+            // Somewhere else, so the next press starts from a fresh pointer position.
+            command.addArray (at (-40));
+
+            juce::ChildProcess process;
+            ASSERT_TRUE (process.start (command));
+            EXPECT_TRUE (pumpUntil ([&process] { return ! process.isRunning(); }, 45000));
+            EXPECT_EQ (process.getExitCode(), 0u) << process.readAllProcessOutput();
+
+            // The release reaches the button (and ends JUCE's drag) through the message loop.
+            pumpUntil ([this] { return ! dragButton().isDown(); }, 5000);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        }
+
+        static int filesInDragFolder()
+        {
+            return privateTemporaryFolder ("quorvel-drag").findChildFiles (juce::File::findFiles, false).size();
+        }
+
+        AppState state;
+        SegmentListComponent panel { state, {} };
+    };
+} // namespace
+
+TEST (SegmentListDragOnScreen, OneGestureStartsOneDragAndThreePixelsNone)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a real X server: runs under Xvfb through on_screen.sh";
+
+    ShownSegmentList shown;
+    ASSERT_TRUE (pumpUntil ([&shown] { return shown.panel.isShowing() && shown.panel.getPeer() != nullptr; }));
+    ASSERT_TRUE (shown.dragButton().isEnabled()) << "the cue is not export-ready";
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+
+    shown.dragBy (3);
+    EXPECT_EQ (ShownSegmentList::filesInDragFolder(), 0) << "a 3 px move starts no drag";
+
+    // Many motion events in one gesture, each far past 4 px: one drag, one file.
+    shown.dragBy (60);
+    EXPECT_EQ (ShownSegmentList::filesInDragFolder(), 1);
+
+    // The first drag has ended at its release: the next gesture starts a drag of its own.
+    shown.dragBy (60);
+    EXPECT_EQ (ShownSegmentList::filesInDragFolder(), 2);
+}
+
+} // namespace quorvel
