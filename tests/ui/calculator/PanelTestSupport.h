@@ -159,11 +159,22 @@ public:
 
     void drawGlyph (int glyphNumber, const juce::AffineTransform& transform) override
     {
-        drawn += characterOf (glyphNumber, getFont());
+        const auto character = characterOf (glyphNumber, getFont());
+        drawn += character;
+        drawnGlyphs.push_back ({ character, transform.getTranslationX(), getFont().getHeight() });
         juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, transform);
     }
 
+    // One drawn glyph: its character, where its origin lies across, and the height of its font.
+    struct Glyph
+    {
+        juce::String character;
+        float x = 0.0f;
+        float fontHeight = 0.0f;
+    };
+
     juce::String drawn;
+    std::vector<Glyph> drawnGlyphs;
 
 private:
     juce::String characterOf (int glyphNumber, const juce::Font& font)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
+
 namespace quorvel
 {
 
@@ -481,6 +484,85 @@ TEST (ResultBoxComponent, KeptPictureMatchesDirectPaintingAfterEveryChange)
     compare (1.0f, "cards again, three columns");
     compare (2.0f, "double scale");
     compare (1.0f, "back to single scale");
+}
+
+TEST (ResultBoxComponent, ContextLineTakesItsMeasuredWidthFromTheHeading)
+{
+    // The width of the context line is measured with the font it is drawn in, as the box does:
+    // the toolkit's shaping decides it, so no width is written down here. The cases reach each of
+    // the three limits: the text's own width (at least 260), half the header row, and the heading
+    // area less 120.
+    struct Case
+    {
+        const char* name;
+        int boxWidth;
+        juce::String contextLine;
+    };
+    const Case cases[] = {
+        { "short line gets 260", 974, "4/4" },
+        { "line wider than 260 gets its own width", 974, "95.500 s  |  4/4  |  118.00 BPM  |  47 bars" },
+        { "long line is held to half the header row", 974, juce::String::repeatedString ("95.500 s  |  ", 6) },
+        { "narrow box holds it to the heading area less 120", 500, "95.500 s  |  4/4  |  118.00 BPM" },
+    };
+
+    const juce::String heading ("CUE OPTIMISER");
+    const auto contextFont = theme::numericFont (14.5f);
+    const auto headingWidth = theme::headingFont (13.0f, juce::Font::bold).getStringWidthFloat (heading);
+    std::set<int> widthsSeen;
+
+    for (const auto& c : cases)
+    {
+        auto result = recommendations ({});
+        result.heading = heading;
+        result.contextLine = c.contextLine;
+
+        ResultBoxComponent box;
+        box.setResult (result);
+        box.setSize (c.boxWidth, 170);
+
+        // The header row starts at x 38 and is the width less 62; the heading area leaves out its
+        // first 134 px, and the context line is cut from the heading area's right end.
+        const auto headerWidth = c.boxWidth - 62;
+        const auto headingAreaX = 38 + 134;
+        const auto headingAreaWidth = headerWidth - 134;
+        const auto textWidth = static_cast<int> (std::ceil (contextFont.getStringWidthFloat (c.contextLine))) + 18;
+        const auto contextWidth = juce::jmin (juce::jmax (260, textWidth), juce::jmax (220, headerWidth / 2),
+                                              juce::jmax (160, headingAreaWidth - 120));
+        widthsSeen.insert (contextWidth);
+
+        juce::Image image (juce::Image::ARGB, box.getWidth(), box.getHeight(), true);
+        testing::TextRecordingContext context (image);
+        {
+            juce::Graphics g (context);
+            box.paintEntireComponent (g, true);
+        }
+
+        std::vector<testing::TextRecordingContext::Glyph> headingGlyphs, contextGlyphs;
+
+        for (const auto& glyph : context.drawnGlyphs)
+        {
+            if (glyph.fontHeight == 13.0f)
+                headingGlyphs.push_back (glyph);
+            else if (glyph.fontHeight == 14.5f)
+                contextGlyphs.push_back (glyph);
+        }
+
+        ASSERT_FALSE (headingGlyphs.empty()) << c.name;
+        ASSERT_FALSE (contextGlyphs.empty()) << c.name;
+
+        // The heading is centred in what the context line leaves of the heading area.
+        const auto headingLeft = (float) headingAreaX + ((float) (headingAreaWidth - contextWidth) - headingWidth) / 2.0f;
+        EXPECT_NEAR (headingGlyphs.front().x, headingLeft, 1.0f) << c.name << ", context width " << contextWidth;
+
+        // The context line ends at the header's right edge and never starts left of its own area.
+        const auto contextRight = (float) (38 + headerWidth);
+        const auto contextLeft = contextRight - (float) contextWidth;
+        const auto lineWidth = contextFont.getStringWidthFloat (c.contextLine);
+        EXPECT_NEAR (contextGlyphs.front().x, juce::jmax (contextLeft, contextRight - lineWidth), 1.0f) << c.name;
+        EXPECT_GE (contextGlyphs.front().x, contextLeft - 0.5f) << c.name;
+    }
+
+    EXPECT_EQ (widthsSeen.size(), std::size (cases)) << "each case must reach a different width";
 }
 
 } // namespace quorvel
