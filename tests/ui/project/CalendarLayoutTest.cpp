@@ -1,4 +1,5 @@
 #include "ui/project/CalendarTestSupport.h"
+#include "ui/calculator/PanelTestSupport.h"
 
 #include <functional>
 
@@ -227,19 +228,6 @@ TEST (CalendarLayout, SwitchingToTheOrderAlreadyShownDoesNotRefresh)
 
 namespace
 {
-    bool sameImage (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    }
-
     Project projectForEdits()
     {
         return makeProject ({ makeCue ("c1", "1", "One"), makeCue ("c2", "2", "Two"), makeCue ("c3", "3", "Three"),
@@ -301,8 +289,8 @@ TEST (CalendarLayout, ARefreshAfterAnyChangeShowsWhatANewCalendarShows)
                 fresh.calendar->showScheduleView();
 
             EXPECT_EQ (labelTextContaining (*kept.calendar, "hidden"), labelTextContaining (*fresh.calendar, "hidden"));
-            EXPECT_TRUE (sameImage (kept.paintTimeline(), fresh.paintTimeline()));
-            EXPECT_TRUE (sameImage (kept.paintCueColumn(), fresh.paintCueColumn()));
+            EXPECT_TRUE (samePixels (kept.paintTimeline(), fresh.paintTimeline()));
+            EXPECT_TRUE (samePixels (kept.paintCueColumn(), fresh.paintCueColumn()));
             EXPECT_EQ (rowIds (kept), rowIds (fresh));
             kept.calendar->setSelectedCueId ({});
         }
