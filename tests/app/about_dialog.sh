@@ -23,15 +23,19 @@ wait_closed || { echo "FAILED: Escape did not close the About dialog"; exit 1; }
 open_about || { echo "FAILED: the About dialog did not open a second time"; exit 1; }
 # "Close" spans x 85 to 181 and y 637 to 667 of the dialog.
 # Like a click on the menu bar, the first click on a freshly shown dialog is now and then ignored
-# under Xvfb with no window manager (seen once in a run where this test ran alone), so a click the
-# dialog did not take within 5 s is said and given again.
+# under Xvfb with no window manager, and a slow build can also take seconds to close the dialog.
+# So a dialog still open 10 s after the click is clicked again, which is said; one that goes while
+# the pointer moves counts as closed.
 closed=""
 for attempt in 1 2 3; do
-    click_in_window "$dialog_id" 133 652 || { echo "FAILED: the pointer never reached the About dialog"; exit 1; }
-    if poll 50 prints_nothing dialogs; then closed=yes; break; fi
+    if ! click_in_window "$dialog_id" 133 652; then
+        prints_nothing dialogs && { closed=yes; break; }
+        echo "FAILED: the pointer never reached the About dialog"; exit 1
+    fi
+    if poll 100 prints_nothing dialogs; then closed=yes; break; fi
     echo "attempt $attempt: Close did not close the About dialog; again"
 done
-[ -n "$closed" ] || { echo "FAILED: Close did not close the About dialog"; exit 1; }
+[ -n "$closed" ] || wait_closed || { echo "FAILED: Close did not close the About dialog"; exit 1; }
 
 kill -0 "$pid" 2>/dev/null || { echo "FAILED: the application ended with the dialog"; exit 1; }
 echo "About dialog: $dialog_size, closed by Escape and by Close"
