@@ -80,7 +80,40 @@ void BM_SegmentListRefreshAndPaint (benchmark::State& benchState)
 }
 BENCHMARK (BM_SegmentListRefreshAndPaint)->Unit (benchmark::kMillisecond);
 
+// The screen's ground below the result box: opaque, and a gradient, so nothing about it is uniform.
+struct Ground : juce::Component
+{
+    void paint (juce::Graphics& g) override
+    {
+        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff1c2230), 0.0f, juce::Colour (0xff0d1018),
+                                                           (float) getHeight()));
+        g.fillAll();
+    }
+};
+
+// A repaint of the result box as the calculator screen has it: over the screen's painted ground.
 void BM_ResultBoxPaint (benchmark::State& benchState, CalculationResult result)
+{
+    Ground ground;
+    ResultBoxComponent box;
+    box.setResult (std::move (result));
+    box.setSize (974, box.getPreferredHeightForWidth (974));
+    ground.setSize (box.getWidth(), box.getHeight());
+    ground.addAndMakeVisible (box);
+    box.setBackdrop ({ &ground, [&ground] (juce::Graphics& g) { ground.paint (g); }, [] { return juce::uint64 (1); } });
+    juce::Image image (juce::Image::ARGB, box.getWidth(), box.getHeight(), true);
+
+    for (auto _ : benchState)
+    {
+        paintInto (box, image);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE (BM_ResultBoxPaint, PerfectFitFourCards, perfectFitResult())->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_ResultBoxPaint, SixCards, sixCardResult())->Unit (benchmark::kMillisecond);
+
+// The same repaint for a box that is told nothing of what lies below it, so it blends its picture on.
+void BM_ResultBoxPaintWithoutBackdrop (benchmark::State& benchState, CalculationResult result)
 {
     ResultBoxComponent box;
     box.setResult (std::move (result));
@@ -93,8 +126,43 @@ void BM_ResultBoxPaint (benchmark::State& benchState, CalculationResult result)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK_CAPTURE (BM_ResultBoxPaint, PerfectFitFourCards, perfectFitResult())->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (BM_ResultBoxPaint, SixCards, sixCardResult())->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_ResultBoxPaintWithoutBackdrop, PerfectFitFourCards, perfectFitResult())
+    ->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_ResultBoxPaintWithoutBackdrop, SixCards, sixCardResult())->Unit (benchmark::kMillisecond);
+
+// One step of scrolling the six cards in the screen's 974 x 364 results viewport: the box moves,
+// and the viewport's part of the screen is painted again. Told its ground, the box paints its
+// picture over it again for the part in view; told nothing, it blends the same part on.
+void BM_ResultBoxScrollStep (benchmark::State& benchState, bool toldTheGround)
+{
+    Ground ground;
+    juce::Viewport viewport;
+    ResultBoxComponent box;
+    box.setResult (sixCardResult());
+    ground.setSize (974, 364);
+    viewport.setBounds (ground.getLocalBounds());
+    ground.addAndMakeVisible (viewport);
+    box.setSize (974 - viewport.getScrollBarThickness(), box.getPreferredHeightForWidth (974 - viewport.getScrollBarThickness()));
+    viewport.setViewedComponent (&box, false);
+
+    if (toldTheGround)
+        box.setBackdrop ({ &ground, [&ground] (juce::Graphics& g) { ground.paint (g); }, [] { return juce::uint64 (1); } });
+
+    juce::Image image (juce::Image::ARGB, ground.getWidth(), ground.getHeight(), true);
+    int position = 0;
+
+    for (auto _ : benchState)
+    {
+        position = position >= 900 ? 0 : position + 22;
+        viewport.setViewPosition (0, position);
+        paintInto (ground, image);
+        benchmark::ClobberMemory();
+    }
+
+    viewport.setViewedComponent (nullptr, false);
+}
+BENCHMARK_CAPTURE (BM_ResultBoxScrollStep, OverBackdrop, true)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_ResultBoxScrollStep, WithoutBackdrop, false)->Unit (benchmark::kMillisecond);
 
 void BM_PreferredHeightForWidth (benchmark::State& benchState)
 {

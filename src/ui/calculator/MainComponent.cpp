@@ -168,6 +168,8 @@ MainComponent::MainComponent()
     resultBox.setStrategySelectedCallback ([this] (int index) { chooseRecommendation (index); });
     resultBox.setTransitionPointChangedCallback ([this] (int bars) { moveTransitionPoint (bars); });
     resultBox.setTransitionDirectionToggledCallback ([this] { toggleTransitionDirection(); });
+    resultBox.setBackdrop ({ this, [this] (juce::Graphics& g) { drawBelowResults (g); },
+                             [this] { return belowResultsVersion(); } });
 
     resultViewport.setViewedComponent (&resultBox, false);
     resultViewport.setScrollBarsShown (true, false, true, false);
@@ -261,6 +263,7 @@ MainComponent::~MainComponent()
     resultBox.setStrategySelectedCallback ({});
     resultBox.setTransitionPointChangedCallback ({});
     resultBox.setTransitionDirectionToggledCallback ({});
+    resultBox.setBackdrop ({});
 
     projectView.onProjectSaved = nullptr;
     projectView.onOpenCueInCalculator = nullptr;

@@ -163,6 +163,9 @@ private:
         bool operator== (const BackgroundPictureKey&) const;
     };
     BackgroundPictureKey backgroundPictureKey() const;
+    void drawBackground (juce::Graphics&);
+    void drawBelowResults (juce::Graphics&);
+    juce::uint64 belowResultsVersion();
     void paintBackgroundPicture (juce::Graphics&);
     void paintTapIndicator (juce::Graphics&);
     juce::Rectangle<float> tapIndicatorDot() const;
@@ -336,6 +339,20 @@ private:
 
     // Painting cache
     CachedPainting<BackgroundPictureKey> backgroundPicture;
+
+    // What lay below the results when their version was last asked for, so the result box, which
+    // keeps a picture of itself over those pixels, learns of every change.
+    struct BelowResults
+    {
+        BackgroundPictureKey background;
+        juce::Rectangle<int> bounds;
+        juce::Rectangle<int> markerBounds;
+        bool markerVisible = false;
+
+        bool operator== (const BelowResults&) const;
+    };
+    BelowResults versionedBelowResults;
+    juce::uint64 belowResultsKeyVersion = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

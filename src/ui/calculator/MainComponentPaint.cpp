@@ -37,11 +37,50 @@ MainComponent::BackgroundPictureKey MainComponent::backgroundPictureKey() const
 
 void MainComponent::paint (juce::Graphics& g)
 {
+    drawBackground (g);
+    paintTapIndicator (g);
+}
+
+void MainComponent::drawBackground (juce::Graphics& g)
+{
     // Everything but the tap indicator is opaque and still between resizes, so a copy of it is
     // pixel for pixel what painting it would give.
     backgroundPicture.draw (g, getLocalBounds(), backgroundPictureKey(),
                             [this] (juce::Graphics& picture) { paintBackgroundPicture (picture); });
-    paintTapIndicator (g);
+}
+
+// The fifth step marker lies below the results, and their panel lets a trace of it through.
+void MainComponent::drawBelowResults (juce::Graphics& g)
+{
+    drawBackground (g);
+
+    if (stepMarker5.isVisible())
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.setOrigin (stepMarker5.getPosition());
+        g.reduceClipRegion (stepMarker5.getLocalBounds());
+        stepMarker5.paintEntireComponent (g, false);
+    }
+}
+
+bool MainComponent::BelowResults::operator== (const BelowResults& other) const
+{
+    return background == other.background && bounds == other.bounds && markerBounds == other.markerBounds
+           && markerVisible == other.markerVisible;
+}
+
+juce::uint64 MainComponent::belowResultsVersion()
+{
+    // The marker's text and colours are set once, at construction.
+    const BelowResults now { backgroundPictureKey(), getLocalBounds(), stepMarker5.getBounds(), stepMarker5.isVisible() };
+
+    if (! (now == versionedBelowResults))
+    {
+        versionedBelowResults = now;
+        ++belowResultsKeyVersion;
+    }
+
+    return belowResultsKeyVersion;
 }
 
 void MainComponent::paintBackgroundPicture (juce::Graphics& g)

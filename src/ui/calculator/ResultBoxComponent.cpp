@@ -400,14 +400,75 @@ int ResultBoxComponent::getPreferredHeightForWidth (int width) const
                        paintedHeight (width, result.sections, isPerfectFitResult (result)));
 }
 
+void ResultBoxComponent::setBackdrop (Backdrop newBackdrop)
+{
+    backdrop = std::move (newBackdrop);
+
+    if (backdrop.owner == nullptr || backdrop.paint == nullptr || backdrop.version == nullptr)
+        backdrop = {};
+
+    pictureOverBackdrop.clear();
+    setOpaque (backdrop.owner != nullptr);
+    repaint();
+}
+
+bool ResultBoxComponent::PictureOverBackdropKey::operator== (const PictureOverBackdropKey& other) const
+{
+    return pictureVersion == other.pictureVersion && backdropVersion == other.backdropVersion
+           && boundsInOwner == other.boundsInOwner;
+}
+
+// The part of the box that its ancestors, up to the backdrop's owner, leave in view: a scrolled
+// box shows only a window of itself.
+juce::Rectangle<int> ResultBoxComponent::areaInView() const
+{
+    auto area = getLocalBounds();
+
+    for (auto* ancestor = getParentComponent(); ancestor != nullptr; ancestor = ancestor->getParentComponent())
+    {
+        area = area.getIntersection (getLocalArea (ancestor, ancestor->getLocalBounds()));
+
+        if (ancestor == backdrop.owner)
+            break;
+    }
+
+    return area;
+}
+
 void ResultBoxComponent::paint (juce::Graphics& g)
 {
     // Every card is a stack of translucent layers, and blending them all again on each repaint
-    // costs several milliseconds. The box does not know what lies below it (it scrolls over the
-    // screen's gradients), so the picture is kept with its alpha and blended on in one step. The
-    // hit areas are recorded while the picture is painted and depend on nothing else than the
-    // picture does, so those of the last painting still hold while it is kept.
-    picture.draw (g, getLocalBounds(), pictureVersion, [this] (juce::Graphics& pictureGraphics) { paintPicture (pictureGraphics); });
+    // costs several milliseconds. They are kept as one picture with its alpha. The hit areas are
+    // recorded while that picture is painted and depend on nothing else than the picture does,
+    // so those of the last painting still hold while it is kept.
+    const auto paintOwnPicture = [this] (juce::Graphics& target)
+    {
+        picture.draw (target, getLocalBounds(), pictureVersion,
+                      [this] (juce::Graphics& pictureGraphics) { paintPicture (pictureGraphics); });
+    };
+
+    if (backdrop.owner == nullptr)
+    {
+        paintOwnPicture (g);
+        return;
+    }
+
+    // Over a known backdrop even that one blend of a tall box is too slow for an idle repaint, so
+    // the view's part of backdrop and picture together is kept opaque and only copied; scrolling,
+    // a new result or a changed backdrop paints it again.
+    const auto boundsInOwner = backdrop.owner->getLocalArea (this, getLocalBounds());
+    const PictureOverBackdropKey key { pictureVersion, backdrop.version(), boundsInOwner };
+
+    pictureOverBackdrop.draw (g, areaInView(), key, [this, &boundsInOwner, &paintOwnPicture] (juce::Graphics& target)
+    {
+        {
+            juce::Graphics::ScopedSaveState state (target);
+            target.setOrigin (-boundsInOwner.getPosition());
+            backdrop.paint (target);
+        }
+
+        paintOwnPicture (target);
+    });
 }
 
 void ResultBoxComponent::paintPicture (juce::Graphics& g)

@@ -29,6 +29,21 @@ public:
 
     void setTransitionPointState (int minBars, int maxBars, int valueBars, int totalBars, bool reversed);
 
+    // What an ancestor paints below the box. Given one, the box counts as opaque and keeps a single
+    // opaque picture of itself over those pixels, for the part its ancestors leave in view, so that
+    // a repaint is a copy instead of a blend of every translucent pixel.
+    struct Backdrop
+    {
+        // The ancestor whose painting lies below the box; it must outlive the box or be cleared.
+        juce::Component* owner = nullptr;
+        // Paints the owner's pixels below the box, in the owner's coordinates.
+        std::function<void (juce::Graphics&)> paint;
+        // Differs whenever those pixels would differ.
+        std::function<juce::uint64()> version;
+    };
+
+    void setBackdrop (Backdrop newBackdrop);
+
     // The height needed to show the current result at the given content width.
     int getPreferredHeightForWidth (int width) const;
 
@@ -41,6 +56,7 @@ private:
     friend struct ResultBoxTestAccess;
 
     void paintPicture (juce::Graphics&);
+    juce::Rectangle<int> areaInView() const;
     void updateTransitionPointFromMousePosition (juce::Point<int> position);
 
     CalculationResult result;
@@ -61,6 +77,18 @@ private:
     // Counts the changes of what the painting shows; the kept picture is painted again after one.
     juce::uint64 pictureVersion = 0;
     CachedPainting<juce::uint64> picture { juce::Image::ARGB };
+
+    struct PictureOverBackdropKey
+    {
+        juce::uint64 pictureVersion = 0;
+        juce::uint64 backdropVersion = 0;
+        juce::Rectangle<int> boundsInOwner;
+
+        bool operator== (const PictureOverBackdropKey&) const;
+    };
+
+    Backdrop backdrop;
+    CachedPainting<PictureOverBackdropKey> pictureOverBackdrop;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResultBoxComponent)
 };

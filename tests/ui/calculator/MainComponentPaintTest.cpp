@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quorvel
 {
 namespace
@@ -198,6 +200,65 @@ TEST_F (MainComponentPaint, KeptPictureMatchesAFreshPaintAfterEveryChange)
 
     compare (2.0f, "double scale");
     compare (1.0f, "back to single scale");
+}
+
+TEST_F (MainComponentPaint, ResultBoxOverTheBackgroundShowsWhatBlendingItOnShows)
+{
+    // A second screen whose result box is told nothing of the background below it, so it blends
+    // its translucent picture on as it would anywhere. The two screens must show the same pixels.
+    MainComponent untold;
+    MainComponentTestAccess untoldAccess { untold };
+    auto& toldBox = static_cast<ResultBoxComponent&> (access.resultBox());
+    static_cast<ResultBoxComponent&> (untoldAccess.resultBox()).setBackdrop ({});
+    ASSERT_TRUE (toldBox.isOpaque());
+
+    const auto both = [this, &untoldAccess] (const std::function<void (MainComponentTestAccess&)>& change)
+    {
+        change (access);
+        change (untoldAccess);
+        testing::RecordingDesktopServices::pumpMessages();
+    };
+    const auto compare = [this, &untold] (const char* step)
+    {
+        const auto paintAll = [] (MainComponent& s)
+        {
+            juce::Image image (juce::Image::ARGB, s.getWidth(), s.getHeight(), true);
+            juce::Graphics g (image);
+            s.paintEntireComponent (g, true);
+            return image;
+        };
+
+        EXPECT_EQ (firstDifference (paintAll (screen), paintAll (untold)), "") << step;
+    };
+
+    compare ("waiting for input");
+
+    both ([] (MainComponentTestAccess& a)
+    {
+        a.state().updateActiveSegment ([] (SegmentData& s)
+        {
+            s.mode = CalcMode::perfectFit;
+            s.tempo = 118.0;
+            s.endTimecode = "00:01:35:12";
+            s.effectiveEndTimecode = s.endTimecode;
+            s.durationSeconds = 95.5;
+            s.effectiveDurationSeconds = 95.5;
+        });
+    });
+    ASSERT_GT (toldBox.getHeight(), access.resultViewport().getHeight()) << "the cards must scroll";
+    compare ("Perfect Fit cards");
+
+    both ([] (MainComponentTestAccess& a) { a.resultViewport().setViewPosition (0, 120); });
+    compare ("scrolled");
+
+    both ([] (MainComponentTestAccess& a) { a.screen.setSize (1480, 960); });
+    compare ("larger window");
+
+    both ([] (MainComponentTestAccess& a) { a.state().updateActiveSegment ([] (SegmentData& s) { s.mode = CalcMode::cueOptimiser; }); });
+    compare ("Cue Optimiser");
+
+    both ([this] (MainComponentTestAccess& a) { a.setTapFlash (desktop.milliseconds + 160.0, theme::accentGlow); });
+    compare ("tap flash");
 }
 
 // The timer ticks 60 times a second while the guide is open. Each tick must repaint every pixel

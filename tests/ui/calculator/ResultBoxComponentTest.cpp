@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <set>
 
@@ -57,6 +58,26 @@ namespace
         result.recommendationView = true;
         result.heading = "CUE OPTIMISER";
         result.sections = std::move (sections);
+        return result;
+    }
+
+    // Six Cue Optimiser cards with every part a card can draw: badge, info icon, rating, transition.
+    CalculationResult sixOptimiserCards (int selectedIndex, const juce::String& value)
+    {
+        std::vector<Section> sections;
+
+        for (int i = 0; i < 6; ++i)
+        {
+            auto section = card (i == 2 ? "Transition Point" : "Option " + juce::String (i + 1), 4, true, i);
+            section.value = value;
+            section.selected = i == selectedIndex;
+            section.rating = "4/5";
+            section.description = "Keeps the feel of option " + juce::String (i + 1) + ".";
+            sections.push_back (section);
+        }
+
+        auto result = recommendations (sections);
+        result.contextLine = "95.500 s  |  4/4  |  118.00 BPM";
         return result;
     }
 
@@ -399,25 +420,7 @@ TEST (ResultBoxComponent, SelectedCardIsOutlinedInAccentGlow)
 
 TEST (ResultBoxComponent, KeptPictureMatchesDirectPaintingAfterEveryChange)
 {
-    // Six Cue Optimiser cards with every part a card can draw: badge, info icon, rating, transition.
-    const auto sixCards = [] (int selectedIndex, const juce::String& value)
-    {
-        std::vector<Section> sections;
-
-        for (int i = 0; i < 6; ++i)
-        {
-            auto section = card (i == 2 ? "Transition Point" : "Option " + juce::String (i + 1), 4, true, i);
-            section.value = value;
-            section.selected = i == selectedIndex;
-            section.rating = "4/5";
-            section.description = "Keeps the feel of option " + juce::String (i + 1) + ".";
-            sections.push_back (section);
-        }
-
-        auto result = recommendations (sections);
-        result.contextLine = "95.500 s  |  4/4  |  118.00 BPM";
-        return result;
-    };
+    const auto sixCards = sixOptimiserCards;
 
     ResultBoxComponent box;
     box.setTransitionPointState (1, 8, 3, 10, false);
@@ -484,6 +487,114 @@ TEST (ResultBoxComponent, KeptPictureMatchesDirectPaintingAfterEveryChange)
     compare (1.0f, "cards again, three columns");
     compare (2.0f, "double scale");
     compare (1.0f, "back to single scale");
+}
+
+TEST (ResultBoxComponent, OverItsBackdropTheBoxShowsWhatBlendingItOnShows)
+{
+    // A screen of its own: it paints a ground that can change and scrolls the box in a viewport.
+    struct Screen : public juce::Component
+    {
+        explicit Screen (bool tellsTheBoxItsGround)
+        {
+            viewport.setViewedComponent (&box, false);
+            addAndMakeVisible (viewport);
+
+            if (tellsTheBoxItsGround)
+                box.setBackdrop ({ this, [this] (juce::Graphics& g) { paint (g); }, [this] { return groundVersion; } });
+
+            box.setTransitionPointState (1, 8, 3, 10, false);
+            show (sixOptimiserCards (1, "47 bars @ 118.00 BPM"), 1000, 420);
+        }
+
+        void paint (juce::Graphics& g) override
+        {
+            testing::fillVariedGround (g, getLocalBounds());
+            g.setColour (tint);
+            g.fillRect (getLocalBounds().withTrimmedTop (150));
+        }
+
+        void show (CalculationResult result, int width, int height)
+        {
+            box.setResult (std::move (result));
+            setSize (width, height);
+            viewport.setBounds (getLocalBounds().reduced (13, 17));
+            const auto boxWidth = viewport.getWidth() - viewport.getScrollBarThickness();
+            box.setSize (boxWidth, box.getPreferredHeightForWidth (boxWidth));
+        }
+
+        ResultBoxComponent box;
+        juce::Viewport viewport;
+        juce::Colour tint { 0x40208040 };
+        juce::uint64 groundVersion = 0;
+    };
+
+    Screen told (true);
+    Screen untold (false);
+    ASSERT_TRUE (told.box.isOpaque());
+    ASSERT_FALSE (untold.box.isOpaque());
+
+    // Told its ground, the box keeps one opaque picture of what shows and copies it; the box that
+    // knows nothing blends its translucent picture over whatever the screen painted. The two must
+    // give the same pixels after every change, to the level, and record the same hit areas.
+    const auto compare = [&told, &untold] (float scale, const char* step)
+    {
+        const auto paintScreen = [scale] (Screen& screen)
+        {
+            juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) screen.getWidth() * scale),
+                               juce::roundToInt ((float) screen.getHeight() * scale), true);
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            screen.paintEntireComponent (g, true);
+            return image;
+        };
+
+        const auto toldImage = paintScreen (told);
+        const auto untoldImage = paintScreen (untold);
+        const auto difference = testing::largestChannelDifference (toldImage, untoldImage);
+        EXPECT_EQ (difference.largest, 0) << step << " at scale " << scale << ", " << difference.where;
+        EXPECT_EQ (ResultBoxTestAccess::hitAreas (told.box), ResultBoxTestAccess::hitAreas (untold.box)) << step;
+    };
+    const auto both = [&told, &untold] (const std::function<void (Screen&)>& change)
+    {
+        change (told);
+        change (untold);
+    };
+
+    compare (1.0f, "first paint");
+    compare (1.0f, "second paint");
+
+    both ([] (Screen& s) { s.viewport.setViewPosition (0, 300); });
+    compare (1.0f, "scrolled");
+
+    both ([] (Screen& s) { s.box.setResult (sixOptimiserCards (4, "47 bars @ 118.00 BPM")); });
+    compare (1.0f, "another card selected");
+
+    both ([] (Screen& s) { s.box.setTransitionPointState (1, 8, 7, 10, false); });
+    compare (1.0f, "thumb moved");
+
+    both ([] (Screen& s) { s.viewport.setTopLeftPosition (s.viewport.getPosition() + juce::Point<int> (-7, -9)); });
+    compare (1.0f, "viewport moved, the same part in view");
+
+    both ([] (Screen& s) { s.box.setSize (s.box.getWidth(), s.box.getHeight() + 200); });
+    compare (1.0f, "taller box, the same part in view");
+
+    both ([] (Screen& s)
+    {
+        s.tint = juce::Colour (0xc0a03010);
+        ++s.groundVersion;
+    });
+    compare (1.0f, "ground changed");
+
+    both ([] (Screen& s) { s.show (sixOptimiserCards (4, "47 bars @ 118.00 BPM"), 1240, 520); });
+    compare (1.0f, "wider screen, three columns");
+
+    both ([] (Screen& s) { s.viewport.setViewPosition (0, s.box.getHeight()); });
+    compare (1.0f, "scrolled to the end");
+    compare (2.0f, "double scale");
+
+    both ([] (Screen& s) { s.box.setBackdrop ({}); });
+    ASSERT_FALSE (told.box.isOpaque());
+    compare (1.0f, "told nothing any more");
 }
 
 TEST (ResultBoxComponent, ContextLineTakesItsMeasuredWidthFromTheHeading)
