@@ -91,8 +91,15 @@ struct Ground : juce::Component
     }
 };
 
-// A repaint of the result box as the calculator screen has it: over the screen's painted ground.
-void BM_ResultBoxPaint (benchmark::State& benchState, CalculationResult result)
+// The box learns the ground below it as the calculator screen tells it its background.
+void tellTheGround (ResultBoxComponent& box, Ground& ground)
+{
+    box.setBackdrop ({ &ground, [&ground] (juce::Graphics& g) { ground.paint (g); }, [] { return juce::uint64 (1); } });
+}
+
+// A repaint of the result box over the screen's painted ground: told the ground, as the screen has
+// it, the box copies one opaque picture; told nothing, it blends its translucent picture on.
+void BM_ResultBoxPaint (benchmark::State& benchState, CalculationResult result, bool toldTheGround)
 {
     Ground ground;
     ResultBoxComponent box;
@@ -100,7 +107,10 @@ void BM_ResultBoxPaint (benchmark::State& benchState, CalculationResult result)
     box.setSize (974, box.getPreferredHeightForWidth (974));
     ground.setSize (box.getWidth(), box.getHeight());
     ground.addAndMakeVisible (box);
-    box.setBackdrop ({ &ground, [&ground] (juce::Graphics& g) { ground.paint (g); }, [] { return juce::uint64 (1); } });
+
+    if (toldTheGround)
+        tellTheGround (box, ground);
+
     juce::Image image (juce::Image::ARGB, box.getWidth(), box.getHeight(), true);
 
     for (auto _ : benchState)
@@ -109,26 +119,11 @@ void BM_ResultBoxPaint (benchmark::State& benchState, CalculationResult result)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK_CAPTURE (BM_ResultBoxPaint, PerfectFitFourCards, perfectFitResult())->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (BM_ResultBoxPaint, SixCards, sixCardResult())->Unit (benchmark::kMillisecond);
-
-// The same repaint for a box that is told nothing of what lies below it, so it blends its picture on.
-void BM_ResultBoxPaintWithoutBackdrop (benchmark::State& benchState, CalculationResult result)
-{
-    ResultBoxComponent box;
-    box.setResult (std::move (result));
-    box.setSize (974, box.getPreferredHeightForWidth (974));
-    juce::Image image (juce::Image::ARGB, box.getWidth(), box.getHeight(), true);
-
-    for (auto _ : benchState)
-    {
-        paintInto (box, image);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK_CAPTURE (BM_ResultBoxPaintWithoutBackdrop, PerfectFitFourCards, perfectFitResult())
+BENCHMARK_CAPTURE (BM_ResultBoxPaint, PerfectFitFourCards, perfectFitResult(), true)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_ResultBoxPaint, SixCards, sixCardResult(), true)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_ResultBoxPaint, PerfectFitFourCardsWithoutBackdrop, perfectFitResult(), false)
     ->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (BM_ResultBoxPaintWithoutBackdrop, SixCards, sixCardResult())->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_ResultBoxPaint, SixCardsWithoutBackdrop, sixCardResult(), false)->Unit (benchmark::kMillisecond);
 
 // One step of scrolling the six cards in the screen's 974 x 364 results viewport: the box moves,
 // and the viewport's part of the screen is painted again. Told its ground, the box paints its
@@ -142,11 +137,12 @@ void BM_ResultBoxScrollStep (benchmark::State& benchState, bool toldTheGround)
     ground.setSize (974, 364);
     viewport.setBounds (ground.getLocalBounds());
     ground.addAndMakeVisible (viewport);
-    box.setSize (974 - viewport.getScrollBarThickness(), box.getPreferredHeightForWidth (974 - viewport.getScrollBarThickness()));
+    const auto boxWidth = 974 - viewport.getScrollBarThickness();
+    box.setSize (boxWidth, box.getPreferredHeightForWidth (boxWidth));
     viewport.setViewedComponent (&box, false);
 
     if (toldTheGround)
-        box.setBackdrop ({ &ground, [&ground] (juce::Graphics& g) { ground.paint (g); }, [] { return juce::uint64 (1); } });
+        tellTheGround (box, ground);
 
     juce::Image image (juce::Image::ARGB, ground.getWidth(), ground.getHeight(), true);
     int position = 0;
