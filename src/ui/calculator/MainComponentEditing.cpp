@@ -146,11 +146,22 @@ void MainComponent::finishFieldEdit (InputFieldEditor& editor)
 
 void MainComponent::leaveField (InputFieldEditor& editor)
 {
-    if (editor.hasKeyboardFocus (true))
-        editor.giveAwayKeyboardFocus();
+    takeFocusFromField (editor);
 
     // Without a window the focus never moved, so nothing reported the loss.
     finishFieldEdit (editor);
+}
+
+void MainComponent::takeFocusFromField (juce::TextEditor& editor)
+{
+    if (! editor.hasKeyboardFocus (true))
+        return;
+
+    // Given away, the focus would rest on no component, and no shortcut would be heard until a click.
+    if (isShowing())
+        grabKeyboardFocus();
+    else
+        editor.giveAwayKeyboardFocus();
 }
 
 void MainComponent::commitFocusedInputField()
@@ -162,13 +173,13 @@ void MainComponent::commitFocusedInputField()
     finishFieldEdit (editor);
 
     // A field that kept the focus would hide what the other road is about to write.
-    if (editor.hasKeyboardFocus (true))
-    {
-        if (isShowing())
-            grabKeyboardFocus();
-        else
-            editor.giveAwayKeyboardFocus();
-    }
+    takeFocusFromField (editor);
+}
+
+bool MainComponent::commitPendingEdit()
+{
+    commitFocusedInputField();
+    return projectView.commitPendingEdit();
 }
 
 const SegmentData& MainComponent::segmentInEdit() const

@@ -595,6 +595,9 @@ juce::File SegmentListComponent::createTemporaryMidiFile() const
 
 bool SegmentListComponent::startDragToDaw()
 {
+    if (commitPendingEdit != nullptr && ! commitPendingEdit())
+        return false;
+
     const auto file = createTemporaryMidiFile();
 
     if (file == juce::File())

@@ -234,28 +234,33 @@ void ProjectModeComponent::commitCueDetails()
 
 bool ProjectModeComponent::commitCueDetailsBeforeSelectionChange()
 {
+    return commitTypedCueDetails() == TypedCommit::committed;
+}
+
+ProjectModeComponent::TypedCommit ProjectModeComponent::commitTypedCueDetails()
+{
     if (refreshing || ! cueDetailsAsFilled.has_value())
-        return false;
+        return TypedCommit::nothingTyped;
 
     const auto index = findCueIndex (cueDetailsAsFilled->id);
 
     if (index < 0)
-        return false;
+        return TypedCommit::nothingTyped;
 
     const auto edited = cueWithPanelDetails (document.getProject().getCues()[static_cast<std::size_t> (index)]);
 
     if (sameCue (edited, *cueDetailsAsFilled))
-        return false;
+        return TypedCommit::nothingTyped;
 
     const auto result = document.updateCue (edited);
 
     if (! result.succeeded())
     {
         showCueDetailsRefusal (result);
-        return false;
+        return TypedCommit::refused;
     }
 
-    return true;
+    return TypedCommit::committed;
 }
 
 void ProjectModeComponent::showCueDetailsRefusal (const ProjectDocumentResult& result)
