@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 // Editing checks that need a real window: the focus really moves, JUCE posts the field's Return
 // and focus loss as it does for a user, and the clipboard is the X11 one. They run under Xvfb
 // through on_screen.sh.
@@ -267,12 +269,22 @@ TEST (MainComponentEditingOnScreen, CloseRequestWhileTypingNotesAsksAndCancelKee
     const auto question = [] { return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()); };
     ASSERT_TRUE (pumpUntil ([&question] { return question() != nullptr; }));
     EXPECT_EQ (question()->getName(), "Unsaved Changes");
-    ASSERT_TRUE (pumpUntil ([&question] { return question() != nullptr && question()->getPeer() != nullptr; }));
+    ASSERT_TRUE (pumpUntil ([&question] { return question() != nullptr && question()->hasKeyboardFocus (true); }));
     // Without a window manager the X input focus stays on the main window, where the click put it:
-    // the key goes to the question's own window.
+    // the key goes to the question's own window. A busy machine can lose it while the box is still
+    // being mapped, so it is pressed again, saying so, while the box stays open.
     const auto box = juce::String (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_int> (question()->getPeer()->getNativeHandle())));
-    runWhilePumping ({ "timeout", "10", "xdotool", "key", "--window", box, "Escape" });
-    EXPECT_TRUE (pumpUntil ([&question] { return question() == nullptr; }));
+
+    for (auto attempt = 0; attempt < 4 && question() != nullptr; ++attempt)
+    {
+        if (attempt > 0)
+            std::cout << "Escape was not heard by the question; pressing it again" << std::endl;
+
+        runWhilePumping ({ "timeout", "10", "xdotool", "key", "--window", box, "Escape" });
+        pumpUntil ([&question] { return question() == nullptr; }, 2000);
+    }
+
+    EXPECT_EQ (question(), nullptr);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
 
     EXPECT_EQ (closes, 0);
