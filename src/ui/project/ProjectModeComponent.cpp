@@ -2,11 +2,11 @@
 
 #include "app/theme/Theme.h"
 #include "core/FrameRateOption.h"
+#include "core/WholeNumberText.h"
 #include "export/ExportText.h"
 #include "project/ScheduleEngine.h"
 #include "ui/DesktopServices.h"
 #include "ui/project/ProjectPalette.h"
-#include "ui/project/SaturatingNumberText.h"
 
 #include <algorithm>
 #include <array>
@@ -1101,7 +1101,7 @@ bool ProjectModeComponent::commitProjectInfo()
     info.director = directorEditor.getText().trim().toStdString();
     info.composer = composerEditor.getText().trim().toStdString();
     info.fps = frameRateFromLabel (fpsBox.getText());
-    info.reels = readSaturatingInt (reelsEditor.getText().trim());
+    info.reels = readWholeNumber (reelsEditor.getText().trim()).value;
     info.startDate = parseDisplayDate (startDateEditor.getText().trim());
     info.deadline = parseDisplayDate (deadlineEditor.getText().trim());
 

@@ -1,9 +1,9 @@
 #include "ui/project/ProjectModeComponent.h"
 
+#include "core/WholeNumberText.h"
 #include "export/ExportText.h"
 #include "project/ProjectValueComparison.h"
 #include "ui/DesktopServices.h"
-#include "ui/project/SaturatingNumberText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -42,7 +42,7 @@ namespace
 
         for (const auto& cue : project.getCues())
             if (cue.reelNumber == reelNumber)
-                highest = std::max (highest, readAllDigitsSaturating (juce::String::fromUTF8 (cue.cueNumber.c_str())));
+                highest = std::max (highest, readAllDigitsAsNumber (juce::String::fromUTF8 (cue.cueNumber.c_str())));
 
         return juce::String (highest < std::numeric_limits<std::int64_t>::max() ? highest + 1 : highest);
     }
@@ -81,7 +81,7 @@ namespace
                     return std::nullopt;
 
                 total = std::min (maxApproximateSeconds,
-                                  total * 60.0 + static_cast<double> (readAllDigitsSaturating (trimmed)));
+                                  total * 60.0 + static_cast<double> (readAllDigitsAsNumber (trimmed)));
             }
 
             return total > 0.0 ? std::optional<double> (total) : std::nullopt;
@@ -205,7 +205,7 @@ Cue ProjectModeComponent::cueWithPanelDetails (const Cue& stored) const
     const auto reelText = reelEditor.getText().trim();
 
     if (reelText.isNotEmpty())
-        cue.reelNumber = std::max (1, readSaturatingInt (reelText));
+        cue.reelNumber = std::max (1, readWholeNumber (reelText).value);
 
     return cue;
 }
