@@ -1215,9 +1215,9 @@ int CalendarScheduleComponent::getDayIndexOf (LocalDate date) const
 // Counted from the canvas' first day; floor, so that a point left of the canvas is a day before it.
 int CalendarScheduleComponent::getDayUnderX (float x) const
 {
-    const auto column = std::floor (x / getDayWidth());
-    const auto limit = static_cast<float> (maxDayCount);
-    return windowFirstDay + static_cast<int> (juce::jlimit (-limit, limit, column));
+    // Far beyond any screen, and small enough that the sum cannot overflow.
+    constexpr float limit = 16777216.0f;
+    return windowFirstDay + static_cast<int> (juce::jlimit (-limit, limit, std::floor (x / getDayWidth())));
 }
 
 const Cue* CalendarScheduleComponent::getCueForDisplayRow (int row) const
