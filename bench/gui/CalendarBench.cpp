@@ -12,7 +12,7 @@ namespace
     enum CalendarLength
     {
         oneYear = 0,
-        tenYears = 1,
+        hundredYears = 1,
         wholeRange = 2  // year 1 to 9999
     };
 
@@ -22,7 +22,7 @@ namespace
     {
         const LocalDate start = length == wholeRange ? LocalDate { 1, 1, 1 } : LocalDate { 2026, 1, 1 };
         const LocalDate deadline = length == oneYear    ? LocalDate { 2026, 12, 31 }
-                                   : length == tenYears ? LocalDate { 2035, 12, 31 }
+                                   : length == hundredYears ? LocalDate { 2125, 12, 31 }
                                                         : LocalDate { 9999, 12, 31 };
         Project project;
         project.info.projectName = "Bench";
@@ -63,7 +63,22 @@ namespace
             project.addScheduleAssignment ({ cue.id, first, first.plusDays (2) });
         }
 
+        // Cue 0 also has a block in the range's last fortnight, clear of the non-working days.
+        auto offset = deadline.toDayNumber() - start.toDayNumber() - 12;
+
+        while (offset % 7 != 6)
+            --offset;
+
+        if (cueCount > 0)
+            project.addScheduleAssignment ({ project.getCues().front().id, start.plusDays (offset), start.plusDays (offset + 2) });
+
         return project;
+    }
+
+    // Days from the range's start to cue 0's block at its end.
+    std::int64_t lastBlockOffset (const Project& project)
+    {
+        return project.getScheduleAssignments().back().startDate.toDayNumber() - project.getCalendar().getStartDate().toDayNumber();
     }
 
     juce::Viewport& timelineViewportOf (juce::Component& calendar)
@@ -75,6 +90,17 @@ namespace
                 last = viewport;
 
         return *last;
+    }
+
+    // Scrolls to the deadline as a drag of the day grid's scroll bar to its right end would.
+    void scrollToEnd (juce::Component& calendar)
+    {
+        auto& viewport = timelineViewportOf (calendar);
+
+        for (auto* child : viewport.getChildren())
+            if (auto* bar = dynamic_cast<juce::ScrollBar*> (child))
+                if (! bar->isVertical() && bar != &viewport.getHorizontalScrollBar())
+                    bar->setCurrentRangeStart (bar->getMaximumRangeLimit(), juce::sendNotificationSync);
     }
 
     // The calendar as the Project view embeds it (header hidden), with a 1208 x 446 day grid.
@@ -127,12 +153,14 @@ namespace
     }
 } // namespace
 
-// One frame after an edit elsewhere: the owner's refresh, then a paint of what the viewport shows.
+// One frame after an edit elsewhere: the owner's refresh, then a paint of what the viewport shows,
+// scrolled to the deadline.
 static void BM_CalendarRefreshAndPaint (benchmark::State& state)
 {
     const auto project = calendarProject (static_cast<CalendarLength> (state.range (0)), static_cast<int> (state.range (1)));
     const auto before = residentMegabytes();
     CalendarFrame frame (project);
+    scrollToEnd (*frame.calendar);
 
     for (auto _ : state)
     {
@@ -145,16 +173,23 @@ static void BM_CalendarRefreshAndPaint (benchmark::State& state)
     state.counters["calendarMB"] = residentMegabytes() - before;
 }
 
-// One accepted drag step of a block: the in-place write, the rebuilt model and the repaint.
+// One accepted drag step of a block in the range's last fortnight: the in-place write, the rebuilt
+// model and the repaint.
 static void BM_CalendarDragStep (benchmark::State& state)
 {
     const auto project = calendarProject (static_cast<CalendarLength> (state.range (0)), static_cast<int> (state.range (1)));
     CalendarFrame frame (project);
-    auto& timeline = *timelineViewportOf (*frame.calendar).getViewedComponent();
+    scrollToEnd (*frame.calendar);
+    auto& viewport = timelineViewportOf (*frame.calendar);
+    auto& timeline = *viewport.getViewedComponent();
 
-    // Cue 0's block starts on day 0; press in its middle and move it one day and back, alternately.
+    // Press in the middle day of cue 0's last block and move it one day and back, alternately. At
+    // the grid's end the view's right edge is the deadline's.
     const auto width = frame.calendar->getDayWidth();
-    const juce::Point<float> press (width * 1.5f, 42.0f + 19.0f);
+    const auto daysAfterMiddle = frame.calendar->getLaidOutDayCount() - 1 - (lastBlockOffset (project) + 1);
+    const juce::Point<float> press (static_cast<float> (viewport.getViewArea().getRight())
+                                        - (static_cast<float> (daysAfterMiddle) + 0.5f) * width,
+                                    42.0f + 19.0f);
     timeline.mouseDown (mouseAt (timeline, press, press, false));
     int step = 0;
 
@@ -166,6 +201,7 @@ static void BM_CalendarDragStep (benchmark::State& state)
         benchmark::ClobberMemory();
     }
 
+    state.counters["blockMoved"] = frame.document.isDirty() ? 1 : 0;
     timeline.mouseUp (mouseAt (timeline, press, press, true));
 }
 
@@ -173,8 +209,8 @@ BENCHMARK (BM_CalendarRefreshAndPaint)
     ->ArgNames ({ "range", "cues" })
     ->Args ({ oneYear, 100 })
     ->Args ({ oneYear, 10000 })
-    ->Args ({ tenYears, 100 })
-    ->Args ({ tenYears, 10000 })
+    ->Args ({ hundredYears, 100 })
+    ->Args ({ hundredYears, 10000 })
     ->Args ({ wholeRange, 100 })
     ->Args ({ wholeRange, 10000 })
     ->Unit (benchmark::kMillisecond);
@@ -183,8 +219,8 @@ BENCHMARK (BM_CalendarDragStep)
     ->ArgNames ({ "range", "cues" })
     ->Args ({ oneYear, 100 })
     ->Args ({ oneYear, 10000 })
-    ->Args ({ tenYears, 100 })
-    ->Args ({ tenYears, 10000 })
+    ->Args ({ hundredYears, 100 })
+    ->Args ({ hundredYears, 10000 })
     ->Args ({ wholeRange, 100 })
     ->Args ({ wholeRange, 10000 })
     ->Unit (benchmark::kMillisecond);

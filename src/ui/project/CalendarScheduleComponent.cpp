@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <numeric>
@@ -392,12 +393,65 @@ private:
     CalendarScheduleComponent& owner;
 };
 
+namespace
+{
+    // Keeps the room and the show-when-needed rule of the viewport's own horizontal bar, which can
+    // only span the canvas' window of days; the day scroll bar, spanning the whole calendar, lies
+    // over it and takes every click.
+    class PlaceHolderScrollBar : public juce::ScrollBar
+    {
+    public:
+        PlaceHolderScrollBar() : juce::ScrollBar (false) { setInterceptsMouseClicks (false, false); }
+
+        void paint (juce::Graphics&) override {}
+    };
+
+    bool isUpDownKey (const juce::KeyPress& key)
+    {
+        return key == juce::KeyPress::upKey || key == juce::KeyPress::downKey || key == juce::KeyPress::pageUpKey
+               || key == juce::KeyPress::pageDownKey || key == juce::KeyPress::homeKey || key == juce::KeyPress::endKey;
+    }
+} // namespace
+
+// The horizontal scroll bar of the day grid: its range is the whole calendar in pixels, which a
+// double holds exactly, and moving it moves the canvas' window of days with the view.
+class CalendarScheduleComponent::DayScrollBar : public juce::ScrollBar, private juce::ScrollBar::Listener
+{
+public:
+    explicit DayScrollBar (CalendarScheduleComponent& ownerToUse) : juce::ScrollBar (false), owner (ownerToUse)
+    {
+        setAutoHide (false);
+        addListener (this);
+    }
+
+    ~DayScrollBar() override { removeListener (this); }
+
+private:
+    void scrollBarMoved (juce::ScrollBar*, double newRangeStart) override
+    {
+        owner.placeTimelineView (static_cast<std::int64_t> (std::llround (newRangeStart)));
+    }
+
+    CalendarScheduleComponent& owner;
+};
+
 class CalendarScheduleComponent::ScheduleViewport : public juce::Viewport
 {
 public:
     ScheduleViewport (CalendarScheduleComponent& ownerToUse, bool holdsTimelineCanvas)
         : juce::Viewport (juce::String()), owner (ownerToUse), holdsTimeline (holdsTimelineCanvas)
     {
+        // The base constructor made its bars before this class existed.
+        if (holdsTimeline)
+            recreateScrollbars();
+    }
+
+    void resized() override
+    {
+        juce::Viewport::resized();
+
+        if (holdsTimeline)
+            owner.updateDayScrollBar();
     }
 
     void visibleAreaChanged (const juce::Rectangle<int>& area) override
@@ -406,19 +460,42 @@ public:
         owner.syncVerticalScrollFrom (*this);
 
         if (holdsTimeline)
+        {
+            owner.followTimelineView();
             owner.updateVisibleRangeLabel();
+        }
     }
 
     // Reached when no listener took the key first; the drag guard covers the listener road.
     bool keyPressed (const juce::KeyPress& key) override
     {
         if (holdsTimeline)
+        {
             owner.handleKeyDuringDrag (key);
+
+            // The keys the viewport would give its own horizontal bar move through the whole calendar.
+            const auto& bar = owner.dayScrollBar;
+            const auto leftRight = key == juce::KeyPress::leftKey || key == juce::KeyPress::rightKey;
+
+            if (bar != nullptr && bar->isVisible()
+                && (leftRight || (isUpDownKey (key) && ! getVerticalScrollBar().isVisible())))
+                return bar->keyPressed (key);
+        }
 
         return juce::Viewport::keyPressed (key);
     }
 
     bool isTimelineViewport() const { return holdsTimeline; }
+
+protected:
+    // The viewport owns what this returns.
+    juce::ScrollBar* createScrollBarComponent (bool isVertical) override
+    {
+        if (holdsTimeline && ! isVertical)
+            return new PlaceHolderScrollBar();
+
+        return juce::Viewport::createScrollBarComponent (isVertical);
+    }
 
 private:
     CalendarScheduleComponent& owner;
@@ -447,6 +524,7 @@ CalendarScheduleComponent::CalendarScheduleComponent (TimelineDocument& document
     timelineCanvas = std::make_unique<TimelineCanvas> (*this);
     cueLabelViewport = std::make_unique<ScheduleViewport> (*this, false);
     timelineViewport = std::make_unique<ScheduleViewport> (*this, true);
+    dayScrollBar = std::make_unique<DayScrollBar> (*this);
 
     setOpaque (false);
 
@@ -484,13 +562,15 @@ CalendarScheduleComponent::CalendarScheduleComponent (TimelineDocument& document
     timelineViewport->setScrollBarsShown (true, true, true, true);
     timelineViewport->setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::nonHover);
     timelineViewport->setSingleStepSizes (24, 38);
+    dayScrollBar->setSingleStepSize (24.0);
 
-    for (auto* bar : { &timelineViewport->getHorizontalScrollBar(), &timelineViewport->getVerticalScrollBar() })
+    for (auto* bar : { static_cast<juce::ScrollBar*> (dayScrollBar.get()), &timelineViewport->getVerticalScrollBar() })
     {
         bar->setColour (juce::ScrollBar::thumbColourId, projectBlueStrong);
         bar->setColour (juce::ScrollBar::trackColourId, projectBlueDeep);
     }
 
+    timelineViewport->addChildComponent (*dayScrollBar);
     addAndMakeVisible (*timelineViewport);
 
     refresh();
@@ -498,6 +578,7 @@ CalendarScheduleComponent::CalendarScheduleComponent (TimelineDocument& document
 
 CalendarScheduleComponent::~CalendarScheduleComponent()
 {
+    placingTimelineView = true;  // the viewports' last notifications move no window
     onCueBlockSelected = nullptr;
     onOpenInCalculator = nullptr;
     onVisibleRangeChanged = nullptr;
@@ -551,7 +632,7 @@ void CalendarScheduleComponent::rebuildRenderModel()
     {
         projectStartDay = dayNumberOf (calendar.getStartDate());
         const auto days = dayNumberOf (calendar.getDeadline()) - projectStartDay + 1;
-        projectDayCount = static_cast<int> (std::min<std::int64_t> (days, maxLaidOutDays));
+        projectDayCount = static_cast<int> (std::min<std::int64_t> (days, maxDayCount));
     }
 
     const auto cueIdsChanged = updateCueLookups (cues);
@@ -766,18 +847,141 @@ void CalendarScheduleComponent::updateCanvasSize()
     if (cueLabelCanvas == nullptr || timelineCanvas == nullptr || cueLabelViewport == nullptr || timelineViewport == nullptr)
         return;
 
-    auto gridWidth = timelineViewport->getWidth();
+    // After a zoom the old view position is read in the new day width: the first day stays.
+    const auto viewX = getTimelineViewX();
+    const auto w = getDayWidthInPixels();
+    const auto viewportWidth = timelineViewport->getWidth();
 
-    if (projectDayCount > 0)
-        gridWidth = juce::jmax (gridWidth, static_cast<int> (static_cast<float> (projectDayCount) * getDayWidth()));
+    // The canvas is the whole calendar when that is short enough, else a window of it that
+    // follows the view (placeTimelineView), so its width has the meaning it had for a short one.
+    const auto windowWidth = juce::jmax (maxWindowWidth, 4 * viewportWidth);
+    windowDayCount = juce::jmin (projectDayCount, juce::jmax (1, windowWidth / w));
+    windowFirstDay = juce::jlimit (0, projectDayCount - windowDayCount, windowFirstDay);
 
-    const auto contentHeight = getContentHeight();
-    cueLabelCanvas->setSize (cueColumnWidth, contentHeight);
-    timelineCanvas->setSize (juce::jmax (1, gridWidth), contentHeight);
+    auto gridWidth = viewportWidth;
+
+    if (windowDayCount > 0)
+        gridWidth = juce::jmax (gridWidth, windowDayCount * w);
+
+    {
+        const juce::ScopedValueSetter<bool> guard (placingTimelineView, true);
+        const auto contentHeight = getContentHeight();
+        cueLabelCanvas->setSize (cueColumnWidth, contentHeight);
+        timelineCanvas->setSize (juce::jmax (1, gridWidth), contentHeight);
+    }
+
+    placeTimelineView (viewX);
+}
+
+int CalendarScheduleComponent::getDayWidthInPixels() const
+{
+    return static_cast<int> (getDayWidth());  // every zoom's day is whole pixels wide
+}
+
+// The width the day grid would have as one canvas: every day, and at least the viewport.
+std::int64_t CalendarScheduleComponent::getGridWidth() const
+{
+    const auto viewportWidth = timelineViewport != nullptr ? timelineViewport->getWidth() : 0;
+    return std::max<std::int64_t> (viewportWidth, static_cast<std::int64_t> (projectDayCount) * getDayWidthInPixels());
+}
+
+// The horizontal scroll position over the whole calendar, in pixels from its start date.
+std::int64_t CalendarScheduleComponent::getTimelineViewX() const
+{
+    const auto inWindow = timelineViewport != nullptr ? timelineViewport->getViewPositionX() : 0;
+    return static_cast<std::int64_t> (windowFirstDay) * getDayWidthInPixels() + inWindow;
+}
+
+// The window keeps its place while the view stays clear of its inner edges, so that small scrolls
+// only move the viewport; otherwise it is centred on the view.
+int CalendarScheduleComponent::chooseWindowFirstDay (std::int64_t viewX, int viewWidth) const
+{
+    if (windowDayCount >= projectDayCount)
+        return 0;
+
+    const std::int64_t w = getDayWidthInPixels();
+    const auto windowWidth = windowDayCount * w;
+    const auto margin = std::max<std::int64_t> (0, (windowWidth - viewWidth) / 4);
+    const auto lastFirstDay = projectDayCount - windowDayCount;
+    const auto left = viewX - windowFirstDay * w;
+    const auto leftClear = left >= (windowFirstDay == 0 ? 0 : margin);
+    const auto rightClear = left + viewWidth <= windowWidth - (windowFirstDay == lastFirstDay ? 0 : margin);
+
+    if (leftClear && rightClear)
+        return windowFirstDay;
+
+    const auto centred = (viewX + viewWidth / 2) / w - windowDayCount / 2;
+    return static_cast<int> (juce::jlimit<std::int64_t> (0, lastFirstDay, centred));
+}
+
+// Scrolls the day grid to a position over the whole calendar, moving the window when the view
+// would come near its inner edges; the vertical position is re-clamped as every layout does.
+void CalendarScheduleComponent::placeTimelineView (std::int64_t viewX)
+{
+    if (timelineViewport == nullptr || timelineCanvas == nullptr || cueLabelViewport == nullptr)
+        return;
+
+    const juce::ScopedValueSetter<bool> guard (placingTimelineView, true);
+    const std::int64_t w = getDayWidthInPixels();
+    const auto viewWidth = timelineViewport->getViewWidth();
+    const auto x = juce::jlimit<std::int64_t> (0, std::max<std::int64_t> (0, getGridWidth() - viewWidth), viewX);
+    const auto firstDay = chooseWindowFirstDay (x, viewWidth);
+    const auto windowMoved = firstDay != windowFirstDay;
+    windowFirstDay = firstDay;
 
     const auto y = clampSharedVerticalScrollY (timelineViewport->getViewPositionY());
     cueLabelViewport->setViewPosition (0, y);
-    timelineViewport->setViewPosition (timelineViewport->getViewPositionX(), y);
+    timelineViewport->setViewPosition (static_cast<int> (x - firstDay * w), y);
+    updateDayScrollBar();
+
+    // The canvas may not have moved although it shows other days now.
+    if (windowMoved)
+    {
+        timelineCanvas->repaint();
+        updateVisibleRangeLabel();
+    }
+}
+
+// The viewport scrolled by itself (wheel, keys, a drag to scroll, a test): the window follows.
+void CalendarScheduleComponent::followTimelineView()
+{
+    if (placingTimelineView || timelineViewport == nullptr)
+        return;
+
+    const auto x = getTimelineViewX();
+
+    if (chooseWindowFirstDay (x, timelineViewport->getViewWidth()) != windowFirstDay)
+        placeTimelineView (x);
+    else
+        updateDayScrollBar();
+}
+
+void CalendarScheduleComponent::updateDayScrollBar()
+{
+    if (dayScrollBar == nullptr || timelineViewport == nullptr)
+        return;
+
+    const auto& placeHolder = timelineViewport->getHorizontalScrollBar();
+    dayScrollBar->setBounds (placeHolder.getBounds());
+    dayScrollBar->setRangeLimits (0.0, static_cast<double> (getGridWidth()), juce::dontSendNotification);
+    dayScrollBar->setCurrentRange (static_cast<double> (getTimelineViewX()),
+                                   static_cast<double> (timelineViewport->getViewWidth()), juce::dontSendNotification);
+    dayScrollBar->setVisible (placeHolder.isVisible());
+}
+
+// Columns startDay .. endDay of the calendar on the canvas. Only the part next to the window is
+// laid out, so a long block keeps small coordinates; its cut ends lie a day beyond the canvas,
+// where no press can reach their resize zones.
+juce::Rectangle<float> CalendarScheduleComponent::getDaySpanBounds (std::int64_t startDay, std::int64_t endDay, float top) const
+{
+    const std::int64_t w = getDayWidthInPixels();
+    const auto first = std::max<std::int64_t> (startDay, windowFirstDay - 1) - windowFirstDay;
+    const auto last = std::min<std::int64_t> (endDay, static_cast<std::int64_t> (windowFirstDay) + windowDayCount) - windowFirstDay;
+
+    if (last < first)
+        return {};
+
+    return { static_cast<float> (first * w) + 3.0f, top + 4.0f, static_cast<float> ((last - first + 1) * w) - 6.0f, 30.0f };
 }
 
 int CalendarScheduleComponent::getContentHeight() const
@@ -828,10 +1032,13 @@ void CalendarScheduleComponent::updateVisibleRangeLabel()
 
     if (projectDayCount > 0 && timelineViewport != nullptr)
     {
-        const auto area = timelineViewport->getViewArea();
-        const auto width = getDayWidth();
-        const auto first = clampIndex (static_cast<int> (static_cast<float> (area.getX()) / width), projectDayCount);
-        const auto last = clampIndex (static_cast<int> (static_cast<float> (area.getRight()) / width), projectDayCount);
+        const auto x = getTimelineViewX();
+        const std::int64_t width = getDayWidthInPixels();
+        const auto indexAt = [this] (std::int64_t day) {
+            return clampIndex (static_cast<int> (std::min<std::int64_t> (day, projectDayCount)), projectDayCount);
+        };
+        const auto first = indexAt (x / width);
+        const auto last = indexAt ((x + timelineViewport->getViewWidth()) / width);
 
         if (first >= 0 && last >= 0)
             text = formatRangeLabel (getProjectDate (first), getProjectDate (last));
@@ -849,9 +1056,7 @@ void CalendarScheduleComponent::setZoomLevel (ZoomLevel level)
     if (level == zoomLevel)
         return;
 
-    const auto oldWidth = getDayWidth();
-    const auto x0 = timelineViewport != nullptr ? timelineViewport->getViewPositionX() : 0;
-    const auto leftDay = oldWidth > 0.0f ? static_cast<int> (static_cast<float> (x0) / oldWidth) : 0;
+    const auto leftDay = getTimelineViewX() / getDayWidthInPixels();
 
     zoomLevel = level;
     styleZoomButton (dayButton, level == ZoomLevel::day);
@@ -859,9 +1064,7 @@ void CalendarScheduleComponent::setZoomLevel (ZoomLevel level)
     styleZoomButton (monthButton, level == ZoomLevel::month);
     updateCanvasSize();
 
-    if (timelineViewport != nullptr)
-        timelineViewport->setViewPosition (static_cast<int> (static_cast<float> (leftDay) * getDayWidth()),
-                                           timelineViewport->getViewPositionY());
+    placeTimelineView (leftDay * getDayWidthInPixels());
 
     updateVisibleRangeLabel();
 
@@ -987,9 +1190,12 @@ int CalendarScheduleComponent::getDayIndexOf (LocalDate date) const
     return index >= 0 && index < projectDayCount ? static_cast<int> (index) : -1;
 }
 
+// Counted from the canvas' first day; floor, so that a point left of the canvas is a day before it.
 int CalendarScheduleComponent::getDayUnderX (float x) const
 {
-    return static_cast<int> (x / getDayWidth());
+    // Far beyond any screen, and small enough that the sum cannot overflow.
+    constexpr float limit = 16777216.0f;
+    return windowFirstDay + static_cast<int> (juce::jlimit (-limit, limit, std::floor (x / getDayWidth())));
 }
 
 const Cue* CalendarScheduleComponent::getCueForDisplayRow (int row) const
@@ -1098,10 +1304,7 @@ juce::Rectangle<float> CalendarScheduleComponent::getCueBlockBounds (const Cue& 
     if (row < 0 || start < 0 || end < start || start >= projectDayCount)
         return {};
 
-    const auto width = getDayWidth();
-    const auto lastDay = juce::jmin (end, projectDayCount - 1);
-    return { static_cast<float> (start) * width + 3.0f, static_cast<float> (row * rowHeight + 46),
-             static_cast<float> (lastDay - start + 1) * width - 6.0f, 30.0f };
+    return getDaySpanBounds (start, juce::jmin (end, projectDayCount - 1), static_cast<float> (row * rowHeight + headerHeight));
 }
 
 juce::String CalendarScheduleComponent::formatRangeLabel (LocalDate first, LocalDate last)
@@ -1240,16 +1443,19 @@ void CalendarScheduleComponent::paintTimeline (juce::Graphics& g, const juce::Co
         return;
     }
 
+    // Columns are days of the calendar; x is measured from the canvas' first day.
     const auto clip = g.getClipBounds();
-    const auto firstColumn = juce::jlimit (0, n - 1, static_cast<int> (static_cast<float> (clip.getX()) / w));
-    const auto lastColumn = juce::jlimit (0, n - 1, static_cast<int> (static_cast<float> (clip.getRight()) / w));
+    const auto lastWindowColumn = windowDayCount - 1;
+    const auto firstColumn = windowFirstDay + juce::jlimit (0, lastWindowColumn, static_cast<int> (static_cast<float> (clip.getX()) / w));
+    const auto lastColumn = windowFirstDay + juce::jlimit (0, lastWindowColumn, static_cast<int> (static_cast<float> (clip.getRight()) / w));
+    const auto columnX = [this, w] (int day) { return static_cast<float> (day - windowFirstDay) * w; };
     const auto vline = [&g] (float x, float top, float bottom) { g.fillRect (juce::Rectangle<float> (x, top, 1.0f, bottom - top)); };
 
     // Day columns of the body.
     for (int i = firstColumn; i <= lastColumn; ++i)
     {
         const auto d = getProjectDate (i);
-        const auto x = static_cast<float> (i) * w;
+        const auto x = columnX (i);
         const auto monthChange = i == 0 || getProjectDate (i - 1).month != d.month;
         const auto nonWorking = calendar.isNonWorkingDay (d);
 
@@ -1329,9 +1535,7 @@ void CalendarScheduleComponent::paintTimeline (juce::Graphics& g, const juce::Co
             if (start < 0 || end < start || end < clipLeftDay || start > clipRightDay)
                 continue;
 
-            const auto lastDay = static_cast<int> (std::min<std::int64_t> (end, n - 1));
-            const auto bounds = juce::Rectangle<float> (static_cast<float> (start) * w + 3.0f, top + 4.0f,
-                                                        static_cast<float> (lastDay - start + 1) * w - 6.0f, 30.0f);
+            const auto bounds = getDaySpanBounds (start, std::min<std::int64_t> (end, n - 1), top);
             const auto f = j == 0 ? 1.0f : 0.58f;
 
             theme::drawPanel (g, bounds, base.brighter (0.08f).withAlpha (0.92f * f), base.darker (0.2f).withAlpha (0.88f * f),
@@ -1348,8 +1552,9 @@ void CalendarScheduleComponent::paintTimeline (juce::Graphics& g, const juce::Co
     // The date header stays at the top of the visible area while rows scroll under it.
     const auto v = static_cast<float> (getTimelineViewPositionY());
     const auto header = juce::Rectangle<float> (0.0f, v, W, 42.0f);
-    const auto todayIndex = getDayIndexOf (todayLocalDate());
-    const auto todayX = static_cast<float> (todayIndex) * w + w / 2.0f;
+    const auto todayDay = getDayIndexOf (todayLocalDate());
+    const auto todayIndex = todayDay >= windowFirstDay && todayDay < windowFirstDay + windowDayCount ? todayDay : -1;
+    const auto todayX = columnX (todayIndex) + w / 2.0f;
 
     if (todayIndex >= 0)
     {
@@ -1366,7 +1571,7 @@ void CalendarScheduleComponent::paintTimeline (juce::Graphics& g, const juce::Co
     for (int k = juce::jmax (0, firstColumn - 4); k <= lastColumn; ++k)
     {
         const auto d = getProjectDate (k);
-        const auto cell = juce::Rectangle<float> (static_cast<float> (k) * w, v, w, 42.0f);
+        const auto cell = juce::Rectangle<float> (columnX (k), v, w, 42.0f);
         const auto monthChange = k == 0 || getProjectDate (k - 1).month != d.month;
         const auto nonWorking = calendar.isNonWorkingDay (d);
 

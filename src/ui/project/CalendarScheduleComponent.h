@@ -90,14 +90,19 @@ public:
     static constexpr int cueColumnWidth = 270;
     static constexpr int dateHeaderHeight = 42;
     static constexpr int headerRowHeight = 24;
-    // A hostile file may span years 1 to 9999; a century of columns keeps the canvas below 2^22 px,
-    // where float coordinates still hold quarter pixels.
-    static constexpr int maxLaidOutDays = 36525;
+    // The day grid is laid out through a window of whole days, at most this many pixels wide, that
+    // follows the view. Float coordinates on the canvas then stay exact to 1/128 px whatever the
+    // calendar's length: a calendar from year 1 to 9999 is 277 million pixels wide at Day zoom.
+    static constexpr int maxWindowWidth = 1 << 16;
+    // Longer calendars than this (over two million years) are cut, so day indices stay ints.
+    static constexpr int maxDayCount = 1 << 30;
 
     float getDayWidth() const;
     int getRowHeight() const { return 38; }
     int getContentHeight() const;
     int getLaidOutDayCount() const { return projectDayCount; }
+    // The day of the canvas' first column, counted from the calendar's start date.
+    int getWindowFirstDay() const { return windowFirstDay; }
     juce::Rectangle<float> getCueBlockBounds (const Cue& cue, const ScheduleAssignment& block) const;
 
     // The cue menu and the edits it starts.
@@ -131,6 +136,7 @@ private:
     class TimelineCanvas;
     class ScheduleViewport;
     class DragKeyGuard;
+    class DayScrollBar;
 
     // A drawn block: its copy, and where it stands in the project's block list.
     struct RenderedBlock
@@ -145,6 +151,15 @@ private:
     void updateVisibleRangeLabel();
     void setZoomLevel (ZoomLevel level);
     static void styleZoomButton (juce::TextButton& button, bool active);
+
+    int getDayWidthInPixels() const;
+    std::int64_t getGridWidth() const;
+    std::int64_t getTimelineViewX() const;
+    int chooseWindowFirstDay (std::int64_t viewX, int viewWidth) const;
+    void placeTimelineView (std::int64_t viewX);
+    void followTimelineView();
+    void updateDayScrollBar();
+    juce::Rectangle<float> getDaySpanBounds (std::int64_t startDay, std::int64_t endDay, float top) const;
 
     int clampSharedVerticalScrollY (int y) const;
     void syncVerticalScrollFrom (ScheduleViewport& source);
@@ -202,8 +217,13 @@ private:
     ScheduleEngine scheduleEngine;
 
     // Render model: rebuilt whole by refresh() and by each drag step, never patched.
-    std::int64_t projectStartDay = 0;  // day number of the first column
-    int projectDayCount = 0;   // laid-out columns, at most maxLaidOutDays
+    std::int64_t projectStartDay = 0;  // day number of the calendar's start date
+    int projectDayCount = 0;           // days from the start date to the deadline
+    // The canvas shows days windowFirstDay .. windowFirstDay + windowDayCount - 1; the horizontal
+    // scroll position is that first day plus the timeline viewport's own view position.
+    int windowFirstDay = 0;
+    int windowDayCount = 0;
+    bool placingTimelineView = false;
     std::vector<RenderedBlock> renderedAssignments;
     std::vector<std::vector<int>> renderedBlocksByCue;  // per project cue, indexes into renderedAssignments
     std::unordered_map<std::string, std::size_t> cueIndexById;  // the first cue of each id
@@ -283,6 +303,7 @@ private:
     std::unique_ptr<TimelineCanvas> timelineCanvas;
     std::unique_ptr<ScheduleViewport> cueLabelViewport;
     std::unique_ptr<ScheduleViewport> timelineViewport;
+    std::unique_ptr<DayScrollBar> dayScrollBar;  // the whole calendar's horizontal scroll bar
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CalendarScheduleComponent)
 };

@@ -391,38 +391,43 @@ TEST (CalendarDrag, ADragWhoseBlockWasReplacedUnderItEndsWithoutWriting)
     EXPECT_EQ (harness->scheduleChanges, 0);
 }
 
-TEST (CalendarDrag, HostileCalendarIsLaidOutPaintedAndDraggedWithinACentury)
+TEST (CalendarDrag, HostileCalendarIsLaidOutWholePaintedAndDragged)
 {
     auto project = makeProject ({ makeCue ("a", "1", "Alpha") },
                                 { block ("a", date (1, 1, 6), date (1, 1, 8)), block ("a", date (9999, 12, 1), date (9999, 12, 2)) },
                                 { date (1, 1, 12), date (1, 1, 13) }, date (1, 1, 1), date (9999, 12, 31));
     CalendarHarness harness (project);
+    constexpr int everyDay = 3652059;
 
-    EXPECT_EQ (harness.calendar->getLaidOutDayCount(), CalendarScheduleComponent::maxLaidOutDays);
-    EXPECT_EQ (harness.timeline().getWidth(), CalendarScheduleComponent::maxLaidOutDays * 48);
+    EXPECT_EQ (harness.calendar->getLaidOutDayCount(), everyDay);
+    EXPECT_LE (harness.timeline().getWidth(), CalendarScheduleComponent::maxWindowWidth);
     EXPECT_TRUE (harness.calendar->getVisibleRangeText().startsWith ("01-01-0001 - "));
 
-    harness.timelineViewport().setViewPosition (harness.timeline().getWidth(), 0);
-    EXPECT_TRUE (harness.calendar->getVisibleRangeText().endsWith (" - 01-01-0101")) << harness.calendar->getVisibleRangeText();
+    harness.scrollDaysTo (1.0e12);
+    EXPECT_TRUE (harness.calendar->getVisibleRangeText().endsWith (" - 31-12-9999")) << harness.calendar->getVisibleRangeText();
     const auto image = harness.paintTimeline();
     EXPECT_EQ (image.getWidth(), harness.timelineViewport().getViewWidth());
 
-    // Header dates select only laid-out days, whatever the range.
-    harness.timelineViewport().setViewPosition (0, 0);
+    // Header dates select from the first day to the last, whatever the range.
+    harness.scrollDaysTo (0.0);
     harness.press (harness.timeline(), { 5.0f, 10.0f });
-    harness.timelineViewport().setViewPosition (harness.timeline().getWidth(), 0);
-    const auto lastX = static_cast<float> (harness.timeline().getWidth() - 5);
+    harness.scrollDaysTo (1.0e12);
+    const auto lastX = static_cast<float> (harness.timelineViewport().getViewArea().getRight() - 5);
     harness.press (harness.timeline(), { lastX, 10.0f },
                    juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier));
-    EXPECT_EQ (harness.calendar->getSelectedDates().size(), static_cast<std::size_t> (CalendarScheduleComponent::maxLaidOutDays));
+    const auto selected = harness.calendar->getSelectedDates();
+    ASSERT_EQ (selected.size(), static_cast<std::size_t> (everyDay));
+    EXPECT_EQ (selected.front(), date (1, 1, 1));
+    EXPECT_EQ (selected.back(), date (9999, 12, 31));
 
-    // A move onto non-working days lands beside them, as in any calendar; the block in 9999 lies
-    // beyond the laid-out days and keeps its dates through the commit.
-    harness.timelineViewport().setViewPosition (0, 0);
+    // A move onto non-working days lands beside them, as in any calendar; the block in 9999 keeps
+    // its dates through the commit.
+    harness.scrollDaysTo (0.0);
     harness.press (harness.timeline(), dayPoint (6));
     harness.dragTo (dayPoint (12));
     harness.release (dayPoint (12));
-    EXPECT_EQ (datesOf (harness.blocks(), "a").front(), std::make_pair (date (1, 1, 14), date (1, 1, 16)));
+    EXPECT_EQ (datesOf (harness.blocks(), "a"),
+               (Dates { { date (1, 1, 14), date (1, 1, 16) }, { date (9999, 12, 1), date (9999, 12, 2) } }));
     EXPECT_EQ (harness.undoName(), "Move Schedule Block");
 }
 

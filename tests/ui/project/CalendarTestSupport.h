@@ -86,6 +86,28 @@ struct CalendarHarness
     juce::Component& cueColumn() const { return *cueViewport().getViewedComponent(); }
     juce::Component& timeline() const { return *timelineViewport().getViewedComponent(); }
 
+    // The day grid's horizontal scroll bar, which spans the whole calendar. The viewport's own
+    // horizontal bar under it spans only the canvas.
+    juce::ScrollBar* dayScrollBar() const
+    {
+        auto& viewport = timelineViewport();
+
+        for (auto* child : viewport.getChildren())
+            if (auto* bar = dynamic_cast<juce::ScrollBar*> (child))
+                if (! bar->isVertical() && bar != &viewport.getHorizontalScrollBar())
+                    return bar;
+
+        return nullptr;
+    }
+
+    // Where a drag of that bar's thumb would leave it: pixels from the calendar's start date.
+    void scrollDaysTo (double x)
+    {
+        auto* bar = dayScrollBar();
+        ASSERT_NE (bar, nullptr);
+        bar->setCurrentRangeStart (x, juce::sendNotificationSync);
+    }
+
     static juce::MouseEvent event (juce::Component& target, juce::Point<float> position, juce::Point<float> pressPosition,
                                    juce::ModifierKeys mods, bool dragged)
     {
