@@ -244,10 +244,6 @@ std::string worksheetXml (const XlsxWorksheet& sheet)
 namespace
 {
 
-// Chosen by measurement on the 1,000-cue worksheet (worksheetDeflateLevel in bench/CueSheetBench.cpp):
-// the lowest libdeflate level whose output is no larger than zlib's at its default level 6.
-constexpr int deflateLevel = 6;
-
 constexpr std::uint32_t localHeaderSignature = 0x04034b50;
 constexpr std::uint32_t centralHeaderSignature = 0x02014b50;
 constexpr std::uint32_t endOfDirectorySignature = 0x06054b50;
@@ -306,6 +302,11 @@ void appendEntryFields (std::string& out, DosTime stamp, std::uint32_t crc, std:
 
 #ifdef QUORVEL_HAVE_LIBDEFLATE
 
+// Chosen by measurement on the 1,000-cue worksheet (worksheetDeflateLevel in bench/CueSheetBench.cpp):
+// level 1 deflates it two to four times as fast as level 6 for under a fifth more bytes (73 KB
+// against 62 KB of 1.2 MB; zlib's level 6 gave 66 KB), and deflate was the export's largest cost.
+constexpr int deflateLevel = 1;
+
 class XlsxPackage::Deflater
 {
 public:
@@ -348,7 +349,10 @@ private:
 
 #else
 
-// Without libdeflate at configure time: zlib, through JUCE for the deflate stream.
+// Without libdeflate at configure time: zlib, through JUCE for the deflate stream, at zlib's default
+// level; its level 1 costs more size for less time saved.
+constexpr int deflateLevel = 6;
+
 class XlsxPackage::Deflater
 {
 public:
