@@ -4,8 +4,14 @@
 #include "export/ProjectCueSheetXlsxExporter.h"
 #include "project/ProjectStressTestGenerator.h"
 
+#ifdef QUORVEL_HAVE_LIBDEFLATE
+ #include <libdeflate.h>
+#endif
+
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -69,13 +75,19 @@ void cueList (benchmark::State& state)
             state.SkipWithError (result.message.c_str());
 }
 
-void cueSheet (benchmark::State& state)
+quorvel::ProjectReportDetails benchDetails()
 {
-    const auto project = benchProject (state.range (0));
     quorvel::ProjectReportDetails details;
     details.publisher = "Harbour Music Ltd";
     details.proSociety = "PRS";
     details.ipiCaeNumber = "00123456789";
+    return details;
+}
+
+void cueSheet (benchmark::State& state)
+{
+    const auto project = benchProject (state.range (0));
+    const auto details = benchDetails();
     const auto target = juce::File::getSpecialLocation (juce::File::tempDirectory)
                             .getChildFile ("quorvel-bench-cue-sheet-" + juce::String (state.range (0)) + ".xlsx");
 
@@ -86,7 +98,68 @@ void cueSheet (benchmark::State& state)
     // Left in place so that bench/openpyxl_cue_sheet.py can time openpyxl writing the same cells.
 }
 
+#ifdef QUORVEL_HAVE_LIBDEFLATE
+
+// The 1,000-cue worksheet as the exporter writes it.
+std::string cueSheetWorksheetXml()
+{
+    const juce::TemporaryFile target (".xlsx");
+    quorvel::ProjectCueSheetXlsxExporter().writeCueSheet (makeScheduledProject (1000), benchDetails(), target.getFile());
+    juce::ZipFile zip (target.getFile());
+    const std::unique_ptr<juce::InputStream> sheet (zip.createStreamForEntry (5));
+    juce::MemoryBlock bytes;
+
+    if (sheet != nullptr)
+        sheet->readIntoMemoryBlock (bytes);
+
+    return bytes.toString().toStdString();
+}
+
+// Time and size of every libdeflate level on that worksheet, to choose the package's level by.
+void worksheetDeflateLevel (benchmark::State& state)
+{
+    const auto xml = cueSheetWorksheetXml();
+    auto* const compressor = libdeflate_alloc_compressor (static_cast<int> (state.range (0)));
+    std::vector<char> deflated (libdeflate_deflate_compress_bound (compressor, xml.size()));
+    size_t size = 0;
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (size = libdeflate_deflate_compress (compressor, xml.data(), xml.size(),
+                                                                      deflated.data(), deflated.size()));
+
+    libdeflate_free_compressor (compressor);
+    state.counters["bytes"] = static_cast<double> (size);
+    state.counters["textBytes"] = static_cast<double> (xml.size());
+}
+
+// The same worksheet through zlib at its default level 6, as JUCE's zip writer deflated it.
+void worksheetDeflateZlib (benchmark::State& state)
+{
+    const auto xml = cueSheetWorksheetXml();
+    size_t size = 0;
+
+    for (auto _ : state)
+    {
+        juce::MemoryOutputStream bytes;
+        {
+            juce::GZIPCompressorOutputStream compressor (bytes, static_cast<int> (state.range (0)),
+                                                         juce::GZIPCompressorOutputStream::windowBitsRaw);
+            compressor.write (xml.data(), xml.size());
+        }
+        size = bytes.getDataSize();
+    }
+
+    state.counters["bytes"] = static_cast<double> (size);
+}
+
+#endif
+
 } // namespace
+
+#ifdef QUORVEL_HAVE_LIBDEFLATE
+BENCHMARK (worksheetDeflateLevel)->DenseRange (1, 12)->Unit (benchmark::kMillisecond);
+BENCHMARK (worksheetDeflateZlib)->Arg (6)->Unit (benchmark::kMillisecond);
+#endif
 
 BENCHMARK (cueList)->Arg (0)->Arg (100)->Arg (1000)->Unit (benchmark::kMillisecond);
 BENCHMARK (cueSheet)->Arg (0)->Arg (100)->Arg (1000)->Unit (benchmark::kMillisecond);

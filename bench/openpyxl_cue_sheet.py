@@ -19,8 +19,10 @@ for sheet in source.worksheets:
 
 target = os.path.join(tempfile.gettempdir(), "quorvel-openpyxl-cue-sheet.xlsx")
 runs = []
+cpu_runs = []
 for _ in range(5):
     started = time.perf_counter()
+    cpu_started = time.process_time()
     workbook = openpyxl.Workbook()
     workbook.remove(workbook.active)
     for title, cells, widths, freeze, auto_filter in sheets:
@@ -33,6 +35,8 @@ for _ in range(5):
         sheet.auto_filter.ref = auto_filter
     workbook.save(target)
     runs.append((time.perf_counter() - started) * 1000.0)
+    cpu_runs.append((time.process_time() - cpu_started) * 1000.0)
 
 os.remove(target)
-print(f"openpyxl: {sum(len(s[1]) for s in sheets)} cells, best {min(runs):.1f} ms, median {sorted(runs)[2]:.1f} ms")
+print(f"openpyxl: {sum(len(s[1]) for s in sheets)} cells, best {min(runs):.1f} ms, median {sorted(runs)[2]:.1f} ms,"
+      f" CPU median {sorted(cpu_runs)[2]:.1f} ms")

@@ -2,9 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
-#include <deque>
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,22 +71,40 @@ struct XlsxWorksheet
 
 std::string worksheetXml (const XlsxWorksheet& sheet);
 
-// The parts of a workbook, written as one zip archive. Each part's text is kept until the archive
-// is written, so the largest part is not copied once more for its stream.
+// The parts of a workbook, written as one zip archive. Each part is deflated as it is added, so
+// only its compressed bytes are kept until the archive is written. The same parts and time give
+// the same bytes.
 class XlsxPackage
 {
 public:
-    // Every entry is stamped with this time.
+    // Every entry is stamped with this local time, to the even second as zip stores it.
     explicit XlsxPackage (juce::Time modified);
+    ~XlsxPackage();
 
-    void addPart (const juce::String& entryName, std::string text);
+    XlsxPackage (const XlsxPackage&) = delete;
+    XlsxPackage& operator= (const XlsxPackage&) = delete;
 
-    bool writeTo (juce::OutputStream& out);
+    void addPart (const juce::String& entryName, const std::string& text);
+
+    // False when a write fails or a part could not be compressed, or when the archive would
+    // need zip64 records (more than 65,535 parts or 4 GiB).
+    bool writeTo (juce::OutputStream& out) const;
 
 private:
+    struct Entry
+    {
+        std::string name;        // UTF-8
+        std::string deflated;
+        std::uint32_t crc = 0;
+        std::uint64_t size = 0;
+    };
+
+    class Deflater;
+
     juce::Time modified;
-    std::deque<std::string> partTexts;   // declared first: the builder's streams read from it until it goes
-    juce::ZipFile::Builder builder;
+    std::unique_ptr<Deflater> deflater;
+    std::vector<Entry> entries;
+    bool failed = false;
 };
 
 } // namespace quorvel

@@ -103,6 +103,7 @@ void expectWellFormedPackage (const juce::File& workbook)
     juce::String zipCheck;   // Python's zip reader checks every entry's CRC independently of JUCE
     EXPECT_EQ (runCommand ({ "/usr/bin/python3", "-m", "zipfile", "-t", workbook.getFullPathName() }, zipCheck), 0) << zipCheck;
     EXPECT_FALSE (zipCheck.contains ("corrupted")) << zipCheck;   // a bad CRC is reported with exit code 0
+    EXPECT_EQ (runCommand ({ "unzip", "-t", workbook.getFullPathName() }, zipCheck), 0) << zipCheck;
 
     const auto entries = readEntries (workbook);
     ASSERT_EQ (entries.size(), 10u);
@@ -138,6 +139,13 @@ TEST (ProjectCueSheetXlsxExporterTest, SmallProjectPartsMatchGoldenFile)
             parts << "=== " << entry.name << "\n" << juce::MemoryBlock (entry.text.data(), entry.text.size()) << "\n";
 
     expectMatchesGolden (parts.getMemoryBlock(), "export/cue-sheet-small-parts.txt");
+}
+
+TEST (ProjectCueSheetXlsxExporterTest, SameProjectAndMomentGiveTheSameFile)
+{
+    const auto first = writeWorkbook (smallProject(), smallDetails());
+    const auto second = writeWorkbook (smallProject(), smallDetails());
+    EXPECT_TRUE (fileBytes (first->file) == fileBytes (second->file));
 }
 
 TEST (ProjectCueSheetXlsxExporterTest, CorePropertiesCarryOneTimeStamp)
