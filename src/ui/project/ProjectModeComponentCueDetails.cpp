@@ -1,6 +1,7 @@
 #include "ui/project/ProjectModeComponent.h"
 
 #include "export/ExportText.h"
+#include "project/FreshCueId.h"
 #include "project/ProjectValueComparison.h"
 #include "ui/DesktopServices.h"
 #include "ui/project/SaturatingNumberText.h"
@@ -101,7 +102,7 @@ namespace
     // The calendar's duplicate and the shell cue draw their ids the same way.
     CueId makeUniqueProjectModeCueId (const Project& project)
     {
-        return CalendarScheduleComponent::makeUniqueCueId (project);
+        return makeFreshCueId (project);
     }
 
     int itemIndexOf (CueDifficulty difficulty)
