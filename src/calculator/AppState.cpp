@@ -5,6 +5,7 @@
 #include "core/EngineText.h"
 #include "core/FrameRateOption.h"
 #include "core/Timecode.h"
+#include "core/WholeNumberText.h"
 
 namespace quorvel
 {
@@ -231,7 +232,7 @@ void AppState::updateActiveCueMetadata (const juce::String& cueName, const juce:
         segment.cueNumber = cueNumber;
         segment.hasReelNumber = hasReel;
         if (hasReel)
-            segment.reelNumber = juce::jmax (1, reelText.getIntValue());
+            segment.reelNumber = juce::jmax (1, readWholeNumber (reelText).value);
     };
 
     if (applyToChain)

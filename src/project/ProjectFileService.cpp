@@ -1,6 +1,11 @@
 #include "project/ProjectFileService.h"
 
 #include "core/SafeFileWriter.h"
+#include "core/Utf8Text.h"
+
+#include <limits>
+#include <string>
+#include <string_view>
 
 namespace quorvel
 {
@@ -79,7 +84,23 @@ ProjectLoadResult ProjectFileService::loadProject (const juce::File& file) const
 ProjectLoadResult ProjectFileService::readProjectFile (const juce::File& file) const
 {
     ProjectLoadResult load;
-    const auto text = file.loadFileAsString();
+    juce::MemoryBlock bytes;
+    const auto readable = file.loadFileAsData (bytes) && bytes.getSize() <= static_cast<size_t> (std::numeric_limits<int>::max());
+    const auto data = withoutUtf8ByteOrderMark (
+        readable ? std::string_view (static_cast<const char*> (bytes.getData()), bytes.getSize()) : std::string_view());
+
+    // Refused rather than repaired: loading a guess and saving it would overwrite the user's file.
+    if (const auto invalid = findInvalidUtf8 (data))
+    {
+        const auto offset = *invalid + (bytes.getSize() - data.size());
+        load.result = ProjectDocumentResult::failure (
+            ProjectDocumentErrorCode::invalidProjectData, "Project file could not be loaded.",
+            { "Project file is not UTF-8 text: the byte at offset " + std::to_string (offset)
+              + " is not part of a character." });
+        return load;
+    }
+
+    const auto text = juce::String::fromUTF8 (data.data(), static_cast<int> (data.size()));
 
     if (text.isEmpty())
     {

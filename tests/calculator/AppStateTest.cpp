@@ -358,7 +358,8 @@ TEST (AppState, ReplaceSegmentsContinuesAfterTheLargestId)
 TEST (AppState, CueMetadataReachesTheWholeChainAndParsesTheReel)
 {
     struct Case { const char* reel; bool hasReel; int reelNumber; };
-    const Case cases[] = { { "0", true, 1 }, { "-3", true, 1 }, { "abc", true, 1 }, { "7", true, 7 }, { "", false, 4 } };
+    const Case cases[] = { { "0", true, 1 }, { "-3", true, 1 }, { "abc", true, 1 }, { "7", true, 7 }, { "", false, 4 },
+                           { "3000000000", true, 2147483647 }, { "99999999999", true, 2147483647 } };
 
     for (const auto& c : cases)
     {

@@ -78,7 +78,8 @@ TEST (ProjectFileService, LoadGivesACodeAndMessageForEveryKindOfBadFile)
         { "empty", "", Code::readFailed, {} },
         { "blanks", "  \n\t ", Code::invalidProjectData, { "JSON could not be parsed." } },
         { "truncated", validText().dropLastCharacters (1), Code::invalidProjectData, { "JSON could not be parsed." } },
-        { "not UTF-8 text", juce::String::fromUTF8 ("\xff\xfe\x80garbage"), Code::invalidProjectData, { "JSON could not be parsed." } },
+        { "not UTF-8 text", juce::String::fromUTF8 ("\xff\xfe\x80garbage"), Code::invalidProjectData,
+          { "Project file is not UTF-8 text: the byte at offset 0 is not part of a character." } },
         { "deep nesting", "{\"format\": " + juce::String::repeatedString ("[", 5000) + juce::String::repeatedString ("]", 5000) + "}",
           Code::invalidProjectData, { "JSON could not be parsed." } },
         { "array root", "[]", Code::invalidProjectData, { "Document root must be a JSON object before migration." } },
@@ -143,6 +144,78 @@ TEST (ProjectFileService, LoadGivesACodeAndMessageForEveryKindOfBadFile)
             << c.name;
         EXPECT_EQ (load.result.details, c.details.empty() ? Messages { file.getFullPathName().toStdString() } : c.details)
             << c.name;
+        file.deleteFile();
+    }
+}
+
+TEST (ProjectFileService, TextFromElsewhereIsReadExactlyOrRefusedWithTheFileLeftAsItIs)
+{
+    // The writer escapes every non-ASCII letter, so raw UTF-8 of another program is put in by hand.
+    auto project = makeValidProject (2);
+    auto info = project.getInfo();
+    info.projectName = "@name@";
+    project.setInfo (info);
+    auto cues = project.getCues();
+    cues[0].cueName = "@cue@";
+    cues[1].notes = "@notes@";
+    project.setCues (cues);
+    const auto pattern = ProjectSerializer().serializeToJson (project).toStdString();
+
+    const std::string name = "D\xc3\xa9j\xc3\xa0 Vu Caf\xc3\xa9";
+    const std::string cueName = "Sc\xc3\xa8ne \xc3\xa0 l'\xc3\xa9tage";
+
+    const auto fill = [&pattern] (const std::string& projectName, const std::string& cue, const std::string& notes)
+    {
+        auto text = pattern;
+        for (const auto& [key, value] : { std::pair { std::string ("@name@"), projectName },
+                                          std::pair { std::string ("@cue@"), cue },
+                                          std::pair { std::string ("@notes@"), notes } })
+            text.replace (text.find (key), key.size(), value);
+        return text;
+    };
+
+    // bad: the sequence a refusal points at, which stands nowhere else in the file; empty when the
+    // file loads.
+    struct Case { const char* what; std::string bytes; std::string bad; };
+    const Case cases[] = {
+        { "a bad byte in notes", fill (name, cueName, "take \xff two"), "\xff" },
+        { "a bad byte in a name", fill ("D\xc3\xa9j\xff", cueName, ""), "\xff" },
+        { "a lone continuation byte", fill (name, cueName, "a\x80z"), "\x80" },
+        { "an overlong slash", fill (name, cueName, "a\xc0\xafz"), "\xc0\xaf" },
+        { "an overlong three-byte form", fill (name, cueName, "a\xe0\x80\xafz"), "\xe0\x80\xaf" },
+        { "a UTF-16 surrogate", fill (name, cueName, "a\xed\xa0\x80z"), "\xed\xa0\x80" },
+        { "a code point above U+10FFFF", fill (name, cueName, "a\xf4\x90\x80\x80z"), "\xf4\x90" },
+        { "a sequence cut short by the end", fill (name, cueName, "") + "\xe2\x82", "\xe2\x82" },
+        { "a UTF-8 byte-order mark", "\xef\xbb\xbf" + fill (name, cueName, "\xf0\x9f\x8e\xbb"), "" },
+        { "no byte-order mark", fill (name, cueName, "\xf0\x9f\x8e\xbb"), "" },
+    };
+
+    const FileServiceScratch scratch;
+    const ProjectFileService service;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = scratch.file ("elsewhere.qvproj");
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+
+        const auto load = service.loadProject (file);
+
+        if (c.bad.empty())
+        {
+            ASSERT_TRUE (load.succeeded()) << joined (load.result.details);
+            EXPECT_EQ (load.project.getInfo().projectName, name);
+            EXPECT_EQ (load.project.getCues()[0].cueName, cueName);
+            EXPECT_EQ (load.project.getCues()[1].notes, "\xf0\x9f\x8e\xbb");
+            continue;
+        }
+
+        EXPECT_EQ (load.result.code, Code::invalidProjectData);
+        EXPECT_EQ (load.result.message, "Project file could not be loaded.");
+        EXPECT_EQ (load.result.details, Messages { "Project file is not UTF-8 text: the byte at offset "
+                                                   + std::to_string (c.bytes.find (c.bad)) + " is not part of a character." });
+        const auto kept = bytesOf (file);
+        EXPECT_EQ (std::string (static_cast<const char*> (kept.getData()), kept.getSize()), c.bytes);
         file.deleteFile();
     }
 }

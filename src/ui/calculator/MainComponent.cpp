@@ -521,14 +521,15 @@ void MainComponent::bindActions()
 
     copyResultButton.onClick = [this]
     {
-        commitFocusedInputField();
-        desktopServices().copyTextToClipboard (appState.buildClipboardSummary());
+        if (commitPendingEdit())
+            desktopServices().copyTextToClipboard (appState.buildClipboardSummary());
     };
     exportCsvButton.onClick = [this]
     {
-        commitFocusedInputField();
-        exportCsv();
+        if (commitPendingEdit())
+            exportCsv();
     };
+    segmentList.commitPendingEdit = [this] { return commitPendingEdit(); };
 }
 
 } // namespace quorvel

@@ -119,6 +119,13 @@ private:
     // typed value is never lost to, or written over, another change.
     void commitFocusedInputField();
 
+    // Every action that reads the calculator state or the project calls this first: the field
+    // being typed in, in either view, is committed exactly as Return or leaving it would. False
+    // when the project view refused the value or asked a question instead: the action stops.
+    bool commitPendingEdit();
+    // The screen takes the focus from a field it leaves, so that every shortcut is heard.
+    void takeFocusFromField (juce::TextEditor&);
+
     // The field being edited: from the moment it takes the focus until it is committed, it belongs
     // to the segment that was active then.
     void installFieldHandlers (InputFieldEditor&, bool commitsAgainOnFocusLoss);

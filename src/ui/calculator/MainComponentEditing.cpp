@@ -2,8 +2,11 @@
 
 #include "core/FrameRateOption.h"
 #include "core/Timecode.h"
+#include "core/WholeNumberText.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 // Typing into the input column and the steppers. A field writes every change into the segment at
 // once; Return or leaving the field commits it: the text is tidied, written once more and shown.
@@ -22,10 +25,10 @@ namespace
         return trimmed.isEmpty() ? 0.0 : trimmed.getDoubleValue();
     }
 
+    // Held at int's limits: a wrapped digit run would store a negative bar count or numerator.
     int readInteger (const juce::String& text)
     {
-        const auto trimmed = text.trim();
-        return trimmed.isEmpty() ? 0 : trimmed.getIntValue();
+        return readWholeNumber (text.trim()).value;
     }
 } // namespace
 
@@ -146,11 +149,22 @@ void MainComponent::finishFieldEdit (InputFieldEditor& editor)
 
 void MainComponent::leaveField (InputFieldEditor& editor)
 {
-    if (editor.hasKeyboardFocus (true))
-        editor.giveAwayKeyboardFocus();
+    takeFocusFromField (editor);
 
     // Without a window the focus never moved, so nothing reported the loss.
     finishFieldEdit (editor);
+}
+
+void MainComponent::takeFocusFromField (juce::TextEditor& editor)
+{
+    if (! editor.hasKeyboardFocus (true))
+        return;
+
+    // Given away, the focus would rest on no component, and no shortcut would be heard until a click.
+    if (isShowing())
+        grabKeyboardFocus();
+    else
+        editor.giveAwayKeyboardFocus();
 }
 
 void MainComponent::commitFocusedInputField()
@@ -162,13 +176,13 @@ void MainComponent::commitFocusedInputField()
     finishFieldEdit (editor);
 
     // A field that kept the focus would hide what the other road is about to write.
-    if (editor.hasKeyboardFocus (true))
-    {
-        if (isShowing())
-            grabKeyboardFocus();
-        else
-            editor.giveAwayKeyboardFocus();
-    }
+    takeFocusFromField (editor);
+}
+
+bool MainComponent::commitPendingEdit()
+{
+    commitFocusedInputField();
+    return projectView.commitPendingEdit();
 }
 
 const SegmentData& MainComponent::segmentInEdit() const
@@ -263,8 +277,9 @@ void MainComponent::nudgeBarsField (int delta)
     commitFocusedInputField();
 
     const auto text = barsEditor.getText().trim();
-    const auto base = text.isEmpty() ? appState.getActiveSegment().bars : text.getIntValue();
-    const auto bars = std::max (0, base + delta);
+    const auto base = text.isEmpty() ? appState.getActiveSegment().bars : readInteger (text);
+    const auto bars = static_cast<int> (std::clamp<std::int64_t> (static_cast<std::int64_t> (base) + delta, 0,
+                                                                  std::numeric_limits<int>::max()));
     appState.updateActiveSegment ([bars] (SegmentData& segment) { segment.bars = bars; });
 }
 

@@ -25,7 +25,9 @@ bool MainComponent::keyPressed (const juce::KeyPress& key)
 
     if (code == 's' || code == 'S')
     {
-        projectView.saveCurrentProject();
+        if (commitPendingEdit())
+            projectView.saveCurrentProject();
+
         return true;
     }
 
@@ -37,6 +39,9 @@ bool MainComponent::keyPressed (const juce::KeyPress& key)
 
     if (code == 'z' || code == 'Z')
     {
+        if (! commitPendingEdit())
+            return true;
+
         // The calculator has no undo of its own: both views undo the project.
         const auto changed = modifiers.isShiftDown() ? timelineDocument.redo() : timelineDocument.undo();
 
@@ -69,6 +74,10 @@ void MainComponent::addKeyListenerRecursively (juce::Component& component, juce:
 
 void MainComponent::requestApplicationClose (std::function<void()> onMayClose)
 {
+    // Committed first, so that the dirty flag that decides on the question counts what was typed.
+    if (! commitPendingEdit())
+        return;
+
     projectView.confirmApplicationClose (std::move (onMayClose), this);
 }
 

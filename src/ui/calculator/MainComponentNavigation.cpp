@@ -137,8 +137,10 @@ void MainComponent::setAppViewMode (AppViewMode mode)
     if (mode == appViewMode)
         return;
 
-    // The field being typed in is about to be hidden: its value belongs to the calculator first.
-    commitFocusedInputField();
+    // The field being typed in is about to be hidden: its value belongs to its view's model first.
+    if (! commitPendingEdit())
+        return;
+
     appViewMode = mode;
 
     if (mode == AppViewMode::project)
@@ -222,7 +224,9 @@ void MainComponent::sendSegmentsToProject (const std::vector<SegmentData>& hande
 {
     // A value still being typed belongs to the cue being sent. The list was read before it was
     // committed, so when it is the active cue's it is read again.
-    commitFocusedInputField();
+    if (! commitPendingEdit())
+        return;
+
     const auto activeCue = appState.getActiveCueSegments();
     const auto isActiveCue = std::equal (handedOver.begin(), handedOver.end(), activeCue.begin(), activeCue.end(),
                                          [] (const SegmentData& a, const SegmentData& b) { return a.id == b.id; });

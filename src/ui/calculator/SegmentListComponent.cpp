@@ -4,6 +4,7 @@
 #include "calculator/PreferredMusicalInterpretation.h"
 #include "calculator/SegmentToCueConverter.h"
 #include "core/EngineText.h"
+#include "core/WholeNumberText.h"
 #include "ui/DesktopServices.h"
 #include "ui/CachedPainting.h"
 #include "ui/TemporaryMidiDrag.h"
@@ -69,28 +70,12 @@ namespace
     // positive number that fits an int, so a huge number is refused instead of overflowing.
     std::optional<int> parseReelNumber (const juce::String& text)
     {
-        auto p = text.getCharPointer();
-        bool negative = false;
+        const auto reading = readWholeNumber (text);
 
-        if (*p == '-' || *p == '+')
-            negative = p.getAndAdvance() == '-';
-
-        juce::int64 value = 0;
-        bool anyDigit = false;
-
-        while (p.isDigit())
-        {
-            anyDigit = true;
-            value = value * 10 + (p.getAndAdvance() - '0');
-
-            if (value > std::numeric_limits<int>::max())
-                return std::nullopt;
-        }
-
-        if (! anyDigit || negative || value < 1)
+        if (reading.outOfRange || reading.value < 1)
             return std::nullopt;
 
-        return static_cast<int> (value);
+        return reading.value;
     }
 
     bool isExportReadyRegion (const PreferredMusicalRegion& region)
@@ -595,6 +580,9 @@ juce::File SegmentListComponent::createTemporaryMidiFile() const
 
 bool SegmentListComponent::startDragToDaw()
 {
+    if (commitPendingEdit != nullptr && ! commitPendingEdit())
+        return false;
+
     const auto file = createTemporaryMidiFile();
 
     if (file == juce::File())

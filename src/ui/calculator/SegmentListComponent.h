@@ -26,6 +26,9 @@ public:
     // Re-reads everything shown from the calculator state.
     void refresh();
 
+    // Called before a drag reads the calculator state; false stops the drag.
+    std::function<bool()> commitPendingEdit;
+
     void resized() override;
 
 private:

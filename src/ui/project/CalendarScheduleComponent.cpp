@@ -7,6 +7,7 @@
 #include "core/CueOrder.h"
 #include "core/EngineText.h"
 #include "core/MusicalDurationFormatter.h"
+#include "core/WholeNumberText.h"
 #include "project/FreshCueId.h"
 #include "ui/DesktopServices.h"
 #include "ui/project/ProjectPalette.h"
@@ -62,29 +63,6 @@ namespace
         std::snprintf (buffer.data(), buffer.size(), "%.*f", decimals, value);
         buffer.resize (static_cast<std::size_t> (needed));
         return juce::String (buffer);
-    }
-
-    // Leading white space, an optional sign, then decimal digits up to the first other character;
-    // 0 without digits. Runs too long for an int stop at its limits instead of wrapping.
-    int readLeadingInt (const juce::String& text)
-    {
-        auto p = text.getCharPointer();
-
-        while (juce::CharacterFunctions::isWhitespace (*p))
-            ++p;
-
-        bool negative = false;
-
-        if (*p == '-' || *p == '+')
-            negative = (p.getAndAdvance() == '-');
-
-        std::int64_t value = 0;
-        constexpr std::int64_t limit = std::numeric_limits<int>::max();
-
-        for (; *p >= '0' && *p <= '9'; ++p)
-            value = std::min<std::int64_t> (limit + 1, value * 10 + (*p - '0'));
-
-        return static_cast<int> (negative ? std::max<std::int64_t> (-value, -limit - 1) : std::min (value, limit));
     }
 
     juce::String formatDisplayDate (LocalDate date)
@@ -200,7 +178,7 @@ namespace
         if (rest.isEmpty() || rest[0] < '0' || rest[0] > '9')
             return -1;
 
-        return readLeadingInt (rest);
+        return readWholeNumber (rest).value;
     }
 
     juce::String inferOptimiserStrategyName (const std::vector<MusicalSegment>& segments, int firstIndex, int count)
@@ -2327,7 +2305,7 @@ LocalDate CalendarScheduleComponent::parseDialogDate (const juce::String& text)
     if (pieces.size() != 3)
         return {};
 
-    return { readLeadingInt (pieces[2]), readLeadingInt (pieces[1]), readLeadingInt (pieces[0]) };
+    return { readWholeNumber (pieces[2]).value, readWholeNumber (pieces[1]).value, readWholeNumber (pieces[0]).value };
 }
 
 ProjectDocumentResult CalendarScheduleComponent::addSplitScheduleBlock (const CueId& cueId, LocalDate start, LocalDate end)

@@ -2,11 +2,11 @@
 
 #include "app/theme/Theme.h"
 #include "core/FrameRateOption.h"
+#include "core/WholeNumberText.h"
 #include "export/ExportText.h"
 #include "project/ScheduleEngine.h"
 #include "ui/DesktopServices.h"
 #include "ui/project/ProjectPalette.h"
-#include "ui/project/SaturatingNumberText.h"
 
 #include <algorithm>
 #include <array>
@@ -600,7 +600,7 @@ void ProjectModeComponent::initialiseControls()
         editor->onReturnKey = [this, editor]
         {
             commitCueDetails();
-            editor->giveAwayKeyboardFocus();
+            leaveFieldAfterReturn (*editor);
         };
     }
 
@@ -639,12 +639,32 @@ void ProjectModeComponent::bindProjectInfoControls()
         editor->onReturnKey = [this, editor]
         {
             commitProjectInfo();
-            editor->giveAwayKeyboardFocus();
+            leaveFieldAfterReturn (*editor);
         };
         editor->onFocusLost = [this] { commitProjectInfo(); };
     }
 
     fpsBox.onChange = [this] { commitProjectInfo(); };
+}
+
+void ProjectModeComponent::leaveFieldAfterReturn (juce::TextEditor& editor)
+{
+    // A box the commit opened holds the focus now, and gives it back when it closes.
+    if (! editor.hasKeyboardFocus (true))
+        return;
+
+    // Given away, the focus would rest on no component, and no shortcut would be heard until a
+    // click: the screen that hears them takes it, as it does after a dialog.
+    for (auto* screen = getParentComponent(); screen != nullptr; screen = screen->getParentComponent())
+    {
+        if (screen->getWantsKeyboardFocus() && screen->isShowing())
+        {
+            screen->grabKeyboardFocus();
+            return;
+        }
+    }
+
+    editor.giveAwayKeyboardFocus();
 }
 
 //==============================================================================
@@ -1005,6 +1025,14 @@ void ProjectModeComponent::refreshProjectInfo()
                                                : juce::String::fromUTF8 (info.projectName.c_str());
     projectTitleLabel.setText (dirty ? name + " *" : name, juce::dontSendNotification);
     projectTitleLabel.setColour (juce::Label::textColourId, dirty ? theme::warning : projectBlueGlow);
+    projectInfoAsFilled = projectInfoTexts();
+}
+
+juce::StringArray ProjectModeComponent::projectInfoTexts() const
+{
+    return { projectNameEditor.getText(), projectTypeEditor.getText(), directorEditor.getText(),
+             composerEditor.getText(),    reelsEditor.getText(),       startDateEditor.getText(),
+             deadlineEditor.getText() };
 }
 
 void ProjectModeComponent::refreshProjectSummary()
@@ -1050,7 +1078,7 @@ bool ProjectModeComponent::commitProjectInfo()
     info.director = directorEditor.getText().trim().toStdString();
     info.composer = composerEditor.getText().trim().toStdString();
     info.fps = frameRateFromLabel (fpsBox.getText());
-    info.reels = readSaturatingInt (reelsEditor.getText().trim());
+    info.reels = readWholeNumber (reelsEditor.getText().trim()).value;
     info.startDate = parseDisplayDate (startDateEditor.getText().trim());
     info.deadline = parseDisplayDate (deadlineEditor.getText().trim());
 
@@ -1082,6 +1110,30 @@ bool ProjectModeComponent::commitProjectInfo()
     showDocumentResult ("Project Info", result);
     refreshProjectInfo();
     return false;
+}
+
+bool ProjectModeComponent::commitPendingEdit()
+{
+    if (refreshing)
+        return true;
+
+    // Read before the cue's commit refreshes the form.
+    const auto infoTyped = projectInfoTexts() != projectInfoAsFilled;
+    const auto cueCommit = commitTypedCueDetails();
+
+    if (cueCommit == TypedCommit::refused)
+    {
+        refreshCueDetails();
+        return false;
+    }
+
+    // A commit of the form that succeeds refreshes the whole view.
+    const auto infoCommitted = ! infoTyped || commitProjectInfo();
+
+    if (cueCommit == TypedCommit::committed && ! (infoTyped && infoCommitted))
+        refresh();
+
+    return infoCommitted;
 }
 
 void ProjectModeComponent::askDateRangeQuestion (const ProjectInfo& newInfo)
@@ -1314,6 +1366,9 @@ void ProjectModeComponent::handleCueBlockSelected (const CueId& cueId, int block
 
 void ProjectModeComponent::handleOpenInCalculator (const CueId& cueId)
 {
+    if (! commitPendingEdit())
+        return;
+
     const auto index = findCueIndex (cueId);
 
     if (index >= 0 && onOpenCueInCalculator)

@@ -82,14 +82,20 @@ public:
     // Save with no follow-up action (Cmd+S).
     void saveCurrentProject();
 
-    // Runs closeAction, asking first when the project has unsaved changes; owner (this view when
-    // null) owns the question.
+    // Commits the field being typed in, exactly as Return or leaving it would, before an action
+    // reads the project. False when the value was refused or a question asked instead: the action
+    // then stops.
+    bool commitPendingEdit();
+
+    // Commits the field being typed in, then runs closeAction, asking first when the project has
+    // unsaved changes; owner (this view when null) owns the question. A refused value stops it.
     void confirmApplicationClose (std::function<void()> closeAction, juce::Component* owner);
 
 private:
     friend struct ProjectModeComponentTestAccess;
     friend struct ProjectFilesTestAccess;
     friend struct ProjectCueDetailsTestAccess;
+    friend struct ProjectPendingEditTestAccess;
 
     TimelineDocument& document;
     int selectedCueIndex = -1;
@@ -189,6 +195,8 @@ private:
     // What the panel would commit right after it was filled: a commit on a selection change goes
     // to that cue, and only when the user changed a field since.
     std::optional<Cue> cueDetailsAsFilled;
+    // The form's texts as the last refresh wrote them: any other text was typed and not committed.
+    juce::StringArray projectInfoAsFilled;
     std::unique_ptr<juce::FileChooser> openChooser;
     std::unique_ptr<juce::FileChooser> saveAsChooser;
     std::unique_ptr<juce::FileChooser> exportChooser;
@@ -202,6 +210,7 @@ private:
     void refreshProjectInfo();
     void refreshProjectSummary();
     bool commitProjectInfo();
+    juce::StringArray projectInfoTexts() const;
     void askDateRangeQuestion (const ProjectInfo& newInfo);
     void showDocumentResult (const juce::String& title, const ProjectDocumentResult& result);
     static FrameRateSetting frameRateFromLabel (const juce::String& label);
@@ -232,6 +241,17 @@ private:
     // Before the panel is refilled for another selection: writes what it holds to the cue it shows,
     // at once. True when the document changed (the caller then refreshes the whole view).
     bool commitCueDetailsBeforeSelectionChange();
+    enum class TypedCommit
+    {
+        nothingTyped,
+        committed,
+        refused
+    };
+    // Writes what was typed into the panel to the cue it shows, when that changes the cue; a
+    // refusal is shown. Refreshes nothing.
+    TypedCommit commitTypedCueDetails();
+    // After Return the field gives the focus to the screen, where every shortcut is heard.
+    void leaveFieldAfterReturn (juce::TextEditor&);
     void showCueDetailsRefusal (const ProjectDocumentResult& result);
     static CueDifficulty difficultyFromIndex (int itemIndex);
     static CueStatus statusFromIndex (int itemIndex);

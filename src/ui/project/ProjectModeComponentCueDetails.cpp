@@ -1,10 +1,10 @@
 #include "ui/project/ProjectModeComponent.h"
 
+#include "core/WholeNumberText.h"
 #include "export/ExportText.h"
 #include "project/FreshCueId.h"
 #include "project/ProjectValueComparison.h"
 #include "ui/DesktopServices.h"
-#include "ui/project/SaturatingNumberText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -43,7 +43,7 @@ namespace
 
         for (const auto& cue : project.getCues())
             if (cue.reelNumber == reelNumber)
-                highest = std::max (highest, readAllDigitsSaturating (juce::String::fromUTF8 (cue.cueNumber.c_str())));
+                highest = std::max (highest, readAllDigitsAsNumber (juce::String::fromUTF8 (cue.cueNumber.c_str())));
 
         return juce::String (highest < std::numeric_limits<std::int64_t>::max() ? highest + 1 : highest);
     }
@@ -82,7 +82,7 @@ namespace
                     return std::nullopt;
 
                 total = std::min (maxApproximateSeconds,
-                                  total * 60.0 + static_cast<double> (readAllDigitsSaturating (trimmed)));
+                                  total * 60.0 + static_cast<double> (readAllDigitsAsNumber (trimmed)));
             }
 
             return total > 0.0 ? std::optional<double> (total) : std::nullopt;
@@ -206,7 +206,7 @@ Cue ProjectModeComponent::cueWithPanelDetails (const Cue& stored) const
     const auto reelText = reelEditor.getText().trim();
 
     if (reelText.isNotEmpty())
-        cue.reelNumber = std::max (1, readSaturatingInt (reelText));
+        cue.reelNumber = std::max (1, readWholeNumber (reelText).value);
 
     return cue;
 }
@@ -235,28 +235,33 @@ void ProjectModeComponent::commitCueDetails()
 
 bool ProjectModeComponent::commitCueDetailsBeforeSelectionChange()
 {
+    return commitTypedCueDetails() == TypedCommit::committed;
+}
+
+ProjectModeComponent::TypedCommit ProjectModeComponent::commitTypedCueDetails()
+{
     if (refreshing || ! cueDetailsAsFilled.has_value())
-        return false;
+        return TypedCommit::nothingTyped;
 
     const auto index = findCueIndex (cueDetailsAsFilled->id);
 
     if (index < 0)
-        return false;
+        return TypedCommit::nothingTyped;
 
     const auto edited = cueWithPanelDetails (document.getProject().getCues()[static_cast<std::size_t> (index)]);
 
     if (sameCue (edited, *cueDetailsAsFilled))
-        return false;
+        return TypedCommit::nothingTyped;
 
     const auto result = document.updateCue (edited);
 
     if (! result.succeeded())
     {
         showCueDetailsRefusal (result);
-        return false;
+        return TypedCommit::refused;
     }
 
-    return true;
+    return TypedCommit::committed;
 }
 
 void ProjectModeComponent::showCueDetailsRefusal (const ProjectDocumentResult& result)

@@ -173,6 +173,12 @@ void ProjectModeComponent::handleExportFormatSelected()
     if (refreshing)
         return;
 
+    if (! commitPendingEdit())
+    {
+        resetExportFormatBox();
+        return;
+    }
+
     switch (exportFormatBox.getSelectedId())
     {
         case reportExportId: showProjectReportDetailsDialog(); break;
@@ -298,6 +304,10 @@ void ProjectModeComponent::resetExportFormatBox()
 
 void ProjectModeComponent::createNewProject()
 {
+    // A commit can make the project dirty, so it comes before the question about unsaved changes.
+    if (! commitPendingEdit())
+        return;
+
     runAfterUnsavedChangesChoice ([this] { createNewProjectNow(); }, unsavedChangesQuestion, nullptr);
 }
 
@@ -311,6 +321,9 @@ void ProjectModeComponent::createNewProjectNow()
 
 void ProjectModeComponent::openProject()
 {
+    if (! commitPendingEdit())
+        return;
+
     runAfterUnsavedChangesChoice ([this] { openProjectNow(); }, unsavedChangesQuestion, nullptr);
 }
 
@@ -345,7 +358,8 @@ void ProjectModeComponent::openProjectNow()
 
 void ProjectModeComponent::saveProject (std::function<void()> action)
 {
-    if (! commitProjectInfo())
+    // The form is committed even untouched: a frame rate that no item matches stops every save.
+    if (! commitPendingEdit() || ! commitProjectInfo())
         return;
 
     if (! document.hasFilePath())
@@ -373,7 +387,7 @@ void ProjectModeComponent::saveProject (std::function<void()> action)
 
 void ProjectModeComponent::saveProjectAs (std::function<void()> action)
 {
-    if (! commitProjectInfo())
+    if (! commitPendingEdit() || ! commitProjectInfo())
         return;
 
     FileDialogRequest request;
@@ -460,6 +474,9 @@ void ProjectModeComponent::saveCurrentProject()
 
 void ProjectModeComponent::confirmApplicationClose (std::function<void()> closeAction, juce::Component* owner)
 {
+    if (! commitPendingEdit())
+        return;
+
     runAfterUnsavedChangesChoice (std::move (closeAction), closeQuestion(), owner);
 }
 
@@ -488,6 +505,9 @@ juce::File ProjectModeComponent::createTemporaryMidiFileForSelectedCue() const
 
 bool ProjectModeComponent::startDragToDaw()
 {
+    if (! commitPendingEdit())
+        return false;
+
     const auto file = createTemporaryMidiFileForSelectedCue();
 
     if (file == juce::File())

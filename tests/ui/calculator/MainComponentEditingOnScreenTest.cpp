@@ -1,6 +1,10 @@
 #include "MainComponentOnScreenSupport.h"
 
+#include "ui/project/ProjectPendingEditTestAccess.h"
+
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 // Editing checks that need a real window: the focus really moves, JUCE posts the field's Return
 // and focus loss as it does for a user, and the clipboard is the X11 one. They run under Xvfb
@@ -79,6 +83,30 @@ namespace
 
         const SegmentData& active() { return access.state().getActiveSegment(); }
     };
+
+    // The screen on a saved project with one selected cue, so that every field of both views is
+    // enabled and Ctrl+S writes without a dialog.
+    struct EditingSavedProject : public Editing
+    {
+        testing::ScratchFolder scratch;
+        juce::File file = scratch.file ("Harbour.qvproj");
+        ProjectPendingEditTestAccess project { access.project() };
+
+        bool show()
+        {
+            return waitUntilShowing() && access.document().addCue (testing::openingCue()).succeeded()
+                   && access.document().saveProjectAs (file).succeeded();
+        }
+
+        void showView (MainComponent::AppViewMode view)
+        {
+            access.setViewMode (view);
+            project.selectFirstCue();
+            pumpPosted();
+        }
+
+        juce::String saved (const juce::String& filter) { return testing::savedValue (filter, file); }
+    };
 } // namespace
 
 TEST (MainComponentEditingOnScreen, ReturnCommitsANumberTwiceAndATimecodeOnce)
@@ -140,5 +168,131 @@ TEST (MainComponentEditingOnScreen, AClickElsewhereComesAfterTheFieldsCommit)
     EXPECT_TRUE (pumpUntil ([&s] { return s.access.numeratorEditor().getText() == "7"; }))
         << s.access.numeratorEditor().getText();
     EXPECT_EQ (s.active().timeSignature.numerator, 7);
+}
+
+// Return leaves every field that it commits; the screen takes the focus, so the window's shortcuts
+// are heard at once, without a click.
+TEST (MainComponentEditingOnScreen, ReturnHandsTheFocusToTheScreenInEveryFieldThatItLeaves)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    EditingSavedProject s;
+    ASSERT_TRUE (s.show());
+    using View = MainComponent::AppViewMode;
+
+    struct Field
+    {
+        const char* name;
+        View view;
+        juce::TextEditor& editor;
+    };
+
+    const Field fields[] = {
+        { "start timecode", View::calculator, s.access.startEditor() },
+        { "end timecode", View::calculator, s.access.endEditor() },
+        { "duration", View::calculator, s.access.durationEditor() },
+        { "meter numerator", View::calculator, s.access.numeratorEditor() },
+        { "tempo", View::calculator, s.access.tempoEditor() },
+        { "bars", View::calculator, s.access.barsEditor() },
+        { "project name", View::project, s.project.projectName() },
+        { "reels", View::project, s.project.reels() },
+        { "start date", View::project, s.project.startDate() },
+        { "deadline", View::project, s.project.deadline() },
+        { "cue name", View::project, s.project.cueName() },
+        { "cue number", View::project, s.project.cueNumber() },
+        { "reel", View::project, s.project.reel() },
+    };
+
+    auto checked = 0;
+
+    for (const auto& field : fields)
+    {
+        SCOPED_TRACE (field.name);
+        s.showView (field.view);
+
+        // The duration field takes input only in Duration input, the bars only in Musical Mode.
+        if (! field.editor.isShowing() || ! field.editor.isEnabled())
+            continue;
+
+        ++checked;
+        ASSERT_TRUE (s.focus (field.editor));
+        s.pressReturn (field.editor);
+        EXPECT_TRUE (pumpUntil ([&s] { return s.screen.hasKeyboardFocus (false); }, 2000));
+
+        // The shortcut is offered to the window, as the window system does it.
+        EXPECT_TRUE (s.window.getPeer()->handleKeyPress (juce::KeyPress ('s', juce::ModifierKeys::commandModifier, 0)));
+    }
+
+    EXPECT_GE (checked, 11);
+}
+
+TEST (MainComponentEditingOnScreen, TypedProjectNameThenReturnAndCommandSAtOnceSavesIt)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    EditingSavedProject s;
+    ASSERT_TRUE (s.show());
+    s.showView (MainComponent::AppViewMode::project);
+    auto& name = s.project.projectName();
+
+    clickOnScreen (name);
+    ASSERT_TRUE (pumpUntil ([&name] { return name.hasKeyboardFocus (true); }));
+    name.moveCaretToEnd();
+    runWhilePumping ({ "timeout", "10", "xdotool", "type", "--delay", "20", " Two" });
+    runWhilePumping ({ "timeout", "10", "xdotool", "key", "Return", "ctrl+s" });
+
+    EXPECT_TRUE (pumpUntil ([&s] { return s.saved (".project.info.projectName") == "Untitled Project Two"; }))
+        << s.saved (".project.info.projectName");
+    EXPECT_FALSE (s.access.document().isDirty());
+    EXPECT_TRUE (s.screen.hasKeyboardFocus (false));
+}
+
+// Text typed into NOTES of a clean project: the close request commits it, so the question is asked,
+// and Escape (Cancel) keeps the application and the text.
+TEST (MainComponentEditingOnScreen, CloseRequestWhileTypingNotesAsksAndCancelKeepsTheText)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    EditingSavedProject s;
+    ASSERT_TRUE (s.show());
+    s.showView (MainComponent::AppViewMode::project);
+    auto& notes = s.project.notes();
+    ASSERT_FALSE (s.access.document().isDirty());
+
+    clickOnScreen (notes);
+    ASSERT_TRUE (pumpUntil ([&notes] { return notes.hasKeyboardFocus (true); }));
+    runWhilePumping ({ "timeout", "10", "xdotool", "type", "--delay", "20", "Strings only" });
+    ASSERT_TRUE (pumpUntil ([&notes] { return notes.getText() == "Strings only"; })) << notes.getText();
+
+    auto closes = 0;
+    s.screen.requestApplicationClose ([&closes] { ++closes; });
+    const auto question = [] { return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()); };
+    ASSERT_TRUE (pumpUntil ([&question] { return question() != nullptr; }));
+    EXPECT_EQ (question()->getName(), "Unsaved Changes");
+    ASSERT_TRUE (pumpUntil ([&question] { return question() != nullptr && question()->hasKeyboardFocus (true); }));
+    // Without a window manager the X input focus stays on the main window, where the click put it:
+    // the key goes to the question's own window. A busy machine can lose it while the box is still
+    // being mapped, so it is pressed again, saying so, while the box stays open.
+    const auto box = juce::String (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_int> (question()->getPeer()->getNativeHandle())));
+
+    for (auto attempt = 0; attempt < 4 && question() != nullptr; ++attempt)
+    {
+        if (attempt > 0)
+            std::cout << "Escape was not heard by the question; pressing it again" << std::endl;
+
+        runWhilePumping ({ "timeout", "10", "xdotool", "key", "--window", box, "Escape" });
+        pumpUntil ([&question] { return question() == nullptr; }, 2000);
+    }
+
+    EXPECT_EQ (question(), nullptr);
+    // A close that the dismissed question would have let through arrives posted.
+    ASSERT_TRUE (pumpPosted());
+
+    EXPECT_EQ (closes, 0);
+    EXPECT_EQ (notes.getText(), "Strings only");
+    EXPECT_EQ (s.access.document().getProject().getCues().front().notes, "Strings only");
 }
 } // namespace quorvel

@@ -133,6 +133,10 @@ namespace
             { Field::bars, "10000", 10000.0, 10000.0, "10000" },
             { Field::numerator, "", 1.0, 1.0, "1" },
             { Field::numerator, "-7x", 7.0, 7.0, "7" },
+            // Beyond int's range a whole-number field holds its largest value instead of wrapping.
+            { Field::bars, "99999999999", 2147483647.0, 2147483647.0, "2147483647" },
+            { Field::bars, "3000000000", 2147483647.0, 2147483647.0, "2147483647" },
+            { Field::numerator, "12345678901234567890", 2147483647.0, 2147483647.0, "2147483647" },
         };
 
         for (const auto& c : cases)
@@ -250,6 +254,7 @@ namespace
             { true, "", 90.0, true, 91.0 },       { true, "130", 90.0, false, 129.0 },
             { false, "0", 0.0, false, 0.0 },      { false, "", 5.0, true, 6.0 },
             { false, "12", 3.0, true, 13.0 },
+            { false, "2147483647", 3.0, true, 2147483647.0 }, { false, "99999999999", 3.0, false, 2147483646.0 },
         };
 
         for (const auto& c : cases)

@@ -1,0 +1,81 @@
+#include "core/Utf8Text.h"
+
+namespace quorvel
+{
+
+namespace
+{
+    struct LeadByte
+    {
+        int continuationBytes = 0;
+        // The second byte's range is narrower than 80-BF after some lead bytes: that is where
+        // overlong forms, surrogates and code points above U+10FFFF are refused.
+        unsigned char secondLowest = 0x80;
+        unsigned char secondHighest = 0xBF;
+    };
+
+    std::optional<LeadByte> describeLeadByte (unsigned char byte)
+    {
+        if (byte >= 0xC2 && byte <= 0xDF) return LeadByte { 1 };
+        if (byte == 0xE0)                 return LeadByte { 2, 0xA0, 0xBF };
+        if (byte == 0xED)                 return LeadByte { 2, 0x80, 0x9F };
+        if (byte >= 0xE1 && byte <= 0xEF) return LeadByte { 2 };
+        if (byte == 0xF0)                 return LeadByte { 3, 0x90, 0xBF };
+        if (byte == 0xF4)                 return LeadByte { 3, 0x80, 0x8F };
+        if (byte >= 0xF1 && byte <= 0xF3) return LeadByte { 3 };
+
+        return std::nullopt;
+    }
+} // namespace
+
+std::optional<std::size_t> findInvalidUtf8 (std::string_view bytes)
+{
+    std::size_t i = 0;
+
+    while (i < bytes.size())
+    {
+        const auto byte = static_cast<unsigned char> (bytes[i]);
+
+        if (byte < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        const auto lead = describeLeadByte (byte);
+
+        if (! lead.has_value())
+            return i;
+
+        for (int k = 1; k <= lead->continuationBytes; ++k)
+        {
+            const auto at = i + static_cast<std::size_t> (k);
+
+            if (at >= bytes.size())
+                return i;
+
+            const auto next = static_cast<unsigned char> (bytes[at]);
+            const auto lowest = k == 1 ? lead->secondLowest : static_cast<unsigned char> (0x80);
+            const auto highest = k == 1 ? lead->secondHighest : static_cast<unsigned char> (0xBF);
+
+            if (next < lowest || next > highest)
+                return i;
+        }
+
+        i += static_cast<std::size_t> (lead->continuationBytes) + 1;
+    }
+
+    return std::nullopt;
+}
+
+std::string_view withoutUtf8ByteOrderMark (std::string_view bytes)
+{
+    constexpr std::string_view byteOrderMark { "\xEF\xBB\xBF" };
+
+    if (bytes.substr (0, byteOrderMark.size()) == byteOrderMark)
+        bytes.remove_prefix (byteOrderMark.size());
+
+    return bytes;
+}
+
+} // namespace quorvel

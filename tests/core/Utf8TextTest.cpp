@@ -1,0 +1,66 @@
+#include "core/Utf8Text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quorvel
+{
+
+TEST (Utf8TextTest, FindsTheFirstByteThatIsNotPartOfAWellFormedCharacter)
+{
+    using namespace std::string_literals;
+    constexpr auto valid = std::string::npos;
+
+    struct Case { std::string bytes; std::size_t invalidAt; };
+    const Case cases[] = {
+        { "", valid },
+        { "plain ASCII\n\t", valid },
+        { "a\0b"s, valid },                                   // a NUL byte is a character
+        { "D\xc3\xa9j\xc3\xa0 Vu Caf\xc3\xa9", valid },
+        { "\xc2\x80 \xdf\xbf", valid },                        // U+0080 and U+07FF
+        { "\xe0\xa0\x80 \xed\x9f\xbf \xee\x80\x80 \xef\xbf\xbf", valid }, // U+0800, U+D7FF, U+E000, U+FFFF
+        { "\xf0\x90\x80\x80 \xf4\x8f\xbf\xbf", valid },        // U+10000 and U+10FFFF
+        { "abc\xff", 3 },
+        { "\xfe\xff", 0 },                                     // a UTF-16 byte-order mark
+        { "\xc3\xa9\x80", 2 },                                 // a lone continuation byte
+        { "\xbf", 0 },
+        { "a\xc0\xaf", 1 },                                    // overlong forms
+        { "a\xc1\xbf", 1 },
+        { "a\xe0\x9f\xbf", 1 },
+        { "a\xf0\x8f\xbf\xbf", 1 },
+        { "a\xed\xa0\x80", 1 },                                // surrogates
+        { "a\xed\xbf\xbf", 1 },
+        { "a\xf4\x90\x80\x80", 1 },                            // above U+10FFFF
+        { "a\xf5\x80\x80\x80", 1 },
+        { "ab\xc3", 2 },                                       // cut short by the end
+        { "ab\xe2\x82", 2 },
+        { "ab\xf0\x9f\x8e", 2 },
+        { "\xc3" "A", 0 },                                     // cut short by an ASCII byte
+        { "\xe2\x82\xc3\xa9", 0 },                             // cut short by the next lead byte
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto found = findInvalidUtf8 (c.bytes);
+        EXPECT_EQ (found.value_or (valid), c.invalidAt) << ::testing::PrintToString (c.bytes);
+    }
+}
+
+TEST (Utf8TextTest, OnlyOneLeadingByteOrderMarkIsDropped)
+{
+    struct Case { std::string bytes; std::string expected; };
+    const Case cases[] = {
+        { "\xef\xbb\xbf{}", "{}" },
+        { "\xef\xbb\xbf", "" },
+        { "\xef\xbb\xbf\xef\xbb\xbf{}", "\xef\xbb\xbf{}" },
+        { "{}\xef\xbb\xbf", "{}\xef\xbb\xbf" },
+        { "\xef\xbb{}", "\xef\xbb{}" },
+        { "", "" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (std::string (withoutUtf8ByteOrderMark (c.bytes)), c.expected) << ::testing::PrintToString (c.bytes);
+}
+
+} // namespace quorvel
