@@ -54,9 +54,7 @@ namespace
 
         for (const auto& day : ScheduleEngine::enumerateDates (calendar.getStartDate(), calendar.getDeadline()))
         {
-            const auto weekday = (ScheduleEngine::daysFromCivil (day.year, static_cast<unsigned> (day.month),
-                                                                 static_cast<unsigned> (day.day)) + 3) % 7;
-            if (weekday >= 5 || (day.month == 12 && day.day >= 24))
+            if (day.weekday() >= Weekday::saturday || (day.month == 12 && day.day >= 24))
                 nonWorking.push_back (day);
         }
 

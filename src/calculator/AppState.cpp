@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/EngineText.h"
 #include "core/FrameRateOption.h"
 #include "core/Timecode.h"
 #include "core/WholeNumberText.h"
@@ -163,7 +164,7 @@ juce::String AppState::buildCsvExport() const
             csvCell (segment.effectiveEndTimecode),
             threeDecimals (segment.effectiveDurationSeconds),
             csvCell (segment.fpsLabel),
-            csvCell (juce::String (segment.timeSignature.numerator) + "/" + juce::String (segment.timeSignature.denominator)),
+            csvCell (engine::meterText (segment.timeSignature.numerator, segment.timeSignature.denominator)),
             threeDecimals (segment.tempo),
             juce::String (segment.bars),
             csvCell (modeToDisplayString (segment.mode)),

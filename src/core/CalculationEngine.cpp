@@ -14,15 +14,10 @@ using namespace engine;
 
 namespace
 {
-    juce::String meterText (TimeSignature meter)
-    {
-        return juce::String (meter.numerator) + "/" + juce::String (meter.denominator);
-    }
-
     juce::String barsAtTempoLine (int bars, double bpm, int numerator, int denominator)
     {
         return juce::String (bars) + (bars == 1 ? " Bar @ " : " Bars @ ") + withDecimals (bpm, 3)
-             + " BPM, " + juce::String (numerator) + "/" + juce::String (denominator);
+             + " BPM, " + meterText (numerator, denominator);
     }
 
     juce::String summaryBlock (const SegmentData& segment, const CalculationResult& result)
@@ -142,7 +137,7 @@ CalculationResult CalculationEngine::solveBarsBeats (double durationSeconds, dou
     result.headline = withDecimals (quarterNotes, 2) + " Quarter Notes";
     result.lines.add ("Total Quarter Notes: " + withDecimals (quarterNotes, 2));
     result.lines.add ("Duration: " + formatSeconds (durationSeconds, 3));
-    result.lines.add ("Time Signature: " + meterText (meter));
+    result.lines.add ("Time Signature: " + meterText (meter.numerator, meter.denominator));
     return result;
 }
 
@@ -194,7 +189,7 @@ CalculationResult CalculationEngine::applyMusicalMode (const SegmentData& segmen
         result.lines.clear();
         result.lines.add ("Total Quarter Notes: " + withDecimals (musical.totalQuarterNotes, 2));
         result.lines.add ("Duration: " + formatSeconds (durationSeconds, 3));
-        result.lines.add ("Time Signature: " + meterText (meter));
+        result.lines.add ("Time Signature: " + meterText (meter.numerator, meter.denominator));
         return result;
     }
 

@@ -91,8 +91,7 @@ namespace
     juce::String formatRegionLine (const Region& region)
     {
         return region.regionName + ": " + juce::String (region.bars) + (region.bars == 1 ? " bar" : " bars")
-             + " @ " + formatBpm (region.bpm) + ", " + juce::String (region.meterNumerator) + "/"
-             + juce::String (region.meterDenominator);
+             + " @ " + formatBpm (region.bpm) + ", " + engine::meterText (region.meterNumerator, region.meterDenominator);
     }
 
     CalculationResult::Section unavailableSection (const juce::String& title, const juce::String& reason)
@@ -274,7 +273,7 @@ namespace
         section.value = juce::String (bestBars) + (bestBars == 1 ? " Bar" : " Bars");
         section.rating = starsForRating (std::abs (tempo - in.sourceTempo) <= 0.25 ? 5 : 4);
         section.description = "The simplest possible one-tempo tempo map for the selected cue.";
-        section.lines.add (formatBpm (tempo) + ", " + juce::String (in.numerator) + "/" + juce::String (in.denominator));
+        section.lines.add (formatBpm (tempo) + ", " + engine::meterText (in.numerator, in.denominator));
         section.lines.add ("Tempo shift: " + formatSignedBpmDelta (bpmDelta (tempo, in.sourceTempo)));
         section.lines.add ("Result: Ends precisely on a complete barline.");
 
@@ -430,7 +429,7 @@ CalculationResult CalculationEngine::solveMidiOptimiser (const SegmentData& segm
     result.recommendationView = true;
     result.heading = "CUE OPTIMISER RECOMMENDATIONS";
     result.contextLine = "Tempo Tolerance " + formatWholeBpm (in.toleranceBpm) + "  |  Source " + formatBpm (in.sourceTempo)
-                       + "  |  " + juce::String (in.numerator) + "/" + juce::String (in.denominator);
+                       + "  |  " + engine::meterText (in.numerator, in.denominator);
 
     if (! withinSearchLimit (in))
     {

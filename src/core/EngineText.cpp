@@ -44,6 +44,11 @@ juce::String formatSeconds (double seconds, int decimals)
     return withDecimals (seconds, decimals) + " s";
 }
 
+juce::String meterText (int numerator, int denominator)
+{
+    return juce::String (numerator) + "/" + juce::String (denominator);
+}
+
 double secondsToBeats (double seconds, double tempo)
 {
     return seconds * tempo / 60.0;

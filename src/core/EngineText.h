@@ -13,6 +13,9 @@ juce::String withDecimals (double value, int decimals);
 // withDecimals followed by " s".
 juce::String formatSeconds (double seconds, int decimals);
 
+// A meter as every text of the program writes it: "7/8".
+juce::String meterText (int numerator, int denominator);
+
 // Quarter notes in a length at a tempo (tempi count quarter notes per minute).
 double secondsToBeats (double seconds, double tempo);
 

@@ -1,5 +1,7 @@
 #include "core/LocalDate.h"
 
+#include <juce_core/juce_core.h>
+
 #include <cstdlib>
 #include <tuple>
 
@@ -102,6 +104,23 @@ LocalDate LocalDate::fromDayNumber (std::int64_t dayNumber)
 LocalDate LocalDate::plusDays (std::int64_t days) const
 {
     return fromDayNumber (toDayNumber() + days);
+}
+
+Weekday LocalDate::weekday() const
+{
+    return weekdayOf (toDayNumber());
+}
+
+Weekday LocalDate::weekdayOf (std::int64_t dayNumber)
+{
+    // The remainder first, so that no day number overflows; it is negative before 1970.
+    const auto fromThursday = (dayNumber % 7 + 7) % 7;
+    return static_cast<Weekday> ((fromThursday + 3) % 7);
+}
+
+LocalDate LocalDate::fromLocalTime (const juce::Time& time)
+{
+    return { time.getYear(), time.getMonth() + 1, time.getDayOfMonth() };
 }
 
 bool operator== (const LocalDate& a, const LocalDate& b)

@@ -3,8 +3,24 @@
 #include <cstdint>
 #include <string>
 
+namespace juce
+{
+class Time;
+}
+
 namespace quorvel
 {
+
+enum class Weekday
+{
+    monday,
+    tuesday,
+    wednesday,
+    thursday,
+    friday,
+    saturday,
+    sunday
+};
 
 // A calendar date without time of day or zone, proleptic Gregorian. The default 0-0-0 is the
 // empty date, which stands for a missing date and is never valid.
@@ -32,6 +48,14 @@ struct LocalDate
     static LocalDate fromDayNumber (std::int64_t dayNumber);
 
     LocalDate plusDays (std::int64_t days) const;
+
+    // By the day number, so a day past its month's end is the weekday of the day it counts on to.
+    Weekday weekday() const;
+    // Defined for every day number; 1970-01-01 (day 0) was a Thursday.
+    static Weekday weekdayOf (std::int64_t dayNumber);
+
+    // The calendar day of a moment in the computer's local time zone.
+    static LocalDate fromLocalTime (const juce::Time& time);
 };
 
 bool operator== (const LocalDate& a, const LocalDate& b);

@@ -15,6 +15,7 @@ namespace
 {
     using engine::beatsToSeconds;
     using engine::formatSeconds;
+    using engine::meterText;
     using engine::secondsToBeats;
     using engine::withDecimals;
 
@@ -119,11 +120,6 @@ namespace
                                                           }));
         }
     };
-
-    juce::String meterText (int numerator, int denominator)
-    {
-        return juce::String (numerator) + "/" + juce::String (denominator);
-    }
 
     CalculationResult::Section keepTempoSection (const SegmentData& segment, double lengthSeconds,
                                                  double beats, double quarterNotesPerBar,

@@ -1,5 +1,9 @@
 #include "core/Project.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace quorvel
 {
 
@@ -27,6 +31,12 @@ ProjectStats Project::calculateStats (int workingDaysLeft) const
         stats.requiredSecondsPerDay = stats.remainingSeconds / workingDaysLeft;
 
     return stats;
+}
+
+ProjectStats Project::calculateStatsFrom (LocalDate today) const
+{
+    const auto left = std::min<std::int64_t> (calendar.countWorkingDaysLeft (today), std::numeric_limits<int>::max());
+    return calculateStats (static_cast<int> (left));
 }
 
 } // namespace quorvel

@@ -39,6 +39,8 @@ struct Project
 
     // The caller counts working days by its own rule.
     ProjectStats calculateStats (int workingDaysLeft) const;
+    // With the calendar's working days left from today, held to the int range the figures keep.
+    ProjectStats calculateStatsFrom (LocalDate today) const;
 };
 
 } // namespace quorvel

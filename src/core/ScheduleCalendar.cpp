@@ -64,6 +64,15 @@ std::int64_t ScheduleCalendar::countWorkingDays (LocalDate first, LocalDate last
     return count;
 }
 
+std::int64_t ScheduleCalendar::countWorkingDaysLeft (LocalDate today) const
+{
+    if (! hasValidDateRange())
+        return 0;
+
+    const auto first = today.isValid() && startDate < today ? today : startDate;
+    return countWorkingDays (first, deadline);
+}
+
 std::vector<LocalDate> ScheduleCalendar::getNonWorkingDaysBetween (LocalDate first, LocalDate last) const
 {
     std::vector<LocalDate> days;

@@ -34,6 +34,11 @@ public:
     // of thousands of years costs no more than a short one.
     std::int64_t countWorkingDays (LocalDate first, LocalDate last) const;
 
+    // Working days from today to the deadline, both included, counted from the start date while today
+    // is before it or not a valid date; 0 when the date range is not valid or today is past the
+    // deadline.
+    std::int64_t countWorkingDaysLeft (LocalDate today) const;
+
     // The listed dates from first to last, both included, ascending; invalid listed dates that sort
     // inside the range are no day of it and are left out.
     std::vector<LocalDate> getNonWorkingDaysBetween (LocalDate first, LocalDate last) const;

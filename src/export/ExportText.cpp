@@ -1,5 +1,7 @@
 #include "export/ExportText.h"
 
+#include "core/EngineText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -128,6 +130,14 @@ juce::String bpmText (double bpm, const juce::String& missing)
     const auto nearest = std::round (bpm);
     const auto number = std::abs (bpm - nearest) < 0.0005 ? fixedDecimals (nearest, 0) : fixedDecimals (bpm, 3);
     return number + " BPM";
+}
+
+juce::String meterText (int numerator, int denominator, const juce::String& missing)
+{
+    if (numerator <= 0 || denominator <= 0)
+        return missing;
+
+    return engine::meterText (numerator, denominator);
 }
 
 juce::String cueIdentityText (const Cue& cue)

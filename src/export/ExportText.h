@@ -28,6 +28,9 @@ juce::String minutesSecondsText (double seconds, const juce::String& missing);
 // value for a tempo that is not positive or not finite.
 juce::String bpmText (double bpm, const juce::String& missing);
 
+// The meter as "7/8", or the missing value when either part is 0 or negative.
+juce::String meterText (int numerator, int denominator, const juce::String& missing);
+
 // "R", the reel (at least 1), " C" and the trimmed cue number, or "-" when it is empty.
 juce::String cueIdentityText (const Cue& cue);
 

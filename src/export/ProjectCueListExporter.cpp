@@ -59,24 +59,9 @@ juce::String textOrMissing (const std::string& text)
     return trimmed.isEmpty() ? missingValue() : trimmed;
 }
 
-LocalDate localDateFromTime (juce::Time time)
-{
-    return { time.getYear(), time.getMonth() + 1, time.getDayOfMonth() };
-}
-
 std::int64_t countWorkingDaysLeft (const Project& project, juce::Time now)
 {
-    const auto& calendar = project.getCalendar();
-
-    if (! calendar.hasValidDateRange())
-        return 0;
-
-    auto today = localDateFromTime (now);
-
-    if (today < calendar.getStartDate())
-        today = calendar.getStartDate();
-
-    return calendar.countWorkingDays (today, calendar.getDeadline());
+    return project.getCalendar().countWorkingDaysLeft (LocalDate::fromLocalTime (now));
 }
 
 using ValidBlocksByCue = std::unordered_map<std::string, std::vector<const ScheduleAssignment*>>;
@@ -200,10 +185,7 @@ juce::String formatDuration (double seconds)
 
 juce::String formatMeter (int numerator, int denominator)
 {
-    if (numerator <= 0 || denominator <= 0)
-        return missingValue();
-
-    return juce::String (numerator) + "/" + juce::String (denominator);
+    return meterText (numerator, denominator, missingValue());
 }
 
 juce::String formatBpm (double bpm)

@@ -213,10 +213,7 @@ juce::String formatDuration (double seconds)
 
 juce::String formatMeter (const MusicalSegment& segment)
 {
-    if (segment.meterNumerator < 1 || segment.meterDenominator < 1)
-        return {};
-
-    return juce::String (segment.meterNumerator) + "/" + juce::String (segment.meterDenominator);
+    return meterText (segment.meterNumerator, segment.meterDenominator, {});
 }
 
 juce::String formatBpm (double bpm)

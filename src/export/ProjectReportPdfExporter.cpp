@@ -189,29 +189,6 @@ juce::String formatPercent (double ratio)
     return juce::String (percent, 0) + "%";
 }
 
-LocalDate localDateFromTime (const juce::Time& time)
-{
-    return LocalDate { time.getYear(), time.getMonth() + 1, time.getDayOfMonth() };
-}
-
-int countWorkingDays (const Project& project, const LocalDate& first, const LocalDate& last)
-{
-    const auto count = project.getCalendar().countWorkingDays (first, last);
-    return (int) juce::jlimit<std::int64_t> (0, std::numeric_limits<int>::max(), count);
-}
-
-int countWorkingDaysLeft (const Project& project, juce::Time now)
-{
-    const auto& calendar = project.getCalendar();
-
-    if (! calendar.hasValidDateRange())
-        return 0;
-
-    const auto today = localDateFromTime (now);
-    const auto from = calendar.getStartDate() < today ? today : calendar.getStartDate();
-    return countWorkingDays (project, from, calendar.getDeadline());
-}
-
 void drawCenteredText (PdfPageWriter& writer, const juce::String& content, double centreX, double baseline,
                        double size, PdfColour colour, PdfFont font)
 {
@@ -326,10 +303,9 @@ ProjectDocumentResult ProjectReportPdfExporter::writeReport (const Project& proj
 
     const auto& logos = reportLogos (details.darkMode);
 
-    const auto workingDaysLeft = countWorkingDaysLeft (project, now);
-    const auto stats = project.calculateStats (workingDaysLeft);
+    const auto stats = project.calculateStatsFrom (LocalDate::fromLocalTime (now));
     const auto& calendar = project.getCalendar();
-    const auto workingDays = countWorkingDays (project, calendar.getStartDate(), calendar.getDeadline());
+    const auto workingDays = calendar.countWorkingDays (calendar.getStartDate(), calendar.getDeadline());
 
     const auto& info = project.getInfo();
     auto projectName = juce::String::fromUTF8 (info.projectName.c_str(), (int) info.projectName.size());

@@ -76,9 +76,7 @@ std::string formatTimecode (double seconds)
 
 bool isWeekend (LocalDate date)
 {
-    const auto days = date.toDayNumber();
-    const auto mondayZero = ((days + 3) % 7 + 7) % 7;
-    return mondayZero >= 5;
+    return date.weekday() >= Weekday::saturday;
 }
 
 bool isHoliday (LocalDate date)

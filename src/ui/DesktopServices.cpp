@@ -39,8 +39,7 @@ ScopedDesktopServices::~ScopedDesktopServices()
 
 LocalDate todayLocalDate()
 {
-    const auto now = desktopServices().getCurrentTime();
-    return { now.getYear(), now.getMonth() + 1, now.getDayOfMonth() };
+    return LocalDate::fromLocalTime (desktopServices().getCurrentTime());
 }
 
 juce::File defaultDialogFolder()

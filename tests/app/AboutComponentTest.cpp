@@ -1,5 +1,6 @@
 #include "app/AboutComponent.h"
 #include "app/theme/Theme.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,8 @@ TEST (AboutComponent, CloseEndsTheDialogWithResultZero)
     ASSERT_TRUE (dialog.isCurrentlyModal());
 
     about->getCloseButton().onClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    // The modal callback arrives posted.
+    ASSERT_TRUE (testing::pumpUntil ([&result] { return result != -1; }));
 
     EXPECT_FALSE (dialog.isCurrentlyModal());
     EXPECT_EQ (result, 0);

@@ -1,4 +1,5 @@
 #include "app/QVApplication.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,8 @@ TEST (QVApplication, NameVersionAndInstances)
     StandaloneApplication standalone;
     auto& application = standalone.application;
     EXPECT_EQ (application.getApplicationName(), "Quorvel 2");
-    EXPECT_EQ (application.getApplicationVersion(), "2.0.0");
+    // The build's own version, the one the package carries.
+    EXPECT_EQ (application.getApplicationVersion(), QUORVEL_PROJECT_VERSION);
     EXPECT_TRUE (application.moreThanOneInstanceAllowed());
 }
 
@@ -88,9 +90,17 @@ TEST (QVApplication, SettingsWithoutAWindowDoesNothing)
 {
     StandaloneApplication standalone;
     auto& application = standalone.application;
+    const auto windowsBefore = juce::TopLevelWindow::getNumTopLevelWindows();
+    const auto desktopComponentsBefore = juce::Desktop::getInstance().getNumComponents();
+
     application.menuItemSelected (QVApplication::settingsItemId, 0);
     application.menuItemSelected (99, 0);
-    SUCCEED();
+    // A dialog launched asynchronously would be on its way by now.
+    ASSERT_TRUE (testing::pumpPosted());
+
+    EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), windowsBefore);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponentsBefore);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
 
 } // namespace quorvel

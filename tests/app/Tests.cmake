@@ -14,7 +14,8 @@ target_link_libraries(quorvel_app_tests PRIVATE quorvel_app GTest::gtest GTest::
     juce::juce_recommended_warning_flags)
 set_target_properties(quorvel_app_tests PROPERTIES COMPILE_WARNING_AS_ERROR ON)
 # The component tests run the same independent readers (mido) as the domain tests.
-target_compile_definitions(quorvel_app_tests PRIVATE QUORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_compile_definitions(quorvel_app_tests PRIVATE QUORVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    QUORVEL_PROJECT_VERSION="${PROJECT_VERSION}")
 gtest_discover_tests(quorvel_app_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
 
 # Sends a window the polite close request a window manager would send, and reports its size.

@@ -40,8 +40,12 @@ TEST (Theme, PaletteHoldsTheNamedColours)
 
 TEST (Theme, InactiveLabelColourIsDarkenedAccent)
 {
-    EXPECT_EQ (theme::inactiveLabelColour().getARGB(), 0xFF154634u);
-    EXPECT_EQ (theme::inactiveLabelColour(), theme::inactiveLabelColour());
+    const auto inactive = theme::inactiveLabelColour();
+    EXPECT_EQ (inactive.getARGB(), 0xFF154634u);
+    // Darker than the accent, of the same hue, and opaque.
+    EXPECT_LT (inactive.getBrightness(), theme::accent.getBrightness());
+    EXPECT_NEAR (inactive.getHue(), theme::accent.getHue(), 0.01f);
+    EXPECT_EQ (inactive.getAlpha(), 0xFF);
 }
 
 TEST (Theme, FontHelpersUseTheEmbeddedStaticFaces)

@@ -98,6 +98,14 @@ wait_until_empty() { poll 300 prints_nothing "$1"; }
 # menu_windows: the open popup menus of the application.
 menu_windows() { "$probe" list "menu"; }
 
+# open_menu: opens the menu at the left end of the main window's menu bar, unless it is open, and
+# waits up to 5 s until it shows. Returns 1 when it did not.
+open_menu() {
+    [ -n "$(menu_windows)" ] && return 0
+    click_in_window "$main" 30 12
+    wait_until_found menu_windows 50
+}
+
 # choose_menu_item ITEM_Y FIND: opens the menu at the left end of the main window's menu bar and
 # clicks the item ITEM_Y px below the window's top, until the command FIND prints something (the
 # dialog's window), which is left in $found. Returns 1 when it never did.
@@ -106,13 +114,10 @@ choose_menu_item() {
     for attempt in 1 2 3 4 5; do
         # A click on the menu bar is now and then ignored, most often right after a dialog closed; a
         # key typed to the window has always woken it.
-        if [ -z "$(menu_windows)" ]; then
-            click_in_window "$main" 30 12
-            if ! wait_until_found menu_windows 50; then
-                echo "attempt $attempt: the menu did not open; Escape and again"
-                xdotool key Escape
-                continue
-            fi
+        if ! open_menu; then
+            echo "attempt $attempt: the menu did not open; Escape and again"
+            xdotool key Escape
+            continue
         fi
         # The menu opens below the 24-px menu bar. It ignores a button released within 250 ms of its
         # making, which came before it showed.

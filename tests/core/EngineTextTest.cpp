@@ -84,4 +84,12 @@ TEST (EngineText, BeatsAndSeconds)
     EXPECT_EQ (engine::formatSeconds (-2.0, 3), "-2.000 s");
 }
 
+TEST (EngineText, MeterTextWritesBothPartsAsGiven)
+{
+    EXPECT_EQ (engine::meterText (7, 8), "7/8");
+    EXPECT_EQ (engine::meterText (12, 16), "12/16");
+    // The engine writes a meter as it was typed; readers that want a real one check it first.
+    EXPECT_EQ (engine::meterText (-3, 0), "-3/0");
+}
+
 } // namespace quorvel

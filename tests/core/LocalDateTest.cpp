@@ -1,8 +1,10 @@
 #include "core/LocalDate.h"
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 using quorvel::LocalDate;
@@ -162,4 +164,47 @@ TEST (LocalDateTest, DayNumbersRoundTripEveryDateOfTheYearsOneToNineThousandNine
     EXPECT_EQ ((LocalDate { 1, 1, 1 }).plusDays (3652058), (LocalDate { 9999, 12, 31 }));
     EXPECT_EQ ((LocalDate { 2026, 12, 31 }).plusDays (366), (LocalDate { 2028, 1, 1 }));
     EXPECT_EQ ((LocalDate { 2026, 2, 30 }).toDayNumber(), (LocalDate { 2026, 3, 2 }).toDayNumber());
+}
+
+TEST (LocalDateTest, WeekdaysFollowTheDayNumbers)
+{
+    using quorvel::Weekday;
+
+    struct Case
+    {
+        LocalDate date;
+        Weekday weekday;
+    };
+
+    // Weekdays from an independent calendar (Python's datetime).
+    const Case cases[] = {
+        { { 1970, 1, 1 }, Weekday::thursday }, { { 1969, 12, 28 }, Weekday::sunday },
+        { { 1, 1, 1 }, Weekday::monday },      { { 2024, 2, 29 }, Weekday::thursday },
+        { { 2026, 7, 4 }, Weekday::saturday }, { { 9999, 12, 31 }, Weekday::friday },
+        // A day past its month's end is the day it counts on to, 2026-03-02.
+        { { 2026, 2, 30 }, Weekday::monday },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (c.date.weekday(), c.weekday) << c.date.toIsoString();
+
+    // Seven days on is the same weekday, the next day the next one, on both sides of 1970.
+    for (std::int64_t day = -800; day < 800; ++day)
+    {
+        const auto weekday = static_cast<int> (LocalDate::weekdayOf (day));
+        ASSERT_EQ (static_cast<int> (LocalDate::weekdayOf (day + 7)), weekday) << day;
+        ASSERT_EQ (static_cast<int> (LocalDate::weekdayOf (day + 1)), (weekday + 1) % 7) << day;
+    }
+
+    // Any day number has one, without overflow: the smallest is one day before a multiple of 7.
+    EXPECT_EQ (LocalDate::weekdayOf (std::numeric_limits<std::int64_t>::min()), Weekday::wednesday);
+    EXPECT_EQ (LocalDate::weekdayOf (std::numeric_limits<std::int64_t>::max()), Weekday::thursday);
+}
+
+TEST (LocalDateTest, FromLocalTimeTakesTheCalendarDayOfTheMoment)
+{
+    // juce::Time counts months from 0.
+    EXPECT_EQ (LocalDate::fromLocalTime (juce::Time (2026, 0, 31, 23, 59, 0, 0, true)), (LocalDate { 2026, 1, 31 }));
+    EXPECT_EQ (LocalDate::fromLocalTime (juce::Time (2026, 11, 1, 0, 0, 0, 0, true)), (LocalDate { 2026, 12, 1 }));
+    EXPECT_EQ (LocalDate::fromLocalTime (juce::Time (2024, 1, 29, 12, 0, 0, 0, true)), (LocalDate { 2024, 2, 29 }));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace quorvel;
 
 namespace
@@ -54,6 +56,28 @@ TEST (ProjectTest, StatsKeepTheGivenDayCountAndNeverDivideByNoDays)
     EXPECT_DOUBLE_EQ (empty.totalSeconds, 0.0);
     EXPECT_DOUBLE_EQ (empty.requiredSecondsPerDay, 0.0);
     EXPECT_DOUBLE_EQ (empty.completionRatio(), 0.0);
+}
+
+TEST (ProjectTest, StatsFromTodayTakeTheCalendarsWorkingDaysLeftHeldToTheIntRange)
+{
+    Project project;
+    project.addCue (makeCue ("a", 600.0, CueStatus::inProgress));
+    project.calendar.setStartDate ({ 2026, 3, 2 });
+    project.calendar.setDeadline ({ 2026, 3, 11 });
+    project.calendar.setNonWorkingDays ({ { 2026, 3, 7 }, { 2026, 3, 8 } });
+
+    const auto stats = project.calculateStatsFrom ({ 2026, 3, 9 });
+    EXPECT_EQ (stats.workingDaysLeft, 3);
+    EXPECT_DOUBLE_EQ (stats.requiredSecondsPerDay, 200.0);
+    EXPECT_EQ (project.calculateStatsFrom ({ 2026, 1, 1 }).workingDaysLeft, 8);
+    EXPECT_EQ (project.calculateStatsFrom ({ 2026, 3, 12 }).workingDaysLeft, 0);
+    EXPECT_DOUBLE_EQ (project.calculateStatsFrom ({ 2026, 3, 12 }).requiredSecondsPerDay, 0.0);
+
+    // Billions of days left do not wrap into a negative count.
+    project.calendar.setDeadline ({ 2000000000, 12, 31 });
+    const auto vast = project.calculateStatsFrom ({ 2026, 3, 9 });
+    EXPECT_EQ (vast.workingDaysLeft, std::numeric_limits<int>::max());
+    EXPECT_GT (vast.requiredSecondsPerDay, 0.0);
 }
 
 TEST (ProjectTest, StatsSumDurationsAsStoredWithoutClamping)

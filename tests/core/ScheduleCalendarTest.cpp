@@ -48,3 +48,43 @@ TEST (ScheduleCalendarTest, CountsWorkingDaysAsADayByDayWalkDoes)
     EXPECT_EQ (calendar.countWorkingDays ({ 2024, 2, 20 }, { 2024, 2, 30 }), 0);
     EXPECT_EQ (calendar.countWorkingDays ({ 1, 1, 1 }, { 9999, 12, 31 }), 3652059 - 10);
 }
+
+TEST (ScheduleCalendarTest, CountsWorkingDaysLeftFromTodayOrTheStart)
+{
+    // 2 to 27 February 2026, Monday to Friday, with its weekends listed: 20 working days.
+    ScheduleCalendar calendar;
+    calendar.setStartDate ({ 2026, 2, 2 });
+    calendar.setDeadline ({ 2026, 2, 27 });
+    calendar.setNonWorkingDays ({ { 2026, 2, 7 }, { 2026, 2, 8 }, { 2026, 2, 14 }, { 2026, 2, 15 }, { 2026, 2, 21 },
+                                  { 2026, 2, 22 } });
+
+    struct Case
+    {
+        LocalDate today;
+        std::int64_t left;
+    };
+
+    const Case cases[] = {
+        { { 2026, 1, 20 }, 20 }, { { 2026, 2, 2 }, 20 }, { { 2026, 2, 16 }, 10 }, { { 2026, 2, 21 }, 5 },
+        { { 2026, 2, 27 }, 1 },  { { 2026, 2, 28 }, 0 }, { { 2027, 1, 1 }, 0 },
+        // A missing or impossible today counts from the start.
+        { {}, 20 },              { { 2026, 2, 30 }, 20 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (calendar.countWorkingDaysLeft (c.today), c.left) << c.today.toIsoString();
+
+    // A range that is not valid has none left.
+    auto reversed = calendar;
+    reversed.setDeadline ({ 2026, 2, 1 });
+    EXPECT_EQ (reversed.countWorkingDaysLeft ({ 2026, 1, 20 }), 0);
+    auto undated = calendar;
+    undated.setStartDate ({});
+    EXPECT_EQ (undated.countWorkingDaysLeft ({ 2026, 2, 16 }), 0);
+
+    // Beyond the int range the count is still exact.
+    ScheduleCalendar vast;
+    vast.setStartDate ({ 1, 1, 1 });
+    vast.setDeadline ({ 2000000000, 12, 31 });
+    EXPECT_EQ (vast.countWorkingDaysLeft ({}), (LocalDate { 2000000000, 12, 31 }).toDayNumber() - (LocalDate { 1, 1, 1 }).toDayNumber() + 1);
+}

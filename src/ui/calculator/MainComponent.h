@@ -8,7 +8,7 @@
 #include "core/SegmentData.h"
 #include "project/TimelineDocument.h"
 #include "ui/CachedPainting.h"
-#include "ui/calculator/CalculatorInfoButton.h"
+#include "ui/widgets/CalculatorInfoButton.h"
 #include "ui/calculator/GuideOverlayComponent.h"
 #include "ui/calculator/InputFieldEditor.h"
 #include "ui/calculator/MidiInputDevices.h"

@@ -1,6 +1,7 @@
 #include "ui/calculator/MainComponent.h"
 
 #include "core/MakerContacts.h"
+#include "project/FreshCueId.h"
 #include "ui/DesktopServices.h"
 
 #include <algorithm>
@@ -96,14 +97,7 @@ namespace
 
     CueId makeUniqueProjectCueId (const Project& project)
     {
-        for (;;)
-        {
-            auto candidate = CueId::fromString (("cue-" + juce::Uuid().toString()).toStdString());
-            const auto& cues = project.getCues();
-
-            if (std::none_of (cues.begin(), cues.end(), [&] (const Cue& cue) { return cue.id == candidate; }))
-                return candidate;
-        }
+        return makeFreshCueId (project);
     }
 
     std::vector<ScheduleAssignment> validBlocksOf (const Project& project, const CueId& cueId)

@@ -1,6 +1,6 @@
 #include "ui/calculator/SegmentInfoButton.h"
 
-#include "ui/calculator/CalculatorInfoButton.h"
+#include "ui/widgets/CalculatorInfoButton.h"
 
 namespace quorvel
 {

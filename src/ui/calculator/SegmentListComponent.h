@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calculator/AppState.h"
-#include "ui/calculator/DragToDawButton.h"
+#include "ui/widgets/DragToDawButton.h"
 #include "ui/calculator/SegmentInfoButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

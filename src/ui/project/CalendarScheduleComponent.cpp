@@ -5,8 +5,10 @@
 #include "calculator/MidiTempoMapExporter.h"
 #include "calculator/PreferredMusicalInterpretation.h"
 #include "core/CueOrder.h"
+#include "core/EngineText.h"
 #include "core/MusicalDurationFormatter.h"
 #include "core/WholeNumberText.h"
+#include "project/FreshCueId.h"
 #include "ui/DesktopServices.h"
 #include "ui/project/ProjectPalette.h"
 
@@ -212,7 +214,7 @@ namespace
                     .text
              << "\n"
              << "Tempo: " << fixed (region.bpm, 3) << " BPM\n"
-             << "Meter: " << juce::String (region.meterNumerator) << "/" << juce::String (region.meterDenominator) << "\n"
+             << "Meter: " << engine::meterText (region.meterNumerator, region.meterDenominator) << "\n"
              << "\n"
              << "Technical\n"
              << "---------\n"
@@ -1337,9 +1339,8 @@ juce::String CalendarScheduleComponent::formatDateLabel (LocalDate date)
 
 juce::String CalendarScheduleComponent::formatWeekdayLabel (LocalDate date)
 {
-    static const char* const names[] = { "Sun.", "Mon.", "Tue.", "Wed.", "Thu.", "Fri.", "Sat." };
-    const auto index = ((dayNumberOf (date) + 4) % 7 + 7) % 7;
-    return names[index];
+    static const char* const names[] = { "Mon.", "Tue.", "Wed.", "Thu.", "Fri.", "Sat.", "Sun." };
+    return names[static_cast<int> (date.weekday())];
 }
 
 juce::String CalendarScheduleComponent::blockTextForCue (const Cue& cue, int widthInPixels)
@@ -2535,13 +2536,7 @@ ProjectDocumentResult CalendarScheduleComponent::addSplitScheduleBlock (const Cu
 
 CueId CalendarScheduleComponent::makeUniqueCueId (const Project& project)
 {
-    for (;;)
-    {
-        auto id = CueId::fromString ("cue-" + juce::Uuid().toString().toLowerCase().toStdString());
-
-        if (! ScheduleEngine::containsCue (project, id))
-            return id;
-    }
+    return makeFreshCueId (project);
 }
 
 void CalendarScheduleComponent::duplicateCue (const CueId& cueId)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/calculator/DragToDawButton.h"
+#include "ui/widgets/DragToDawButton.h"
 
 namespace quorvel
 {

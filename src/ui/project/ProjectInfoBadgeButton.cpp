@@ -1,6 +1,6 @@
 #include "ui/project/ProjectInfoBadgeButton.h"
 
-#include "ui/calculator/CalculatorInfoButton.h"
+#include "ui/widgets/CalculatorInfoButton.h"
 #include "ui/project/ProjectPalette.h"
 
 namespace quorvel

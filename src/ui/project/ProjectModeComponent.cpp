@@ -210,29 +210,6 @@ namespace
         return juce::String (hours) + ":" + twoDigits (minutes) + ":" + twoDigits (secondsPart);
     }
 
-    // Working days from today (or the start date, when later) to the deadline; only listed days
-    // are non-working. The schedule rules count through the sorted list, so a calendar that spans
-    // thousands of years costs no more than a short one.
-    int countWorkingDaysLeft (const Project& project)
-    {
-        const auto& calendar = project.getCalendar();
-        auto first = calendar.getStartDate();
-        const auto last = calendar.getDeadline();
-
-        if (! first.isValid() || ! last.isValid() || last < first)
-            return 0;
-
-        const auto today = todayLocalDate();
-
-        if (today.isValid() && today > first)
-            first = today;
-
-        if (last < first)
-            return 0;
-
-        return ScheduleEngine::countWorkingDays (project, first, last);
-    }
-
     juce::String dragToDawInfoTooltip()
     {
         const auto eighthNote = juce::String::charToString (static_cast<juce::juce_wchar> (0x266a));
@@ -1061,7 +1038,7 @@ juce::StringArray ProjectModeComponent::projectInfoTexts() const
 void ProjectModeComponent::refreshProjectSummary()
 {
     const auto& project = document.getProject();
-    const auto stats = project.calculateStats (countWorkingDaysLeft (project));
+    const auto stats = project.calculateStatsFrom (todayLocalDate());
     summaryCompletionRatio = stats.completionRatio();
 
     totalMusicValue.setText (formatMusicDuration (stats.totalSeconds), juce::dontSendNotification);

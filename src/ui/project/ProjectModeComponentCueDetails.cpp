@@ -2,6 +2,7 @@
 
 #include "core/WholeNumberText.h"
 #include "export/ExportText.h"
+#include "project/FreshCueId.h"
 #include "project/ProjectValueComparison.h"
 #include "ui/DesktopServices.h"
 
@@ -101,7 +102,7 @@ namespace
     // The calendar's duplicate and the shell cue draw their ids the same way.
     CueId makeUniqueProjectModeCueId (const Project& project)
     {
-        return CalendarScheduleComponent::makeUniqueCueId (project);
+        return makeFreshCueId (project);
     }
 
     int itemIndexOf (CueDifficulty difficulty)

@@ -22,12 +22,6 @@ namespace
                                              "non-working.\n\nPlease move or remove those schedules before changing "
                                              "these days to non-working.");
 
-    // 1970-01-01 was a Thursday (4); 0 is Sunday and 6 Saturday, also before 1970.
-    int weekdayIndexOfDayNumber (std::int64_t dayNumber)
-    {
-        return static_cast<int> (((dayNumber + 4) % 7 + 7) % 7);
-    }
-
     // The Saturdays and Sundays from start to end, both included, ascending; empty when either date
     // is invalid or end is before start. Steps through day numbers so that only weekend days become
     // dates.
@@ -44,9 +38,7 @@ namespace
 
         for (auto day = first; day <= last; ++day)
         {
-            const auto weekday = weekdayIndexOfDayNumber (day);
-
-            if (weekday == 0 || weekday == 6)
+            if (LocalDate::weekdayOf (day) >= Weekday::saturday)
                 weekends.push_back (LocalDate::fromDayNumber (day));
         }
 

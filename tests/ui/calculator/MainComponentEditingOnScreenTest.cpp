@@ -53,7 +53,6 @@ namespace
         const auto window = juce::String (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_int> (peer->getNativeHandle())));
         runWhilePumping ({ "timeout", "10", "xdotool", "mousemove", "--window", window, juce::String (centre.x),
                            juce::String (centre.y), "click", "1" });
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     }
 
     struct Editing : public OnScreen
@@ -64,19 +63,22 @@ namespace
             return pumpUntil ([&editor] { return editor.hasKeyboardFocus (true); });
         }
 
-        // What typing does: the text changes and the change arrives posted.
-        void type (juce::TextEditor& editor, const juce::String& text)
+        // What typing does: the text changes and the change arrives posted. True once it has arrived,
+        // which the caller tells by what the segment then holds.
+        template <typename Arrived>
+        bool type (juce::TextEditor& editor, const juce::String& text, Arrived arrived)
         {
             editor.selectAll();
             editor.insertTextAtCaret (text);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+            return pumpUntil (arrived);
         }
 
-        void pressReturn (juce::TextEditor& editor)
+        // True once the focus has left the field and what the commit and the focus loss posted has
+        // been handled: a second commit would have happened by then.
+        bool pressReturn (juce::TextEditor& editor)
         {
             editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-            pumpUntil ([&editor] { return ! editor.hasKeyboardFocus (true); });
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+            return pumpUntil ([&editor] { return ! editor.hasKeyboardFocus (true); }) && pumpPosted();
         }
 
         const SegmentData& active() { return access.state().getActiveSegment(); }
@@ -100,7 +102,7 @@ namespace
         {
             access.setViewMode (view);
             project.selectFirstCue();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+            pumpPosted();
         }
 
         juce::String saved (const juce::String& filter) { return testing::savedValue (filter, file); }
@@ -116,11 +118,12 @@ TEST (MainComponentEditingOnScreen, ReturnCommitsANumberTwiceAndATimecodeOnce)
     ASSERT_TRUE (s.waitUntilShowing());
 
     ASSERT_TRUE (s.focus (s.access.tempoEditor()));
-    s.type (s.access.tempoEditor(), "120.12345");
+    ASSERT_TRUE (s.type (s.access.tempoEditor(), "120.12345", [&s] { return s.active().tempo == 120.12345; }));
     EXPECT_DOUBLE_EQ (s.active().tempo, 120.12345);
-    s.pressReturn (s.access.tempoEditor());
+    ASSERT_TRUE (s.pressReturn (s.access.tempoEditor()));
     EXPECT_DOUBLE_EQ (s.active().tempo, 120.123);
-    EXPECT_EQ (s.access.tempoEditor().getText(), "120.123");
+    EXPECT_TRUE (pumpUntil ([&s] { return s.access.tempoEditor().getText() == "120.123"; }))
+        << s.access.tempoEditor().getText();
 
     // A chained segment's start field shows its timeline start after each refresh.
     s.access.state().addSegment();
@@ -130,12 +133,12 @@ TEST (MainComponentEditingOnScreen, ReturnCommitsANumberTwiceAndATimecodeOnce)
                                               segment.startTimecode = "00:00:30:00";
                                               segment.endTimecode = "00:01:00:00";
                                           });
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    ASSERT_EQ (s.access.startEditor().getText(), s.active().effectiveStartTimecode);
+    ASSERT_TRUE (pumpUntil ([&s] { return s.access.startEditor().getText() == s.active().effectiveStartTimecode; }))
+        << s.access.startEditor().getText() << " shown, " << s.active().effectiveStartTimecode << " expected";
 
     ASSERT_TRUE (s.focus (s.access.startEditor()));
-    s.type (s.access.startEditor(), "00:00:45:00");
-    s.pressReturn (s.access.startEditor());
+    ASSERT_TRUE (s.type (s.access.startEditor(), "00:00:45:00", [&s] { return s.active().startTimecode == "00:00:45:00"; }));
+    ASSERT_TRUE (s.pressReturn (s.access.startEditor()));
     EXPECT_EQ (s.active().startTimecode, "00:00:45:00");
     EXPECT_EQ (s.active().endTimecode, "00:01:00:00");
 }
@@ -150,7 +153,7 @@ TEST (MainComponentEditingOnScreen, AClickElsewhereComesAfterTheFieldsCommit)
 
     // The stepper's press moves the focus to the screen; its step must outlast the field's commit.
     ASSERT_TRUE (s.focus (s.access.tempoEditor()));
-    s.type (s.access.tempoEditor(), "100");
+    ASSERT_TRUE (s.type (s.access.tempoEditor(), "100", [&s] { return s.active().tempo == 100.0; }));
     clickOnScreen (s.access.tempoUp());
     ASSERT_TRUE (pumpUntil ([&s] { return s.access.tempoEditor().getText() == "101.000"; }))
         << s.access.tempoEditor().getText();
@@ -159,12 +162,12 @@ TEST (MainComponentEditingOnScreen, AClickElsewhereComesAfterTheFieldsCommit)
     // The Musical Mode switch, clicked while a field holds typed text.
     const auto musical = s.active().isMusicalMode;
     ASSERT_TRUE (s.focus (s.access.numeratorEditor()));
-    s.type (s.access.numeratorEditor(), "007");
+    ASSERT_TRUE (s.type (s.access.numeratorEditor(), "007", [&s] { return s.active().timeSignature.numerator == 7; }));
     clickOnScreen (s.access.musicalMode());
     ASSERT_TRUE (pumpUntil ([&s, musical] { return s.active().isMusicalMode != musical; }));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_TRUE (pumpUntil ([&s] { return s.access.numeratorEditor().getText() == "7"; }))
+        << s.access.numeratorEditor().getText();
     EXPECT_EQ (s.active().timeSignature.numerator, 7);
-    EXPECT_EQ (s.access.numeratorEditor().getText(), "7");
 }
 
 // Return leaves every field that it commits; the screen takes the focus, so the window's shortcuts
@@ -285,7 +288,8 @@ TEST (MainComponentEditingOnScreen, CloseRequestWhileTypingNotesAsksAndCancelKee
     }
 
     EXPECT_EQ (question(), nullptr);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    // A close that the dismissed question would have let through arrives posted.
+    ASSERT_TRUE (pumpPosted());
 
     EXPECT_EQ (closes, 0);
     EXPECT_EQ (notes.getText(), "Strings only");

@@ -3,6 +3,7 @@
 #include "MainComponentTestAccess.h"
 
 #include "app/MainWindow.h"
+#include "support/MessageLoop.h"
 
 #include <cstdlib>
 
@@ -15,22 +16,8 @@ namespace quorvel::onscreen
         return std::getenv ("QUORVEL_ON_SCREEN_TESTS") != nullptr;
     }
 
-    // Runs the message loop until the condition holds or the time is up; true when it held.
-    template <typename Condition>
-    inline bool pumpUntil (Condition condition, int timeoutMs = 5000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-
-        return true;
-    }
+    using testing::pumpPosted;
+    using testing::pumpUntil;
 
     // The window's menu bar, as the application gives it on Linux.
     struct OneMenu : public juce::MenuBarModel

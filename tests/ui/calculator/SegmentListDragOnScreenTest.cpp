@@ -33,11 +33,43 @@ namespace
             panel.setBounds (200, 100, 360, 760);
             panel.addToDesktop (0);
             panel.setVisible (true);
+            dragButton().addMouseListener (&releases, false);
         }
 
-        ~ShownSegmentList() { panel.removeFromDesktop(); }
+        ~ShownSegmentList()
+        {
+            dragButton().removeMouseListener (&releases);
+            panel.removeFromDesktop();
+        }
 
         juce::Button& dragButton() { return *testing::findButton (panel, "DRAG TO DAW"); }
+
+        juce::String windowId()
+        {
+            auto* peer = panel.getPeer();
+            return peer == nullptr ? juce::String()
+                                   : juce::String (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_int> (peer->getNativeHandle())));
+        }
+
+        // JUCE has the window before the X server maps it, and the pointer moved over an unmapped
+        // window reaches nothing.
+        bool waitUntilViewable()
+        {
+            return pumpUntil ([this]
+                              {
+                                  juce::ChildProcess probe;
+                                  return probe.start (juce::StringArray { "xwininfo", "-id", windowId() })
+                                      && probe.readAllProcessOutput().contains ("Map State: IsViewable");
+                              },
+                              20000);
+        }
+
+        // Counts the button's releases: the one that ends a gesture comes after all its moves.
+        struct Releases : public juce::MouseListener
+        {
+            void mouseUp (const juce::MouseEvent&) override { ++count; }
+            int count = 0;
+        };
 
         // Presses on the DRAG TO DAW button, moves right in 5 px steps up to the distance and
         // releases there, all through the X server. Points are given relative to the X11 window.
@@ -47,7 +79,8 @@ namespace
             ASSERT_NE (peer, nullptr);
 
             const auto start = panel.getLocalPoint (&dragButton(), juce::Point<int> (60, 15));
-            const auto window = juce::String (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_int> (peer->getNativeHandle())));
+            const auto window = windowId();
+            const auto releasesBefore = releases.count;
             const auto at = [&window, start] (int dx)
             {
                 return juce::StringArray { "mousemove", "--window", window, juce::String (start.x + dx), juce::String (start.y),
@@ -71,9 +104,11 @@ namespace
             EXPECT_TRUE (pumpUntil ([&process] { return ! process.isRunning(); }, 45000));
             EXPECT_EQ (process.getExitCode(), 0u) << process.readAllProcessOutput();
 
-            // The release reaches the button (and ends JUCE's drag) through the message loop.
-            pumpUntil ([this] { return ! dragButton().isDown(); }, 5000);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+            // The release reaches the button (and ends JUCE's drag) through the message loop, after
+            // every move of the gesture: a drag the moves started has written its file by then.
+            EXPECT_TRUE (pumpUntil ([this, releasesBefore] { return releases.count > releasesBefore; }, 20000))
+                << "the release never reached the button";
+            EXPECT_FALSE (dragButton().isDown());
         }
 
         static int filesInDragFolder()
@@ -83,6 +118,7 @@ namespace
 
         AppState state;
         SegmentListComponent panel { state, {} };
+        Releases releases;
     };
 } // namespace
 
@@ -94,7 +130,7 @@ TEST (SegmentListDragOnScreen, OneGestureStartsOneDragAndThreePixelsNone)
     ShownSegmentList shown;
     ASSERT_TRUE (pumpUntil ([&shown] { return shown.panel.isShowing() && shown.panel.getPeer() != nullptr; }));
     ASSERT_TRUE (shown.dragButton().isEnabled()) << "the cue is not export-ready";
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    ASSERT_TRUE (shown.waitUntilViewable()) << "the X server never mapped the window";
 
     shown.dragBy (3);
     EXPECT_EQ (ShownSegmentList::filesInDragFolder(), 0) << "a 3 px move starts no drag";

@@ -1113,10 +1113,10 @@ TEST (ProjectModeComponentSummary, WorkingDaysOverTheWholeCalendar)
 {
     auto project = makeProject (date (1, 1, 1), date (9999, 12, 31));
     std::vector<LocalDate> listed;
-    const auto firstDay = ScheduleEngine::daysFromCivil (1, 1, 1);
+    const auto firstDay = LocalDate { 1, 1, 1 }.toDayNumber();
 
     for (int k = 0; k < 50000; ++k)
-        listed.push_back (ScheduleEngine::civilFromDays (firstDay + 73 * k));
+        listed.push_back (LocalDate::fromDayNumber (firstDay + 73 * k));
 
     project.getCalendar().setNonWorkingDays (listed);
     Fixture f (project);

@@ -15,8 +15,8 @@ public:
 
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
-    // The badge itself, shared with the other information buttons of the calculator view so that all
-    // of them look alike: a circle with the button's text in it.
+    // The badge itself, shared with the other information buttons of both views so that all of them
+    // look alike: a circle with the button's text in it.
     static void paintInformationBadge (juce::Graphics&, juce::Button&, bool highlighted, bool down);
     // The same badge outlined in another colour (the Project view's blue).
     static void paintInformationBadge (juce::Graphics&, juce::Button&, bool highlighted, bool down, juce::Colour outline);

@@ -1,4 +1,4 @@
-#include "ui/calculator/DragToDawButton.h"
+#include "ui/widgets/DragToDawButton.h"
 
 namespace quorvel
 {

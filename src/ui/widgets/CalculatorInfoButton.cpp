@@ -1,4 +1,4 @@
-#include "ui/calculator/CalculatorInfoButton.h"
+#include "ui/widgets/CalculatorInfoButton.h"
 
 #include "app/theme/Theme.h"
 
