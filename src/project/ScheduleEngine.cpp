@@ -139,6 +139,16 @@ LocalDate ScheduleEngine::addDays (LocalDate date, int days)
     return date.plusDays (days);
 }
 
+int ScheduleEngine::daysFromCivil (int year, unsigned month, unsigned day)
+{
+    return clampToInt (LocalDate { year, static_cast<int> (month), static_cast<int> (day) }.toDayNumber());
+}
+
+LocalDate ScheduleEngine::civilFromDays (int dayNumber)
+{
+    return LocalDate::fromDayNumber (dayNumber);
+}
+
 bool ScheduleEngine::containsCue (const Project& project, const CueId& cueId)
 {
     return std::any_of (project.cues.begin(), project.cues.end(),

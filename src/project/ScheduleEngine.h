@@ -34,6 +34,8 @@ public:
 
     static std::vector<LocalDate> enumerateDates (LocalDate start, LocalDate end);
     static LocalDate addDays (LocalDate date, int days);
+    static int daysFromCivil (int year, unsigned month, unsigned day);
+    static LocalDate civilFromDays (int dayNumber);
 
     static bool containsCue (const Project& project, const CueId& cueId);
     static bool hasScheduleAssignment (const Project& project, const CueId& cueId);

@@ -141,6 +141,26 @@ TEST (ScheduleEngineTest, DayArithmeticMatchesTheCivilCalendar)
     EXPECT_EQ (engine.getDayIndex (date ("2026-12-31"), date ("2027-01-01")), 1);
     EXPECT_EQ (engine.getDayIndex (date ("0001-01-01"), date ("9999-12-31")), 3652058);
 
+    EXPECT_EQ (ScheduleEngine::daysFromCivil (1970, 1, 1), 0);
+    EXPECT_EQ (ScheduleEngine::daysFromCivil (2000, 3, 1), 11017);
+    EXPECT_EQ (ScheduleEngine::daysFromCivil (1969, 12, 31), -1);
+    EXPECT_EQ (ScheduleEngine::civilFromDays (0), date ("1970-01-01"));
+    EXPECT_EQ (ScheduleEngine::civilFromDays (-1), date ("1969-12-31"));
+    EXPECT_EQ (ScheduleEngine::civilFromDays (11017), date ("2000-03-01"));
+
+    // Every day of four centuries round-trips and steps by exactly one day.
+    auto previous = ScheduleEngine::civilFromDays (ScheduleEngine::daysFromCivil (1800, 1, 1) - 1);
+
+    for (int day = ScheduleEngine::daysFromCivil (1800, 1, 1); day < ScheduleEngine::daysFromCivil (2200, 1, 1); ++day)
+    {
+        const auto current = ScheduleEngine::civilFromDays (day);
+        ASSERT_TRUE (current.isValid()) << day;
+        ASSERT_TRUE (previous < current) << day;
+        ASSERT_EQ (ScheduleEngine::daysFromCivil (current.year, static_cast<unsigned> (current.month),
+                                                  static_cast<unsigned> (current.day)), day);
+        previous = current;
+    }
+
     EXPECT_EQ (ScheduleEngine::addDays (date ("2024-02-28"), 1), date ("2024-02-29"));
     EXPECT_EQ (ScheduleEngine::addDays (date ("2024-03-01"), -1), date ("2024-02-29"));
     EXPECT_EQ (ScheduleEngine::addDays (date ("2026-12-31"), 366), date ("2028-01-01"));
