@@ -1014,10 +1014,10 @@ void ProjectModeComponent::refreshProjectInfo()
     const juce::ScopedValueSetter<bool> filling (refreshing, true);
     const auto& info = document.getProject().getInfo();
 
-    projectNameEditor.setText (juce::String::fromUTF8 (info.projectName.c_str()), juce::dontSendNotification);
-    projectTypeEditor.setText (juce::String::fromUTF8 (info.projectType.c_str()), juce::dontSendNotification);
-    directorEditor.setText (juce::String::fromUTF8 (info.director.c_str()), juce::dontSendNotification);
-    composerEditor.setText (juce::String::fromUTF8 (info.composer.c_str()), juce::dontSendNotification);
+    projectNameEditor.setStoredText (info.projectName);
+    projectTypeEditor.setStoredText (info.projectType);
+    directorEditor.setStoredText (info.director);
+    composerEditor.setStoredText (info.composer);
     fpsBox.setText (juce::String::fromUTF8 (info.fps.label.c_str()), juce::dontSendNotification);
     reelsEditor.setText (juce::String (info.reels), juce::dontSendNotification);
     startDateEditor.setText (formatDate (info.startDate), juce::dontSendNotification);
@@ -1068,10 +1068,10 @@ bool ProjectModeComponent::commitProjectInfo()
     const auto previousDeadline = project.getCalendar().getDeadline();
 
     auto info = project.getInfo();
-    info.projectName = projectNameEditor.getText().trim().toStdString();
-    info.projectType = projectTypeEditor.getText().trim().toStdString();
-    info.director = directorEditor.getText().trim().toStdString();
-    info.composer = composerEditor.getText().trim().toStdString();
+    info.projectName = projectNameEditor.getStoredTextAsString().trim().toStdString();
+    info.projectType = projectTypeEditor.getStoredTextAsString().trim().toStdString();
+    info.director = directorEditor.getStoredTextAsString().trim().toStdString();
+    info.composer = composerEditor.getStoredTextAsString().trim().toStdString();
     info.fps = frameRateFromLabel (fpsBox.getText());
     info.reels = readSaturatingInt (reelsEditor.getText().trim());
     info.startDate = parseDisplayDate (startDateEditor.getText().trim());
