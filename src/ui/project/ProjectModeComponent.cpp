@@ -6,6 +6,7 @@
 #include "project/ScheduleEngine.h"
 #include "ui/DesktopServices.h"
 #include "ui/project/ProjectPalette.h"
+#include "ui/project/ProjectPanelPainting.h"
 #include "ui/project/SaturatingNumberText.h"
 
 #include <algorithm>
@@ -890,25 +891,19 @@ void ProjectModeComponent::layoutToolbar (juce::Rectangle<int> calendarPanel)
 //==============================================================================
 void ProjectModeComponent::paint (juce::Graphics& g)
 {
-    g.setColour (theme::background.withAlpha (0.96f));
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 1.6f);
-
     const auto split = splitView (getLocalBounds());
-    const auto panel = [&g] (juce::Rectangle<int> area, juce::Colour top, juce::Colour bottom, juce::Colour outline)
-    {
-        theme::drawPanel (g, area.toFloat(), top, bottom, outline, 1.6f, 0.65f);
-    };
 
-    panel (split.calendarPanel, projectBlueDeep.withAlpha (0.78f), theme::backgroundLift.withAlpha (0.78f),
-           projectBorder.withAlpha (0.52f));
-    panel (split.projectInfoPanel, theme::card.withAlpha (0.66f), projectBlueDeep.withAlpha (0.42f),
-           projectBorder.withAlpha (0.42f));
-    panel (split.cueDetailsPanel, theme::cardElevated.withAlpha (0.66f), projectBlueDeep.withAlpha (0.44f),
-           projectBorder.withAlpha (0.40f));
-    panel (split.summaryPanel, theme::card.withAlpha (0.58f), projectBlueDeep.withAlpha (0.38f),
-           projectBorder.withAlpha (0.38f));
-    panel (split.exportPanel, theme::card.withAlpha (0.54f), projectBlueDeep.withAlpha (0.36f),
-           projectBorder.withAlpha (0.36f));
+    paintProjectPanels (g, getLocalBounds(), theme::background.withAlpha (0.96f),
+                        { { split.calendarPanel, projectBlueDeep.withAlpha (0.78f), theme::backgroundLift.withAlpha (0.78f),
+                            projectBorder.withAlpha (0.52f) },
+                          { split.projectInfoPanel, theme::card.withAlpha (0.66f), projectBlueDeep.withAlpha (0.42f),
+                            projectBorder.withAlpha (0.42f) },
+                          { split.cueDetailsPanel, theme::cardElevated.withAlpha (0.66f), projectBlueDeep.withAlpha (0.44f),
+                            projectBorder.withAlpha (0.40f) },
+                          { split.summaryPanel, theme::card.withAlpha (0.58f), projectBlueDeep.withAlpha (0.38f),
+                            projectBorder.withAlpha (0.38f) },
+                          { split.exportPanel, theme::card.withAlpha (0.54f), projectBlueDeep.withAlpha (0.36f),
+                            projectBorder.withAlpha (0.36f) } });
 
     paintProjectSummaryBars (g);
 }
