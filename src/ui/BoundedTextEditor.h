@@ -20,11 +20,11 @@ public:
 
     // Characters held while the field shows a value, and once it has the keyboard focus. JUCE
     // draws every word of a single line on each paint, visible or not, so a single line stays
-    // short; a multi-line field draws only the lines in view, and a keystroke in 256 K characters
+    // short; a multi-line field draws only the lines in view, and a keystroke in 128 K characters
     // still lays out within a frame.
     static constexpr int shownChars = 4096;
     static constexpr int editedSingleLineChars = 4096;
-    static constexpr int editedMultiLineChars = 262144;
+    static constexpr int editedMultiLineChars = 131072;
     // Runs without white space longer than this get invisible breaks in a multi-line field.
     static constexpr int longRunChars = 256;
     static constexpr int pieceChars = 24;
