@@ -5,6 +5,8 @@
 #include "calculator/SegmentToCueConverter.h"
 #include "core/EngineText.h"
 #include "core/WholeNumberText.h"
+#include "ui/BoundedText.h"
+#include "ui/BoundedTextEditor.h"
 #include "ui/DesktopServices.h"
 #include "ui/CachedPainting.h"
 #include "ui/TemporaryMidiDrag.h"
@@ -219,8 +221,8 @@ namespace
                 return;
 
             CardPicture card;
-            card.name = getDisplayCueName (*segment);
-            card.metadata = formatCueMetadata (*segment);
+            card.name = drawnPart (getDisplayCueName (*segment));
+            card.metadata = drawnPart (formatCueMetadata (*segment));
             card.primaryTime = formatSegmentPrimaryTime (*segment);
             card.difference = formatSegmentTimeDifference (*segment);
             card.durationMode = segment->isDurationMode;
@@ -498,23 +500,33 @@ void SegmentListComponent::showCueEditor()
 
     auto window = std::make_unique<juce::AlertWindow> ("Edit Cue", "Cue metadata for the selected calculator segment.",
                                                        juce::MessageBoxIconType::NoIcon, this);
-    window->addTextEditor ("cueName", getDisplayCueName (segment), "Cue Name", false);
-    window->addTextEditor ("cueNumber", segment.cueNumber, "Cue Number", false);
+    // The dialog's editors get bounded pieces; what comes back is the whole text with the edits.
+    const BoundedText::Limits singleLine { BoundedTextEditor::editedSingleLineChars, 0, 1 };
+    const BoundedText shownName (getDisplayCueName (segment).toStdString(), singleLine);
+    const BoundedText shownNumber (segment.cueNumber.toStdString(), singleLine);
+    window->addTextEditor ("cueName", shownName.getShownText(), "Cue Name", false);
+    window->addTextEditor ("cueNumber", shownNumber.getShownText(), "Cue Number", false);
     window->addTextEditor ("reelNumber", segment.hasReelNumber ? juce::String (segment.reelNumber) : juce::String(),
                            "Reel", false);
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
     window->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
 
     desktopServices().showDialog (std::move (window),
-                                  [safe = juce::Component::SafePointer<SegmentListComponent> (this)] (int result,
-                                                                                                      juce::AlertWindow& dialog)
+                                  [safe = juce::Component::SafePointer<SegmentListComponent> (this), shownName,
+                                   shownNumber] (int result, juce::AlertWindow& dialog)
     {
         auto* panel = safe.getComponent();
 
         if (panel == nullptr || result != 1)
             return;
 
-        const auto name = dialog.getTextEditorContents ("cueName").trim();
+        const auto whole = [&dialog] (const BoundedText& shown, const juce::String& editorName)
+        {
+            const auto text = shown.storedTextFor (dialog.getTextEditorContents (editorName));
+            return juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
+        };
+
+        const auto name = whole (shownName, "cueName").trim();
 
         if (name.isEmpty())
         {
@@ -532,7 +544,7 @@ void SegmentListComponent::showCueEditor()
             return;
         }
 
-        panel->appState.updateActiveCueMetadata (name, dialog.getTextEditorContents ("cueNumber").trim(),
+        panel->appState.updateActiveCueMetadata (name, whole (shownNumber, "cueNumber").trim(),
                                                  reel.has_value() ? juce::String (*reel) : juce::String());
     });
 }

@@ -7,6 +7,7 @@
 #include "project/ScheduleEngine.h"
 #include "ui/DesktopServices.h"
 #include "ui/project/ProjectPalette.h"
+#include "ui/project/ProjectPanelPainting.h"
 
 #include <algorithm>
 #include <array>
@@ -887,25 +888,19 @@ void ProjectModeComponent::layoutToolbar (juce::Rectangle<int> calendarPanel)
 //==============================================================================
 void ProjectModeComponent::paint (juce::Graphics& g)
 {
-    g.setColour (theme::background.withAlpha (0.96f));
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 1.6f);
-
     const auto split = splitView (getLocalBounds());
-    const auto panel = [&g] (juce::Rectangle<int> area, juce::Colour top, juce::Colour bottom, juce::Colour outline)
-    {
-        theme::drawPanel (g, area.toFloat(), top, bottom, outline, 1.6f, 0.65f);
-    };
 
-    panel (split.calendarPanel, projectBlueDeep.withAlpha (0.78f), theme::backgroundLift.withAlpha (0.78f),
-           projectBorder.withAlpha (0.52f));
-    panel (split.projectInfoPanel, theme::card.withAlpha (0.66f), projectBlueDeep.withAlpha (0.42f),
-           projectBorder.withAlpha (0.42f));
-    panel (split.cueDetailsPanel, theme::cardElevated.withAlpha (0.66f), projectBlueDeep.withAlpha (0.44f),
-           projectBorder.withAlpha (0.40f));
-    panel (split.summaryPanel, theme::card.withAlpha (0.58f), projectBlueDeep.withAlpha (0.38f),
-           projectBorder.withAlpha (0.38f));
-    panel (split.exportPanel, theme::card.withAlpha (0.54f), projectBlueDeep.withAlpha (0.36f),
-           projectBorder.withAlpha (0.36f));
+    paintProjectPanels (g, getLocalBounds(), theme::background.withAlpha (0.96f),
+                        { { split.calendarPanel, projectBlueDeep.withAlpha (0.78f), theme::backgroundLift.withAlpha (0.78f),
+                            projectBorder.withAlpha (0.52f) },
+                          { split.projectInfoPanel, theme::card.withAlpha (0.66f), projectBlueDeep.withAlpha (0.42f),
+                            projectBorder.withAlpha (0.42f) },
+                          { split.cueDetailsPanel, theme::cardElevated.withAlpha (0.66f), projectBlueDeep.withAlpha (0.44f),
+                            projectBorder.withAlpha (0.40f) },
+                          { split.summaryPanel, theme::card.withAlpha (0.58f), projectBlueDeep.withAlpha (0.38f),
+                            projectBorder.withAlpha (0.38f) },
+                          { split.exportPanel, theme::card.withAlpha (0.54f), projectBlueDeep.withAlpha (0.36f),
+                            projectBorder.withAlpha (0.36f) } });
 
     paintProjectSummaryBars (g);
 }
@@ -1011,10 +1006,10 @@ void ProjectModeComponent::refreshProjectInfo()
     const juce::ScopedValueSetter<bool> filling (refreshing, true);
     const auto& info = document.getProject().getInfo();
 
-    projectNameEditor.setText (juce::String::fromUTF8 (info.projectName.c_str()), juce::dontSendNotification);
-    projectTypeEditor.setText (juce::String::fromUTF8 (info.projectType.c_str()), juce::dontSendNotification);
-    directorEditor.setText (juce::String::fromUTF8 (info.director.c_str()), juce::dontSendNotification);
-    composerEditor.setText (juce::String::fromUTF8 (info.composer.c_str()), juce::dontSendNotification);
+    projectNameEditor.setStoredText (info.projectName);
+    projectTypeEditor.setStoredText (info.projectType);
+    directorEditor.setStoredText (info.director);
+    composerEditor.setStoredText (info.composer);
     fpsBox.setText (juce::String::fromUTF8 (info.fps.label.c_str()), juce::dontSendNotification);
     reelsEditor.setText (juce::String (info.reels), juce::dontSendNotification);
     startDateEditor.setText (formatDate (info.startDate), juce::dontSendNotification);
@@ -1073,10 +1068,10 @@ bool ProjectModeComponent::commitProjectInfo()
     const auto previousDeadline = project.getCalendar().getDeadline();
 
     auto info = project.getInfo();
-    info.projectName = projectNameEditor.getText().trim().toStdString();
-    info.projectType = projectTypeEditor.getText().trim().toStdString();
-    info.director = directorEditor.getText().trim().toStdString();
-    info.composer = composerEditor.getText().trim().toStdString();
+    info.projectName = projectNameEditor.getStoredTextAsString().trim().toStdString();
+    info.projectType = projectTypeEditor.getStoredTextAsString().trim().toStdString();
+    info.director = directorEditor.getStoredTextAsString().trim().toStdString();
+    info.composer = composerEditor.getStoredTextAsString().trim().toStdString();
     info.fps = frameRateFromLabel (fpsBox.getText());
     info.reels = readWholeNumber (reelsEditor.getText().trim()).value;
     info.startDate = parseDisplayDate (startDateEditor.getText().trim());

@@ -10,6 +10,7 @@
 #include "core/ScheduleAssignment.h"
 #include "export/ProjectReportDetails.h"
 #include "project/TimelineDocument.h"
+#include "ui/BoundedTextEditor.h"
 #include "ui/project/CalendarScheduleComponent.h"
 #include "ui/project/ProjectDragToDawButton.h"
 #include "ui/project/ProjectInfoBadgeButton.h"
@@ -152,14 +153,14 @@ private:
     juce::Label reelsLabel;
     juce::Label startDateLabel;
     juce::Label deadlineLabel;
-    juce::TextEditor projectNameEditor;
-    juce::TextEditor projectTypeEditor;
-    juce::TextEditor directorEditor;
-    juce::TextEditor composerEditor;
+    BoundedTextEditor projectNameEditor;
+    BoundedTextEditor projectTypeEditor;
+    BoundedTextEditor directorEditor;
+    BoundedTextEditor composerEditor;
     juce::ComboBox fpsBox;
-    juce::TextEditor reelsEditor;
-    juce::TextEditor startDateEditor;
-    juce::TextEditor deadlineEditor;
+    BoundedTextEditor reelsEditor;
+    BoundedTextEditor startDateEditor;
+    BoundedTextEditor deadlineEditor;
     juce::ListBox cueListBox;
     juce::Label cueNameLabel;
     juce::Label cueIdentityLabel;
@@ -174,21 +175,21 @@ private:
     juce::Label scheduleEndLabel;
     juce::Label scheduleBlockLabel;
     juce::Label notesLabel;
-    juce::TextEditor cueNameEditor;
-    juce::TextEditor cueNumberEditor;
-    juce::TextEditor reelEditor;
-    juce::TextEditor timecodeInEditor;
-    juce::TextEditor timecodeOutEditor;
-    juce::TextEditor durationEditor;
+    BoundedTextEditor cueNameEditor;
+    BoundedTextEditor cueNumberEditor;
+    BoundedTextEditor reelEditor;
+    BoundedTextEditor timecodeInEditor;
+    BoundedTextEditor timecodeOutEditor;
+    BoundedTextEditor durationEditor;
     juce::ComboBox difficultyBox;
     juce::ComboBox statusBox;
-    juce::TextEditor scheduleStartEditor;
-    juce::TextEditor scheduleEndEditor;
+    BoundedTextEditor scheduleStartEditor;
+    BoundedTextEditor scheduleEndEditor;
     juce::ComboBox scheduleBlockBox;
     juce::TextButton workingDaysButton { "Working Days v" };
     juce::TextButton assignScheduleButton { "Assign Schedule" };
     juce::TextButton removeScheduleButton { "Remove Schedule" };
-    juce::TextEditor notesEditor;
+    BoundedTextEditor notesEditor;
     ProjectDragToDawButton dragToDawButton;
     ProjectInfoBadgeButton dragToDawInfoButton;
     int selectedScheduleBlockIndex = 0;

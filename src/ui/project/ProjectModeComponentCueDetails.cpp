@@ -155,19 +155,14 @@ void ProjectModeComponent::refreshCueDetails()
 
     refreshDragToDawState();
 
-    const auto text = [hasCue] (const std::string& value)
-    {
-        return hasCue ? juce::String::fromUTF8 (value.c_str()) : juce::String();
-    };
-
-    cueNameEditor.setText (hasCue ? text (cue->cueName) : juce::String(), juce::dontSendNotification);
-    cueIdentityLabel.setText (hasCue ? cueIdentityText (*cue) : juce::String(), juce::dontSendNotification);
-    cueNumberEditor.setText (hasCue ? text (cue->cueNumber) : juce::String(), juce::dontSendNotification);
+    cueNameEditor.setStoredText (hasCue ? cue->cueName : std::string());
+    cueIdentityLabel.setText (hasCue ? drawnPart (cueIdentityText (*cue)) : juce::String(), juce::dontSendNotification);
+    cueNumberEditor.setStoredText (hasCue ? cue->cueNumber : std::string());
     reelEditor.setText (hasCue ? juce::String (cue->reelNumber) : juce::String(), juce::dontSendNotification);
-    timecodeInEditor.setText (hasCue ? text (cue->timecodeIn) : juce::String(), juce::dontSendNotification);
-    timecodeOutEditor.setText (hasCue ? text (cue->timecodeOut) : juce::String(), juce::dontSendNotification);
+    timecodeInEditor.setStoredText (hasCue ? cue->timecodeIn : std::string());
+    timecodeOutEditor.setStoredText (hasCue ? cue->timecodeOut : std::string());
     durationEditor.setText (hasCue ? formatDuration (cue->durationSeconds) : juce::String(), juce::dontSendNotification);
-    notesEditor.setText (hasCue ? text (cue->notes) : juce::String(), juce::dontSendNotification);
+    notesEditor.setStoredText (hasCue ? cue->notes : std::string());
     difficultyBox.setSelectedItemIndex (hasCue ? itemIndexOf (cue->difficulty) : 0, juce::dontSendNotification);
     statusBox.setSelectedItemIndex (hasCue ? itemIndexOf (cue->status) : 0, juce::dontSendNotification);
 
@@ -197,9 +192,9 @@ void ProjectModeComponent::refreshCueDetails()
 Cue ProjectModeComponent::cueWithPanelDetails (const Cue& stored) const
 {
     auto cue = stored;
-    cue.cueName = cueNameEditor.getText().trim().toStdString();
-    cue.cueNumber = cueNumberEditor.getText().trim().toStdString();
-    cue.notes = notesEditor.getText().toStdString();
+    cue.cueName = cueNameEditor.getStoredTextAsString().trim().toStdString();
+    cue.cueNumber = cueNumberEditor.getStoredTextAsString().trim().toStdString();
+    cue.notes = notesEditor.getStoredText();
     cue.difficulty = difficultyFromIndex (difficultyBox.getSelectedItemIndex());
     cue.status = statusFromIndex (statusBox.getSelectedItemIndex());
 

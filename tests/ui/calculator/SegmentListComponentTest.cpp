@@ -1,4 +1,5 @@
 #include "ui/calculator/SegmentListComponent.h"
+#include "ui/BoundedTextEditor.h"
 
 #include "ui/RecordingDesktopServices.h"
 #include "ui/calculator/PanelTestSupport.h"
@@ -415,6 +416,24 @@ TEST_F (EditCueTest, DialogShowsTheSegmentsCueMetadata)
     ASSERT_NE (save, nullptr);
     EXPECT_TRUE (cancel->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_TRUE (save->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::returnKey)));
+}
+
+TEST_F (EditCueTest, ALongNameIsEditedInABoundedPieceAndSavedWhole)
+{
+    const auto name = juce::String::repeatedString ("x", 100000);
+    edit (0, [&name] (SegmentData& s) { s.cueName = name; s.cueNumber = "1M1"; });
+
+    auto& request = openEditor();
+    auto* nameField = request.window->getTextEditor ("cueName");
+    ASSERT_NE (nameField, nullptr);
+    EXPECT_LE (nameField->getTotalNumChars(), BoundedTextEditor::editedSingleLineChars);
+
+    nameField->setCaretPosition (0);
+    nameField->insertTextAtCaret ("Main ");
+    desktop.answer (1);
+
+    EXPECT_EQ (state.getSegments()[0].cueName, "Main " + name);
+    EXPECT_EQ (state.getSegments()[0].cueNumber, "1M1");
 }
 
 TEST_F (EditCueTest, SaveChecksNameAndReel)
