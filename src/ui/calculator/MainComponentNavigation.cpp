@@ -2,6 +2,7 @@
 
 #include "core/MakerContacts.h"
 #include "project/FreshCueId.h"
+#include "project/SendToProjectDecision.h"
 #include "ui/DesktopServices.h"
 
 #include <algorithm>
@@ -34,19 +35,6 @@ namespace
         return juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
     }
 
-    juce::String cueNumberText (const Cue& cue)
-    {
-        return fromUtf8 (cue.cueNumber).trim();
-    }
-
-    bool hasSameVisibleCueIdentity (const Cue& a, const Cue& b)
-    {
-        const auto numberA = cueNumberText (a);
-        const auto numberB = cueNumberText (b);
-        return a.reelNumber == b.reelNumber && numberA.isNotEmpty() && numberB.isNotEmpty()
-               && numberA.equalsIgnoreCase (numberB);
-    }
-
     // "Reel 1 / Cue 1M1: Opening", the way the questions name a project cue.
     juce::String describeCue (const Cue& cue)
     {
@@ -58,37 +46,12 @@ namespace
         return "A project cue already exists with " + describeCue (projectCue) + ".";
     }
 
-    const Cue* findCueById (const Project& project, const juce::String& identifier)
-    {
-        if (identifier.isEmpty())
-            return nullptr;
-
-        const auto& cues = project.getCues();
-        const auto found = std::find_if (cues.begin(), cues.end(),
-                                         [&] (const Cue& cue) { return fromUtf8 (cue.id.toString()) == identifier; });
-        return found != cues.end() ? &*found : nullptr;
-    }
-
-    // Every project cue the segments were opened from, in the segments' order, each once.
-    std::vector<const Cue*> findStampedCues (const Project& project, const std::vector<SegmentData>& segments)
-    {
-        std::vector<const Cue*> stamped;
-
-        for (const auto& segment : segments)
-            if (const auto* cue = findCueById (project, segment.sourceProjectCueId.trim()))
-                if (std::find (stamped.begin(), stamped.end(), cue) == stamped.end())
-                    stamped.push_back (cue);
-
-        return stamped;
-    }
-
-    juce::String buildMergedCuesMessage (const Cue& updated, const std::vector<const Cue*>& stamped)
+    juce::String buildMergedCuesMessage (const Cue& updated, const std::vector<Cue>& notUpdated)
     {
         juce::StringArray others;
 
-        for (const auto* cue : stamped)
-            if (cue->id != updated.id)
-                others.add (describeCue (*cue));
+        for (const auto& cue : notUpdated)
+            others.add (describeCue (cue));
 
         return "These segments come from more than one project cue.\n\n" + describeCue (updated)
                + " will take the timing and structure of all of them.\nNot updated: " + others.joinIntoString ("; ")
@@ -98,17 +61,6 @@ namespace
     CueId makeUniqueProjectCueId (const Project& project)
     {
         return makeFreshCueId (project);
-    }
-
-    std::vector<ScheduleAssignment> validBlocksOf (const Project& project, const CueId& cueId)
-    {
-        std::vector<ScheduleAssignment> blocks;
-
-        for (const auto& block : project.getScheduleAssignments())
-            if (block.cueId == cueId && block.hasValidDateRange())
-                blocks.push_back (block);
-
-        return blocks;
     }
 
     // The document's own words, except those about identifiers, which mean nothing to the user.
@@ -245,57 +197,50 @@ void MainComponent::sendSegmentsToProject (const std::vector<SegmentData>& hande
 
     const auto& calculatorCue = conversion.cue;
     const auto& project = timelineDocument.getProject();
-    const auto sourceId = segments.empty() ? juce::String() : segments.front().sourceProjectCueId.trim();
-    const auto* sourceCue = findCueById (project, sourceId);
-    const auto& cues = project.getCues();
-    const auto match = std::find_if (cues.begin(), cues.end(),
-                                     [&] (const Cue& cue) { return hasSameVisibleCueIdentity (cue, calculatorCue); });
-    const Cue* identityMatch = match != cues.end() ? &*match : nullptr;
+    const auto decision = decideSendToProject (project, segments, calculatorCue);
 
-    if (sourceCue != nullptr)
+    switch (decision.road)
     {
-        // Segments opened from several project cues would all land in the first one and replace its
-        // structure silently: the user confirms which cue takes them.
-        const auto stamped = findStampedCues (project, segments);
+        case SendToProjectRoad::updateSourceCue:
+            if (decision.otherSourceCues.empty())
+            {
+                updateProjectCueFromCalculator (calculatorCue, *decision.projectCue);
+                return;
+            }
 
-        if (stamped.size() < 2)
-        {
-            updateProjectCueFromCalculator (calculatorCue, *sourceCue);
+            desktopServices().askOkCancel (MessageIcon::question, sendTitle,
+                                           buildMergedCuesMessage (*decision.projectCue, decision.otherSourceCues),
+                                           "Update", "Cancel", this,
+                                           [safeThis = juce::Component::SafePointer<MainComponent> (this),
+                                            calculatorCue, projectCue = *decision.projectCue] (int result)
+                                           {
+                                               if (result == 1 && safeThis != nullptr)
+                                                   safeThis->updateProjectCueFromCalculator (calculatorCue, projectCue);
+                                           });
             return;
-        }
 
-        desktopServices().askOkCancel (MessageIcon::question, sendTitle, buildMergedCuesMessage (*sourceCue, stamped),
-                                       "Update", "Cancel", this,
-                                       [safeThis = juce::Component::SafePointer<MainComponent> (this),
-                                        calculatorCue, projectCue = *sourceCue] (int result)
-                                       {
-                                           if (result == 1 && safeThis != nullptr)
-                                               safeThis->updateProjectCueFromCalculator (calculatorCue, projectCue);
-                                       });
-        return;
-    }
+        case SendToProjectRoad::cueOrReelNumberMissing:
+            warn (sendTitle, "Cue Number and Reel Number are required before sending a cue to Project.");
+            return;
 
-    if (cueNumberText (calculatorCue).isEmpty() || segments.empty() || ! segments.front().hasReelNumber)
-    {
-        warn (sendTitle, "Cue Number and Reel Number are required before sending a cue to Project.");
-        return;
-    }
+        case SendToProjectRoad::reelOutsideProject:
+            validateCueReelForImport (calculatorCue); // shows the reel warning
+            return;
 
-    if (! validateCueReelForImport (calculatorCue))
-        return;
+        case SendToProjectRoad::confirmIdentityUpdate:
+            desktopServices().askOkCancel (MessageIcon::question, sendTitle,
+                                           buildCueIdentityClashMessage (*decision.projectCue) + "\n\nUpdate this cue?",
+                                           "Update", "Cancel", this,
+                                           [safeThis = juce::Component::SafePointer<MainComponent> (this), calculatorCue,
+                                            projectCue = *decision.projectCue] (int result)
+                                           {
+                                               if (result == 1 && safeThis != nullptr)
+                                                   safeThis->updateProjectCueFromCalculator (calculatorCue, projectCue);
+                                           });
+            return;
 
-    if (identityMatch != nullptr)
-    {
-        desktopServices().askOkCancel (MessageIcon::question, sendTitle,
-                                       buildCueIdentityClashMessage (*identityMatch) + "\n\nUpdate this cue?", "Update",
-                                       "Cancel", this,
-                                       [safeThis = juce::Component::SafePointer<MainComponent> (this), calculatorCue,
-                                        projectCue = *identityMatch] (int result)
-                                       {
-                                           if (result == 1 && safeThis != nullptr)
-                                               safeThis->updateProjectCueFromCalculator (calculatorCue, projectCue);
-                                       });
-        return;
+        case SendToProjectRoad::addNewCue:
+            break;
     }
 
     auto newCue = calculatorCue;
@@ -305,10 +250,12 @@ void MainComponent::sendSegmentsToProject (const std::vector<SegmentData>& hande
 
 bool MainComponent::validateCueReelForImport (const Cue& cue)
 {
-    const auto reelCount = std::max (1, static_cast<int> (timelineDocument.getProject().getInfo().reels));
+    const auto& project = timelineDocument.getProject();
 
-    if (cue.reelNumber <= reelCount)
+    if (isReelInProject (project, cue.reelNumber))
         return true;
+
+    const auto reelCount = reelCountForImport (project);
 
     warn ("Invalid Reel Number",
           "This project currently contains " + juce::String (reelCount) + " " + (reelCount == 1 ? "reel" : "reels")
@@ -336,19 +283,12 @@ void MainComponent::addProjectCueFromCalculator (Cue newCue)
 
 void MainComponent::updateProjectCueFromCalculator (Cue calculatorCue, const Cue& projectCue)
 {
-    auto prepared = std::move (calculatorCue);
-    prepared.id = projectCue.id;
-    prepared.cueName = projectCue.cueName;
-    prepared.cueNumber = projectCue.cueNumber;
-    prepared.reelNumber = projectCue.reelNumber;
-    prepared.difficulty = projectCue.difficulty;
-    prepared.status = projectCue.status;
-    prepared.notes = projectCue.notes;
+    auto prepared = prepareCueUpdate (std::move (calculatorCue), projectCue);
 
     if (! validateCueReelForImport (prepared))
         return;
 
-    if (validBlocksOf (timelineDocument.getProject(), prepared.id).size() <= 1)
+    if (! hasSplitSchedule (timelineDocument.getProject(), prepared.id))
     {
         finishProjectCueUpdateFromCalculator (std::move (prepared), false);
         return;
@@ -384,20 +324,13 @@ void MainComponent::finishProjectCueUpdateFromCalculator (Cue preparedCue, bool 
 
     if (keepOnlyOriginalScheduleBlock)
     {
-        auto blocks = validBlocksOf (timelineDocument.getProject(), preparedCue.id);
-        std::stable_sort (blocks.begin(), blocks.end(), [] (const ScheduleAssignment& a, const ScheduleAssignment& b)
-                          {
-                              if (a.startDate != b.startDate)
-                                  return a.startDate < b.startDate;
+        const auto original = originalScheduleBlock (timelineDocument.getProject(), preparedCue.id);
 
-                              return a.endDate < b.endDate;
-                          });
-
-        if (! blocks.empty())
+        if (original.has_value())
         {
             // The document takes the cue's stored blocks, invalid ones included, as what undo puts
             // back: a block with a broken date from a file must not vanish with the undo.
-            const auto trimmed = timelineDocument.replaceCueScheduleAssignments (preparedCue.id, { blocks.front() },
+            const auto trimmed = timelineDocument.replaceCueScheduleAssignments (preparedCue.id, { *original },
                                                                                  "Keep Original Schedule Block");
 
             if (! trimmed.succeeded())

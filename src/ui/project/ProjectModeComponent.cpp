@@ -394,7 +394,23 @@ Project ProjectModeComponent::makeDefaultProject()
     return project;
 }
 
+// The order of the builders is the order the children are added in, which is their paint order.
 void ProjectModeComponent::initialiseControls()
+{
+    initialiseCaptions();
+    initialiseSummaryControls();
+    initialiseFileButtons();
+    initialiseScheduleToolbarControls();
+    initialiseExportControls();
+    initialiseCalendar();
+    initialiseProjectInfoControls();
+    initialiseCueList();
+    wireScheduleToolbar();
+    initialiseCueDetailsControls();
+    bindProjectInfoControls();
+}
+
+void ProjectModeComponent::initialiseCaptions()
 {
     styleCaption (projectInfoCaption, "PROJECT INFO");
     styleCaption (cueListCaption, "CUE LIST");
@@ -416,7 +432,10 @@ void ProjectModeComponent::initialiseControls()
     visibleRangeLabel.setColour (juce::Label::textColourId, theme::textMuted.brighter (0.08f));
     visibleRangeLabel.setFont (theme::timecodeFont (10.8f, juce::Font::plain));
     visibleRangeLabel.setJustificationType (juce::Justification::centredRight);
+}
 
+void ProjectModeComponent::initialiseSummaryControls()
+{
     styleFieldLabel (totalMusicLabel, "TOTAL MUSIC");
     styleFieldLabel (completedMusicLabel, "COMPLETED MUSIC");
     styleFieldLabel (remainingMusicLabel, "REMAINING MUSIC");
@@ -450,7 +469,10 @@ void ProjectModeComponent::initialiseControls()
     completionValue.setFont (theme::timecodeFont (11.5f, juce::Font::bold));
     workingDaysLeftValue.setFont (theme::timecodeFont (14.6f, juce::Font::bold));
     summaryDeadlineValue.setFont (theme::timecodeFont (14.6f, juce::Font::bold));
+}
 
+void ProjectModeComponent::initialiseFileButtons()
+{
     for (auto* button : { &newProjectButton, &openProjectButton, &saveProjectAsButton })
     {
         styleButton (*button, theme::card);
@@ -459,7 +481,10 @@ void ProjectModeComponent::initialiseControls()
 
     styleButton (saveProjectButton, theme::accentStrong);
     addAndMakeVisible (saveProjectButton);
+}
 
+void ProjectModeComponent::initialiseScheduleToolbarControls()
+{
     for (auto* button : { &cueOrderButton, &scheduleViewButton, &newShellCueButton })
     {
         styleButton (*button, theme::card);
@@ -476,7 +501,10 @@ void ProjectModeComponent::initialiseControls()
     zoomBox.addItem ("Month", 3);
     zoomBox.setSelectedId (2, juce::dontSendNotification);
     addAndMakeVisible (zoomBox);
+}
 
+void ProjectModeComponent::initialiseExportControls()
+{
     configureComboBox (exportFormatBox, false);
     exportFormatBox.addItem ("Project Report (PDF)", 4);
     exportFormatBox.addItem ("Project Cue List (.txt)", 5);
@@ -484,16 +512,20 @@ void ProjectModeComponent::initialiseControls()
     exportFormatBox.setTextWhenNothingSelected ("Select Output");
     exportFormatBox.setSelectedId (0, juce::dontSendNotification);
     addAndMakeVisible (exportFormatBox);
+}
 
+void ProjectModeComponent::initialiseCalendar()
+{
     addAndMakeVisible (calendar);
     calendar.setHeaderVisible (false);
     calendar.onVisibleRangeChanged = [this] (const juce::String& text)
     {
         visibleRangeLabel.setText (text, juce::dontSendNotification);
     };
+}
 
-    initialiseProjectInfoControls();
-
+void ProjectModeComponent::initialiseCueList()
+{
     cueListBox.setModel (this);
     cueListBox.setRowHeight (58);
     cueListBox.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
@@ -501,7 +533,10 @@ void ProjectModeComponent::initialiseControls()
     addAndMakeVisible (cueListBox);
     cueListBox.setVisible (false);
     cueListCaption.setVisible (false);
+}
 
+void ProjectModeComponent::wireScheduleToolbar()
+{
     calendar.onCueBlockSelected = [this] (const CueId& cueId, int blockIndex) { handleCueBlockSelected (cueId, blockIndex); };
     calendar.onOpenInCalculator = [this] (const CueId& cueId) { handleOpenInCalculator (cueId); };
     calendar.onScheduleChanged = [this] { handleScheduleChanged(); };
@@ -529,7 +564,11 @@ void ProjectModeComponent::initialiseControls()
             default: break;
         }
     };
+}
 
+// The CUE DETAILS fields; the toolbar's schedule row is added among them, as it always was.
+void ProjectModeComponent::initialiseCueDetailsControls()
+{
     styleFieldLabel (cueNameLabel, "CUE NAME");
     styleFieldLabel (cueIdentityLabel, "IDENTITY");
     styleFieldLabel (cueNumberLabel, "CUE NUMBER");
@@ -622,8 +661,6 @@ void ProjectModeComponent::initialiseControls()
     workingDaysButton.onClick = [this] { showWorkingDaysMenu(); };
     assignScheduleButton.onClick = [this] { assignSelectedCueSchedule(); };
     removeScheduleButton.onClick = [this] { removeSelectedCueSchedule(); };
-
-    bindProjectInfoControls();
 }
 
 void ProjectModeComponent::bindProjectInfoControls()

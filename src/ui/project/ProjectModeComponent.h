@@ -203,6 +203,16 @@ private:
     std::unique_ptr<juce::FileChooser> exportChooser;
 
     void initialiseControls();
+    // One builder per panel, called by initialiseControls in this order.
+    void initialiseCaptions();
+    void initialiseSummaryControls();
+    void initialiseFileButtons();
+    void initialiseScheduleToolbarControls();
+    void initialiseExportControls();
+    void initialiseCalendar();
+    void initialiseCueList();
+    void wireScheduleToolbar();
+    void initialiseCueDetailsControls();
     void bindProjectInfoControls();
     static Project makeDefaultProject();
 
