@@ -1,6 +1,7 @@
 #include "ui/project/ProjectModeComponent.h"
 
 #include "project/ScheduleEngine.h"
+#include "project/ScheduleRules.h"
 #include "ui/DesktopServices.h"
 
 #include <algorithm>
@@ -21,37 +22,6 @@ namespace
     const juce::String scheduledCuesMessage ("One or more cues are already scheduled on days you are marking as "
                                              "non-working.\n\nPlease move or remove those schedules before changing "
                                              "these days to non-working.");
-
-    // 1970-01-01 was a Thursday (4); 0 is Sunday and 6 Saturday, also before 1970.
-    int weekdayIndexOfDayNumber (std::int64_t dayNumber)
-    {
-        return static_cast<int> (((dayNumber + 4) % 7 + 7) % 7);
-    }
-
-    // The Saturdays and Sundays from start to end, both included, ascending; empty when either date
-    // is invalid or end is before start. Steps through day numbers so that only weekend days become
-    // dates.
-    std::vector<LocalDate> weekendDatesBetween (LocalDate start, LocalDate end)
-    {
-        std::vector<LocalDate> weekends;
-
-        if (! start.isValid() || ! end.isValid() || end < start)
-            return weekends;
-
-        const auto first = start.toDayNumber();
-        const auto last = end.toDayNumber();
-        weekends.reserve (static_cast<std::size_t> ((last - first) / 7 * 2 + 2));
-
-        for (auto day = first; day <= last; ++day)
-        {
-            const auto weekday = weekdayIndexOfDayNumber (day);
-
-            if (weekday == 0 || weekday == 6)
-                weekends.push_back (LocalDate::fromDayNumber (day));
-        }
-
-        return weekends;
-    }
 
     // True when a day of any block, whatever its cue, is one of the dates, which are sorted. A block
     // with an invalid or reversed range has no day.
