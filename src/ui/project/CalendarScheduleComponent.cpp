@@ -1,14 +1,14 @@
 #include "ui/project/CalendarScheduleComponent.h"
 
 #include "app/theme/Theme.h"
-#include "calculator/CalculatorSessionSnapshot.h"
+#include "calculator/CueClipboardText.h"
 #include "calculator/MidiTempoMapExporter.h"
-#include "calculator/PreferredMusicalInterpretation.h"
 #include "core/CueOrder.h"
-#include "core/EngineText.h"
 #include "core/MusicalDurationFormatter.h"
 #include "core/WholeNumberText.h"
 #include "project/FreshCueId.h"
+#include "project/ProjectValueComparison.h"
+#include "project/ScheduleRules.h"
 #include "ui/DesktopServices.h"
 #include "ui/project/ProjectPalette.h"
 
@@ -52,18 +52,9 @@ namespace
         return juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
     }
 
-    // What C's %.Nf writes, whatever the size of the number.
     juce::String fixed (double value, int decimals)
     {
-        const auto needed = std::snprintf (nullptr, 0, "%.*f", decimals, value);
-
-        if (needed <= 0)
-            return {};
-
-        std::string buffer (static_cast<std::size_t> (needed) + 1, '\0');
-        std::snprintf (buffer.data(), buffer.size(), "%.*f", decimals, value);
-        buffer.resize (static_cast<std::size_t> (needed));
-        return juce::String (buffer);
+        return formatFixedDecimals (value, decimals);
     }
 
     juce::String formatDisplayDate (LocalDate date)
@@ -133,231 +124,6 @@ namespace
         }
 
         glyphs.draw (g);
-    }
-
-    // Clipboard texts ------------------------------------------------------------------------------
-
-    juce::String partLabelForIndex (int index)
-    {
-        if (index >= 0 && index < 26)
-            return "Part " + juce::String::charToString (static_cast<juce::juce_wchar> ('A' + index));
-
-        return "Part " + juce::String (index + 1);
-    }
-
-    juce::String selectedInterpretationText (const SegmentData& segment)
-    {
-        if (segment.selectedCueOptimiserStrategy.has_value())
-        {
-            const auto& strategy = *segment.selectedCueOptimiserStrategy;
-            return "Cue Optimiser - "
-                   + (strategy.recommendationName.isNotEmpty() ? strategy.recommendationName : strategy.strategyName);
-        }
-
-        if (segment.selectedPerfectFitOption.has_value())
-            return "Perfect Fit - " + segment.selectedPerfectFitOption->optionName;
-
-        return "Raw Calculator";
-    }
-
-    int expectedMusicalRegionCount (const SegmentData& segment)
-    {
-        const auto regions = getPreferredInterpretation (segment).regions.size();
-        return static_cast<int> (juce::jlimit<std::size_t> (1, static_cast<std::size_t> (std::numeric_limits<int>::max()),
-                                                            regions));
-    }
-
-    int parseCalculatorSegmentNumber (const MusicalSegment& segment)
-    {
-        const auto name = fromModel (segment.segmentName).trim();
-
-        if (! name.startsWithIgnoreCase ("Segment "))
-            return -1;
-
-        const auto rest = name.fromFirstOccurrenceOf (" ", false, false).trimStart();
-
-        if (rest.isEmpty() || rest[0] < '0' || rest[0] > '9')
-            return -1;
-
-        return readWholeNumber (rest).value;
-    }
-
-    juce::String inferOptimiserStrategyName (const std::vector<MusicalSegment>& segments, int firstIndex, int count)
-    {
-        bool original = false, engineered = false, tail = false;
-
-        for (int i = firstIndex; i < firstIndex + count; ++i)
-        {
-            const auto name = fromModel (segments[static_cast<std::size_t> (i)].segmentName);
-            original = original || name.containsIgnoreCase ("Original Tempo");
-            engineered = engineered || name.containsIgnoreCase ("Engineered Tempo");
-            tail = tail || name.containsIgnoreCase ("Tail");
-        }
-
-        if (original && engineered)
-            return "Transition Point";
-
-        return tail ? "Clean Tail Bar" : "Cue Optimiser";
-    }
-
-    void appendMusicalSegmentDetails (juce::String& text, const MusicalSegment& region, double framesPerSecond)
-    {
-        text << "Timecode In: " << fromModel (region.timecodeIn) << "\n"
-             << "Timecode Out: " << fromModel (region.timecodeOut) << "\n"
-             << "Duration: " << fixed (region.durationSeconds, 3) << " s\n"
-             << "\n"
-             << "Musical\n"
-             << "--------\n"
-             << "Length: "
-             << formatMusicalDuration (region.durationSeconds, region.bpm, region.meterNumerator,
-                                       region.meterDenominator, framesPerSecond)
-                    .text
-             << "\n"
-             << "Tempo: " << fixed (region.bpm, 3) << " BPM\n"
-             << "Meter: " << engine::meterText (region.meterNumerator, region.meterDenominator) << "\n"
-             << "\n"
-             << "Technical\n"
-             << "---------\n"
-             << "Total Quarter Notes: " << fixed (region.totalBeats, 2) << "\n";
-    }
-
-    void appendSectionHeading (juce::String& text, int number, bool severalParts)
-    {
-        text << "\n--- Segment " << juce::String (number) << (severalParts ? " - Optimised Parts ---" : " ---") << "\n\n";
-    }
-
-    void appendParts (juce::String& text, const std::vector<MusicalSegment>& regions, std::size_t first,
-                      std::size_t count, double framesPerSecond)
-    {
-        for (std::size_t part = 0; part < count; ++part)
-        {
-            if (part > 0)
-                text << "\n";
-
-            text << partLabelForIndex (static_cast<int> (part)) << "\n------\n";
-            appendMusicalSegmentDetails (text, regions[first + part], framesPerSecond);
-        }
-    }
-
-    bool appendCalculatorSessionMusicalStructure (juce::String& text, const Cue& cue, const MusicalStructure& structure,
-                                                  double framesPerSecond)
-    {
-        if (! cue.hasCalculatorSession())
-            return false;
-
-        std::vector<SegmentData> sessionSegments;
-
-        if (! deserializeCalculatorSession (fromModel (*cue.calculatorSession), sessionSegments) || sessionSegments.empty())
-            return false;
-
-        const auto& regions = structure.segments;
-        std::size_t cursor = 0;
-
-        for (std::size_t i = 0; i < sessionSegments.size() && cursor < regions.size(); ++i)
-        {
-            const auto& segment = sessionSegments[i];
-            const auto regionsLeft = regions.size() - cursor;
-            const auto partCount = juce::jlimit<std::size_t> (1, regionsLeft,
-                                                              static_cast<std::size_t> (expectedMusicalRegionCount (segment)));
-            const bool severalParts = segment.selectedCueOptimiserStrategy.has_value() && partCount > 1;
-
-            appendSectionHeading (text, static_cast<int> (juce::jmin<std::size_t> (i + 1, std::numeric_limits<int>::max())),
-                                  severalParts);
-            text << "Selected Interpretation:\n" << selectedInterpretationText (segment) << "\n\n";
-
-            if (severalParts)
-                appendParts (text, regions, cursor, partCount, framesPerSecond);
-            else
-                appendMusicalSegmentDetails (text, regions[cursor], framesPerSecond);
-
-            cursor += partCount;
-        }
-
-        return cursor > 0;
-    }
-
-    void appendSegmentNameSections (juce::String& text, const MusicalStructure& structure, double framesPerSecond)
-    {
-        const auto& regions = structure.segments;
-        const auto numberAfter = [] (int number) { return number == std::numeric_limits<int>::max() ? number : number + 1; };
-        int nextExpected = 1;
-        std::size_t i = 0;
-
-        while (i < regions.size())
-        {
-            const auto number = parseCalculatorSegmentNumber (regions[i]);
-
-            if (number >= 1)
-            {
-                appendSectionHeading (text, number, false);
-                appendMusicalSegmentDetails (text, regions[i], framesPerSecond);
-                nextExpected = numberAfter (number);
-                ++i;
-                continue;
-            }
-
-            auto runEnd = i;
-
-            while (runEnd < regions.size() && parseCalculatorSegmentNumber (regions[runEnd]) < 1)
-                ++runEnd;
-
-            auto sectionNumber = nextExpected;
-
-            if (runEnd < regions.size())
-            {
-                const auto following = parseCalculatorSegmentNumber (regions[runEnd]);
-
-                if (following > nextExpected)
-                    sectionNumber = following - 1;
-            }
-
-            const auto runLength = runEnd - i;
-
-            if (runLength == 1)
-            {
-                appendSectionHeading (text, sectionNumber, false);
-                appendMusicalSegmentDetails (text, regions[i], framesPerSecond);
-            }
-            else
-            {
-                appendSectionHeading (text, sectionNumber, true);
-                text << "Selected Interpretation: Cue Optimiser - "
-                     << inferOptimiserStrategyName (regions, static_cast<int> (i), static_cast<int> (runLength)) << "\n\n";
-                appendParts (text, regions, i, runLength, framesPerSecond);
-            }
-
-            nextExpected = numberAfter (sectionNumber);
-            i = runEnd;
-        }
-    }
-
-    juce::String timecodesText (const Cue& cue)
-    {
-        return "Timecode In: " + fromModel (cue.timecodeIn) + "\nTimecode Out: " + fromModel (cue.timecodeOut)
-               + "\nDuration: " + fixed (cue.durationSeconds, 3) + " s";
-    }
-
-    juce::String musicalStructureText (const Cue& cue, double framesPerSecond)
-    {
-        juce::String text;
-        text << "Cue: " << cueIdentityText (cue) << " - " << fromModel (cue.cueName) << "\n"
-             << "Timecode In: " << fromModel (cue.timecodeIn) << "\n"
-             << "Timecode Out: " << fromModel (cue.timecodeOut) << "\n"
-             << "Duration: " << fixed (cue.durationSeconds, 3) << " s\n";
-
-        if (! cue.hasMusicalStructure())
-            return text + "\nNo musical structure.";
-
-        const auto& structure = *cue.musicalStructure;
-        text << "\nMusical Structure:\n"
-             << "Timecode In: " << fromModel (structure.timecodeIn) << "\n"
-             << "Timecode Out: " << fromModel (structure.timecodeOut) << "\n"
-             << "Duration: " << fixed (structure.durationSeconds, 3) << " s\n";
-
-        if (! appendCalculatorSessionMusicalStructure (text, cue, structure, framesPerSecond))
-            appendSegmentNameSections (text, structure, framesPerSecond);
-
-        return text;
     }
 } // namespace
 
@@ -765,13 +531,12 @@ bool CalendarScheduleComponent::updateCueLookups (const std::vector<Cue>& cues)
 
 bool CalendarScheduleComponent::sameCalendar (const ScheduleCalendar& a, const ScheduleCalendar& b)
 {
-    return a.getStartDate() == b.getStartDate() && a.getDeadline() == b.getDeadline()
-           && a.getNonWorkingDays() == b.getNonWorkingDays();
+    return sameScheduleCalendar (a, b);
 }
 
 bool CalendarScheduleComponent::sameBlock (const ScheduleAssignment& a, const ScheduleAssignment& b)
 {
-    return a.startDate == b.startDate && a.endDate == b.endDate && a.cueId == b.cueId;
+    return sameScheduleAssignment (a, b);
 }
 
 // Needs the block checks of the rebuild that calls it.
@@ -1830,102 +1595,19 @@ bool CalendarScheduleComponent::validateScheduleBlockRange (const CueId& cueId, 
     return scheduleEngine.validateAssignment (document.getProject(), { cueId, start, end }).succeeded();
 }
 
-// The nearest placement of the same length that keeps the schedule rules, the later one on a tie.
-// Rather than trying every offset in turn, each direction jumps straight past the non-working day
-// that spoiled a candidate, so runs of non-working days cost one step each.
+// The nearest placement of the same length that keeps the schedule rules, the later one on a tie,
+// within the laid-out days.
 bool CalendarScheduleComponent::findNearestValidMoveRange (const CueId& cueId, LocalDate wantedStart, int lengthInDays,
                                                            LocalDate& start, LocalDate& end) const
 {
-    if (lengthInDays <= 0 || ! wantedStart.isValid() || projectDayCount == 0)
+    const auto placement = findNearestValidPlacement (document.getProject(), cueId, wantedStart, lengthInDays,
+                                                      projectDayCount);
+
+    if (! placement.has_value())
         return false;
 
-    const auto& calendar = document.getProject().getCalendar();
-
-    if (! calendar.hasValidDateRange())
-        return false;
-
-    const auto& nonWorking = calendar.getNonWorkingDays();
-    const std::int64_t wanted = dayNumberOf (wantedStart);
-    const std::int64_t length = lengthInDays;
-    const std::int64_t first = dayNumberOf (calendar.getStartDate());
-    const std::int64_t last = dayNumberOf (calendar.getDeadline());
-    const std::int64_t maxOffset = projectDayCount - 1;
-    const auto toDate = [] (std::int64_t day) { return LocalDate::fromDayNumber (day); };
-
-    // Last (or first) listed valid non-working day inside [from, to], as a day number; none: -1 flag.
-    const auto lastNonWorkingIn = [&] (std::int64_t from, std::int64_t to, std::int64_t& found) {
-        auto it = std::upper_bound (nonWorking.begin(), nonWorking.end(), toDate (to));
-        const auto low = std::lower_bound (nonWorking.begin(), it, toDate (from));
-
-        while (it != low)
-            if ((--it)->isValid())
-                return found = dayNumberOf (*it), true;
-
-        return false;
-    };
-    const auto firstNonWorkingIn = [&] (std::int64_t from, std::int64_t to, std::int64_t& found) {
-        auto it = std::lower_bound (nonWorking.begin(), nonWorking.end(), toDate (from));
-        const auto high = std::upper_bound (it, nonWorking.end(), toDate (to));
-
-        for (; it != high; ++it)
-            if (it->isValid())
-                return found = dayNumberOf (*it), true;
-
-        return false;
-    };
-
-    std::int64_t forward = -1;
-
-    for (auto offset = std::max<std::int64_t> (0, first - wanted); offset <= maxOffset;)
-    {
-        const auto s = wanted + offset;
-
-        if (s + length - 1 > last)
-            break;
-
-        std::int64_t blocked = 0;
-
-        if (! lastNonWorkingIn (s, s + length - 1, blocked))
-        {
-            forward = offset;
-            break;
-        }
-
-        offset = blocked + 1 - wanted;
-    }
-
-    std::int64_t backward = -1;
-
-    for (auto offset = std::max<std::int64_t> (1, wanted + length - 1 - last); offset <= maxOffset;)
-    {
-        const auto s = wanted - offset;
-
-        if (s < first)
-            break;
-
-        std::int64_t blocked = 0;
-
-        if (! firstNonWorkingIn (s, s + length - 1, blocked))
-        {
-            backward = offset;
-            break;
-        }
-
-        offset = wanted - (blocked - length);
-    }
-
-    if (forward < 0 && backward < 0)
-        return false;
-
-    const auto chosen = (forward >= 0 && (backward < 0 || forward <= backward)) ? wanted + forward : wanted - backward;
-    const auto candidateStart = toDate (chosen);
-    const auto candidateEnd = toDate (chosen + length - 1);
-
-    if (! validateScheduleBlockRange (cueId, candidateStart, candidateEnd))
-        return false;
-
-    start = candidateStart;
-    end = candidateEnd;
+    start = placement->start;
+    end = placement->end;
     return true;
 }
 
@@ -1933,21 +1615,7 @@ std::vector<int> CalendarScheduleComponent::findConflictingAssignmentIndexes (co
                                                                              const ScheduleAssignment& candidate,
                                                                              int ignoredPosition, bool touching)
 {
-    std::vector<int> conflicts;
-    const auto slack = touching ? 1 : 0;
-
-    for (std::size_t i = 0; i < blocks.size(); ++i)
-    {
-        const auto& other = blocks[i];
-
-        if (static_cast<int> (i) == ignoredPosition || ! other.hasValidDateRange() || other.cueId != candidate.cueId)
-            continue;
-
-        if (other.startDate <= addDays (candidate.endDate, slack) && candidate.startDate <= addDays (other.endDate, slack))
-            conflicts.push_back (static_cast<int> (i));
-    }
-
-    return conflicts;
+    return findConflictingBlocks (blocks, candidate, ignoredPosition, touching);
 }
 
 void CalendarScheduleComponent::pressOnTimeline (const juce::MouseEvent& event)
@@ -2271,17 +1939,7 @@ void CalendarScheduleComponent::mergeAfterQuestion (std::size_t vectorIndex, con
     if (vectorIndex >= blocks.size())
         return;
 
-    auto merged = candidate;
-
-    for (const auto position : conflicts)
-    {
-        if (position < 0 || static_cast<std::size_t> (position) >= blocks.size())
-            continue;
-
-        const auto& other = blocks[static_cast<std::size_t> (position)];
-        merged.startDate = std::min (merged.startDate, other.startDate);
-        merged.endDate = std::max (merged.endDate, other.endDate);
-    }
+    const auto merged = mergeWithConflicts (blocks, candidate, conflicts);
 
     if (! validateScheduleBlockRange (candidate.cueId, merged.startDate, merged.endDate))
     {
@@ -2290,16 +1948,7 @@ void CalendarScheduleComponent::mergeAfterQuestion (std::size_t vectorIndex, con
         return;
     }
 
-    std::vector<ScheduleAssignment> next;
-
-    for (std::size_t k = 0; k < blocks.size(); ++k)
-    {
-        if (k == vectorIndex)
-            next.push_back (merged);
-        else if (blocks[k].cueId == candidate.cueId
-                 && std::find (conflicts.begin(), conflicts.end(), static_cast<int> (k)) == conflicts.end())
-            next.push_back (blocks[k]);
-    }
+    const auto next = cueBlocksAfterMerge (blocks, vectorIndex, merged, conflicts);
 
     const auto cueId = candidate.cueId;
     const auto result = document.replaceCueScheduleAssignments (cueId, dragCueAssignmentsBefore, next, "Merge Schedule Blocks");
@@ -2332,15 +1981,7 @@ void CalendarScheduleComponent::replaceAfterQuestion (std::size_t vectorIndex, c
     if (vectorIndex >= blocks.size())
         return;
 
-    std::vector<ScheduleAssignment> next;
-
-    for (std::size_t k = 0; k < blocks.size(); ++k)
-    {
-        if (k == vectorIndex)
-            next.push_back (candidate);
-        else if (std::find (conflicts.begin(), conflicts.end(), static_cast<int> (k)) == conflicts.end())
-            next.push_back (blocks[k]);
-    }
+    const auto next = blocksAfterReplace (blocks, vectorIndex, candidate, conflicts);
 
     const auto result = document.replaceProjectScheduleAssignments (dragProjectAssignmentsBefore, next, "Move Schedule Block");
 
@@ -2591,14 +2232,14 @@ void CalendarScheduleComponent::deleteCue (const CueId& cueId)
 void CalendarScheduleComponent::copyCueTimecodes (const CueId& cueId)
 {
     if (const auto* cue = findCue (cueId))
-        desktopServices().copyTextToClipboard (timecodesText (*cue));
+        desktopServices().copyTextToClipboard (cueTimecodesText (*cue));
 }
 
 void CalendarScheduleComponent::copyMusicalStructure (const CueId& cueId)
 {
     if (const auto* cue = findCue (cueId))
         desktopServices().copyTextToClipboard (
-            musicalStructureText (*cue, document.getProject().getInfo().fps.framesPerSecond));
+            cueMusicalStructureText (*cue, document.getProject().getInfo().fps.framesPerSecond));
 }
 
 juce::String CalendarScheduleComponent::suggestedTempoMapFilename (const Cue& cue)

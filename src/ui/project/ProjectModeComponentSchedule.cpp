@@ -1,6 +1,7 @@
 #include "ui/project/ProjectModeComponent.h"
 
 #include "project/ScheduleEngine.h"
+#include "project/ScheduleRules.h"
 #include "ui/DesktopServices.h"
 
 #include <algorithm>
@@ -21,29 +22,6 @@ namespace
     const juce::String scheduledCuesMessage ("One or more cues are already scheduled on days you are marking as "
                                              "non-working.\n\nPlease move or remove those schedules before changing "
                                              "these days to non-working.");
-
-    // The Saturdays and Sundays from start to end, both included, ascending; empty when either date
-    // is invalid or end is before start. Steps through day numbers so that only weekend days become
-    // dates.
-    std::vector<LocalDate> weekendDatesBetween (LocalDate start, LocalDate end)
-    {
-        std::vector<LocalDate> weekends;
-
-        if (! start.isValid() || ! end.isValid() || end < start)
-            return weekends;
-
-        const auto first = start.toDayNumber();
-        const auto last = end.toDayNumber();
-        weekends.reserve (static_cast<std::size_t> ((last - first) / 7 * 2 + 2));
-
-        for (auto day = first; day <= last; ++day)
-        {
-            if (LocalDate::weekdayOf (day) >= Weekday::saturday)
-                weekends.push_back (LocalDate::fromDayNumber (day));
-        }
-
-        return weekends;
-    }
 
     // True when a day of any block, whatever its cue, is one of the dates, which are sorted. A block
     // with an invalid or reversed range has no day.

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/CueId.h"
+#include "core/LocalDate.h"
+#include "core/Project.h"
+#include "core/ScheduleAssignment.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace quorvel
+{
+
+// The rules the calendar applies when blocks are dragged, merged and replaced, and when the
+// weekends are toggled. Plain functions over the project's values: they change nothing.
+
+struct ScheduleDateRange
+{
+    LocalDate start;
+    LocalDate end;
+};
+
+// The nearest placement of lengthInDays days for the cue's block, wanted from wantedStart, that
+// keeps the schedule rules; the later one on a tie. Offsets from the wanted start up to
+// searchDayCount - 1 days are tried in each direction. None when nothing fits.
+std::optional<ScheduleDateRange> findNearestValidPlacement (const Project& project, const CueId& cueId,
+                                                            LocalDate wantedStart, int lengthInDays,
+                                                            int searchDayCount);
+
+// The positions in blocks of the candidate cue's dated blocks that overlap the candidate, or
+// also touch it (the next or previous day) when touching is set. The block at ignoredPosition is
+// the candidate's own and is skipped.
+std::vector<int> findConflictingBlocks (const std::vector<ScheduleAssignment>& blocks, const ScheduleAssignment& candidate,
+                                        int ignoredPosition, bool touching);
+
+// The candidate grown over the blocks at the conflicting positions.
+ScheduleAssignment mergeWithConflicts (const std::vector<ScheduleAssignment>& blocks, const ScheduleAssignment& candidate,
+                                       const std::vector<int>& conflicts);
+
+// The merged block's cue's block list after a merge: the merged block at replacedPosition, the
+// cue's other blocks kept in order, the conflicting ones gone.
+std::vector<ScheduleAssignment> cueBlocksAfterMerge (const std::vector<ScheduleAssignment>& blocks,
+                                                     std::size_t replacedPosition, const ScheduleAssignment& merged,
+                                                     const std::vector<int>& conflicts);
+
+// The whole block list after a replace: the candidate at replacedPosition, every other block kept
+// in order except the conflicting ones.
+std::vector<ScheduleAssignment> blocksAfterReplace (const std::vector<ScheduleAssignment>& blocks,
+                                                    std::size_t replacedPosition, const ScheduleAssignment& candidate,
+                                                    const std::vector<int>& conflicts);
+
+// The Saturdays and Sundays from start to end, both included, ascending; empty when either date
+// is invalid or end is before start.
+std::vector<LocalDate> weekendDatesBetween (LocalDate start, LocalDate end);
+
+} // namespace quorvel
