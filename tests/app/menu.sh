@@ -9,7 +9,8 @@
 # 1280 x 944. Leaves the binaries in $app and $probe, the process in $pid, the window's id in $main
 # and its origin in $wx $wy; fails the test when the window never settles.
 start_quorvel_under_xvfb() {
-    under_xvfb "xdotool xwininfo" "$@"
+    under_xvfb "xdotool xwininfo $(window_manager_tools)" "$@"
+    start_window_manager
     app=$2
     probe=$3
     home=$(mktemp -d)

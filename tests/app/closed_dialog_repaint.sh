@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Under Xvfb: after Preferences (opened by Ctrl+comma) is closed by Escape, the main window shows
+# again what it showed before, without the pointer moving: the dialog leaves no picture behind.
+# usage: closed_dialog_repaint.sh QUORVEL_BINARY X11_PROBE_BINARY
+set -u
+. "$(dirname "$0")/menu.sh"
+start_quorvel_under_xvfb "$0" "$@"
+
+preferences() { "$probe" list "Preferences"; }
+shots=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null; rm -rf "$home" "$shots"' EXIT
+
+# The pixels of the main window that differ from the picture taken before the dialog opened.
+differing() { import -window "$main" "$shots/now.png" && compare -metric AE "$shots/before.png" "$shots/now.png" null: 2>&1; }
+settles_within() { [ "$(differing)" -le "$1" ] 2>/dev/null; }
+
+# The screen has settled once two pictures a second apart agree.
+import -window "$main" "$shots/before.png"
+for _ in $(seq 1 10); do
+    sleep 1
+    settles_within 0 && break
+    import -window "$main" "$shots/before.png"
+done
+
+# close_and_compare NAME FIND: waits for the dialog FIND lists to have the keyboard, closes it by
+# Escape and waits until the main window shows its old picture.
+close_and_compare() {
+    wait_until_found "$2" || { echo "FAILED: $1 did not open"; exit 1; }
+    wait_for_focus "${found%% *}" || { echo "FAILED: $1 never had the keyboard focus"; exit 1; }
+    xdotool key Escape
+    wait_until_empty "$2" || { echo "FAILED: Escape did not close $1"; exit 1; }
+    # A caret may blink in a field: a few pixels may differ, a dialog's picture is thousands.
+    poll 20 settles_within 50 || { echo "FAILED: $(differing) pixels still differ after $1 closed"; exit 1; }
+}
+
+for _ in $(seq 1 30); do
+    xdotool key ctrl+comma
+    wait_until_found preferences 10 && break
+done
+close_and_compare Preferences preferences
+
+# Edit Cue, from its button at the bottom of the segment list.
+edit_cue() { "$probe" list "Edit Cue"; }
+click_in_window "$main" 82 838 || { echo "FAILED: the pointer never reached the main window"; exit 1; }
+close_and_compare "Edit Cue" edit_cue
+echo "the main window shows what it showed before each dialog"
