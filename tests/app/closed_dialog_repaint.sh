@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Under Xvfb: after Preferences (opened by Ctrl+comma) is closed by Escape, the main window shows
-# again what it showed before, without the pointer moving: the dialog leaves no picture behind.
+# Under Xvfb: after Preferences (opened by Ctrl+comma) and Edit Cue (by its button) are closed by
+# Escape, the screen shows again what it showed before where each stood, without the pointer
+# moving: a closed dialog leaves no picture behind.
 # usage: closed_dialog_repaint.sh QUORVEL_BINARY X11_PROBE_BINARY
 set -u
 . "$(dirname "$0")/menu.sh"
@@ -10,16 +11,23 @@ preferences() { "$probe" list "Preferences"; }
 shots=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; rm -rf "$home" "$shots"' EXIT
 
-# The pixels of the main window that differ from the picture taken before the dialog opened.
-differing() { import -window "$main" "$shots/now.png" && compare -metric AE "$shots/before.png" "$shots/now.png" null: 2>&1; }
+# The pixels of the screen area $area (WIDTHxHEIGHT+X+Y) that differ from the picture taken before
+# the dialog opened.
+differing() {
+    import -window root "$shots/now.png" \
+        && convert "$shots/before.png" -crop "$area" +repage "$shots/a.png" \
+        && convert "$shots/now.png" -crop "$area" +repage "$shots/b.png" \
+        && compare -metric AE "$shots/a.png" "$shots/b.png" null: 2>&1
+}
 settles_within() { [ "$(differing)" -le "$1" ] 2>/dev/null; }
 
 # The screen has settled once two pictures a second apart agree.
-import -window "$main" "$shots/before.png"
+area=$(window_geometry "$main" | awk '{ print $3 "+" $1 "+" $2 }')
+import -window root "$shots/before.png"
 for _ in $(seq 1 10); do
     sleep 1
     settles_within 0 && break
-    import -window "$main" "$shots/before.png"
+    import -window root "$shots/before.png"
 done
 
 # close_and_compare NAME FIND: waits for the dialog FIND lists to have the keyboard, closes it by
@@ -27,6 +35,8 @@ done
 close_and_compare() {
     wait_until_found "$2" || { echo "FAILED: $1 did not open"; exit 1; }
     wait_for_focus "${found%% *}" || { echo "FAILED: $1 never had the keyboard focus"; exit 1; }
+    # Only where the dialog stood: the click that opened it may have changed the screen elsewhere.
+    area=$(window_geometry "${found%% *}" | awk '{ print $3 "+" $1 "+" $2 }')
     xdotool key Escape
     wait_until_empty "$2" || { echo "FAILED: Escape did not close $1"; exit 1; }
     # A caret may blink in a field: a few pixels may differ, a dialog's picture is thousands.
