@@ -44,6 +44,10 @@ namespace
                     button->addListener (&clicks);
 
             keyboard = std::make_unique<DialogKeyboard> (*window);
+
+            // A field's initial text reaches its own listeners later, from the message loop, and
+            // puts that text back; keys only ever arrive after that, from the same loop.
+            testing::RecordingDesktopServices::pumpMessages();
         }
 
         ~Dialog()
