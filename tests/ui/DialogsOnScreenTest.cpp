@@ -42,19 +42,23 @@ namespace
         return static_cast<int> (process.getExitCode());
     }
 
-    // One xdotool run of chained commands ("type", "key"), 40 ms between keys.
+    // Each command ("type", "key") is its own xdotool run, 40 ms between keys: xdotool's "type"
+    // takes every word after it as text, so it cannot be chained with a following "key".
     int typeKeys (std::initializer_list<juce::StringArray> commands)
     {
-        juce::StringArray command { "xdotool" };
-
         for (const auto& each : commands)
         {
-            command.add (each[0]);
-            command.addArray ({ "--delay", "40" });
+            if (each.size() < 2)
+                continue;
+
+            juce::StringArray command { "xdotool", each[0], "--delay", "40" };
             command.addArray (each, 1);
+
+            if (const auto code = runWhilePumping (command); code != 0)
+                return code;
         }
 
-        return runWhilePumping (command);
+        return 0;
     }
 
     template <typename ComponentType>
