@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -415,7 +416,15 @@ namespace
         return juce::ImageFileFormat::loadFrom (shot.getFile());
     }
 
-    // How many pixels (every fourth, each way) differ between two pictures of the same area.
+    // Whether two pixels differ by more than a shade: a line drawn at a fractional place comes out a
+    // shade lighter or darker when only part of the screen is painted again.
+    bool clearlyDiffer (juce::Colour a, juce::Colour b)
+    {
+        const auto apart = [] (juce::uint8 x, juce::uint8 y) { return std::abs (static_cast<int> (x) - static_cast<int> (y)) > 24; };
+        return apart (a.getRed(), b.getRed()) || apart (a.getGreen(), b.getGreen()) || apart (a.getBlue(), b.getBlue());
+    }
+
+    // How many pixels (every fourth, each way) clearly differ between two pictures of the same area.
     int differingPixels (const juce::Image& a, const juce::Image& b)
     {
         if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
@@ -425,7 +434,7 @@ namespace
 
         for (int y = 0; y < a.getHeight(); y += 4)
             for (int x = 0; x < a.getWidth(); x += 4)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                if (clearlyDiffer (a.getPixelAt (x, y), b.getPixelAt (x, y)))
                     ++differing;
 
         return differing;
@@ -443,23 +452,26 @@ TEST (DialogsOnScreen, AClosedBoxLeavesNoPictureBehindWithoutThePointerMoving)
     {
         const char* name;
         std::function<std::unique_ptr<Scene>()> make;
+        // Changes the screen may show on its own, made before its picture is taken.
+        std::function<void (Scene&)> prepare;
         std::function<void (Scene&, JuceDesktopServices&)> open;
         const char* closingKey;
     };
 
     const Case cases[] = {
-        { "Edit Cue", [] { return std::make_unique<EditCueScene>(); }, [] (Scene& scene, JuceDesktopServices&) { scene.open(); }, "Escape" },
+        { "Edit Cue", [] { return std::make_unique<EditCueScene>(); }, nullptr,
+          [] (Scene& scene, JuceDesktopServices&) { scene.open(); }, "Escape" },
         { "Unsaved Changes", [] { return std::make_unique<NewShellCueScene>(); },
-          [] (Scene& scene, JuceDesktopServices&)
+          [] (Scene& scene)
           {
               auto& project = dynamic_cast<ProjectScene&> (scene);
               auto info = project.document.getProject().getInfo();
               info.projectName = "Harbour Lights";
               EXPECT_TRUE (project.document.updateProjectInfo (info).succeeded());
-              project.view->confirmApplicationClose ([] {}, nullptr);
           },
+          [] (Scene& scene, JuceDesktopServices&) { dynamic_cast<ProjectScene&> (scene).view->confirmApplicationClose ([] {}, nullptr); },
           "Escape" },
-        { "message box", [] { return std::make_unique<EditCueScene>(); },
+        { "message box", [] { return std::make_unique<EditCueScene>(); }, nullptr,
           [] (Scene&, JuceDesktopServices& desktop) { desktop.showMessage (MessageIcon::warning, "Cue Name", "Cue name cannot be empty.", nullptr); },
           "Return" },
     };
@@ -471,6 +483,10 @@ TEST (DialogsOnScreen, AClosedBoxLeavesNoPictureBehindWithoutThePointerMoving)
         ScopedDesktopServices scopedDesktop { desktop };
         auto scene = c.make();
         ASSERT_TRUE (scene->takeKeyboard());
+
+        if (c.prepare != nullptr)
+            c.prepare (*scene);
+
         juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
         const auto area = scene->window.getContentComponent()->getScreenBounds();
         const auto before = screenPicture (area);
@@ -482,12 +498,17 @@ TEST (DialogsOnScreen, AClosedBoxLeavesNoPictureBehindWithoutThePointerMoving)
         ASSERT_TRUE (pumpUntil ([box] { return box->isShowing() && box->getPeer() != nullptr && box->getPeer()->isFocused(); }));
         ASSERT_TRUE (pumpUntil ([&] { return differingPixels (screenPicture (area), before) > 100; })) << "the box never showed";
 
+        // Only where the box stood: answering it may change the screen elsewhere (a Save button
+        // that lights up once there is something to save).
+        const auto boxArea = box->getScreenBounds().getIntersection (area);
+        const auto beforeUnderBox = before.getClippedImage (boxArea - area.getPosition()).createCopy();
         typeKeys ({ { "key", c.closingKey } });
         ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
 
         // A blinking caret or a focus ring may differ; a box's picture is thousands of pixels.
         int left = 0;
-        EXPECT_TRUE (pumpUntil ([&] { return (left = differingPixels (screenPicture (area), before)) < 40; }, 5000)) << left;
+        EXPECT_TRUE (pumpUntil ([&] { return (left = differingPixels (screenPicture (boxArea), beforeUnderBox)) < 40; }, 5000))
+            << left;
         desktop.releasePendingChoosers();
     }
 }
