@@ -25,7 +25,7 @@ start_quorvel_under_xvfb() {
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    [ -n "$main" ] || { echo "FAILED: the main window did not appear"; exit 1; }
+    [ -n "$main" ] || { echo "FAILED: the main window did not appear; windows seen:"; "$probe" list "Quorvel 2"; exit 1; }
     wait_settled "$main" 1280x944 || { echo "FAILED: the main window did not settle"; exit 1; }
     wx=$settled_x
     wy=$settled_y
