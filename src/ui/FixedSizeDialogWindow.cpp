@@ -1,6 +1,7 @@
 #include "ui/FixedSizeDialogWindow.h"
 
 #include "app/theme/Theme.h"
+#include "ui/JuceDesktopServices.h"
 
 namespace quorvel
 {
@@ -32,8 +33,12 @@ FixedSizeDialogWindow* FixedSizeDialogWindow::launchAsync (const juce::String& t
         focusAfterClose = centreAround;
 
     auto* window = new FixedSizeDialogWindow (title, std::move (content), centreAround);
-    window->enterModalState (true, juce::ModalCallbackFunction::create ([focusAfterClose] (int)
+    juce::Component::SafePointer<juce::Component> closing (window);
+    window->enterModalState (true, juce::ModalCallbackFunction::create ([focusAfterClose, closing] (int)
                                                                         {
+                                                                            if (auto* closed = closing.getComponent())
+                                                                                repaintUncoveredArea (closed->getScreenBounds());
+
                                                                             if (auto* target = focusAfterClose.getComponent())
                                                                                 if (target->isShowing())
                                                                                     target->grabKeyboardFocus();

@@ -1,5 +1,7 @@
 #include "ui/JuceDesktopServices.h"
 
+#include "ui/DialogKeyboard.h"
+
 #include <algorithm>
 
 namespace quorvel
@@ -69,7 +71,56 @@ namespace
                 callback (std::forward<decltype (answer)> (answer)...);
         };
     }
+
+    // The modal window a box, dialog or chooser opened, once its launch has returned.
+    struct ClosingWindow
+    {
+        juce::Component::SafePointer<juce::Component> window;
+        std::unique_ptr<DialogKeyboard> keyboard;
+    };
+
+    // Wraps an answer so that, once the window that gave it is gone, everything it covered is
+    // painted again. Under an X server with no window manager JUCE 7.0.5 is not told to repaint
+    // what a closed window uncovered: its picture stays on the screen, and clicks on it reach the
+    // controls beneath.
+    template <typename Callback>
+    auto withUncoveredRepainted (std::shared_ptr<ClosingWindow> closing, Callback callback)
+    {
+        return [closing, callback = std::move (callback)] (auto&&... answer)
+        {
+            if (auto* window = closing->window.getComponent())
+                repaintUncoveredArea (window->getScreenBounds());
+
+            callback (std::forward<decltype (answer)> (answer)...);
+        };
+    }
+
+    // Shows a JUCE box, which becomes the modal window, and watches it close.
+    void showBox (const juce::MessageBoxOptions& options, std::function<void (int)> onResult)
+    {
+        auto closing = std::make_shared<ClosingWindow>();
+        juce::AlertWindow::showAsync (options, withUncoveredRepainted (closing, withFocusRestored (std::move (onResult))));
+        closing->window = juce::Component::getCurrentlyModalComponent();
+
+        if (auto* box = dynamic_cast<juce::AlertWindow*> (closing->window.getComponent()))
+            closing->keyboard = std::make_unique<DialogKeyboard> (*box);
+    }
+
 } // namespace
+
+void repaintUncoveredArea (juce::Rectangle<int> screenArea)
+{
+    // Posted: the closed window is deleted after its callback has run, and a repaint while it still
+    // shows would be covered again.
+    juce::MessageManager::callAsync ([screenArea]
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* window = desktop.getComponent (i); window != nullptr && window->isShowing())
+                window->repaint (window->getLocalArea (nullptr, screenArea));
+    });
+}
 
 JuceDesktopServices::~JuceDesktopServices()
 {
@@ -104,16 +155,14 @@ void JuceDesktopServices::releasePendingChoosers()
 void JuceDesktopServices::showMessage (MessageIcon icon, const juce::String& title, const juce::String& message,
                                        juce::Component* associatedComponent)
 {
-    juce::AlertWindow::showAsync (makeOptions (icon, title, message, associatedComponent, { "OK" }),
-                                  withFocusRestored (std::function<void (int)>()));
+    showBox (makeOptions (icon, title, message, associatedComponent, { "OK" }), {});
 }
 
 void JuceDesktopServices::askOkCancel (MessageIcon icon, const juce::String& title, const juce::String& message,
                                        const juce::String& firstButton, const juce::String& secondButton,
                                        juce::Component* associatedComponent, std::function<void (int)> onResult)
 {
-    juce::AlertWindow::showAsync (makeOptions (icon, title, message, associatedComponent, { firstButton, secondButton }),
-                                  withFocusRestored (std::move (onResult)));
+    showBox (makeOptions (icon, title, message, associatedComponent, { firstButton, secondButton }), std::move (onResult));
 }
 
 void JuceDesktopServices::askYesNoCancel (MessageIcon icon, const juce::String& title, const juce::String& message,
@@ -121,9 +170,8 @@ void JuceDesktopServices::askYesNoCancel (MessageIcon icon, const juce::String& 
                                           const juce::String& thirdButton, juce::Component* associatedComponent,
                                           std::function<void (int)> onResult)
 {
-    juce::AlertWindow::showAsync (makeOptions (icon, title, message, associatedComponent,
-                                               { firstButton, secondButton, thirdButton }),
-                                  withFocusRestored (std::move (onResult)));
+    showBox (makeOptions (icon, title, message, associatedComponent, { firstButton, secondButton, thirdButton }),
+             std::move (onResult));
 }
 
 void JuceDesktopServices::showDialog (std::unique_ptr<juce::AlertWindow> window,
@@ -134,11 +182,13 @@ void JuceDesktopServices::showDialog (std::unique_ptr<juce::AlertWindow> window,
 
     auto* dialog = window.release();
     juce::Component::SafePointer<juce::AlertWindow> safeDialog (dialog);
-    auto answer = withFocusRestored ([safeDialog, onResult = std::move (onResult)] (int result)
+    // Owned by the answer, which the modal manager deletes after the window.
+    auto closing = std::make_shared<ClosingWindow> (ClosingWindow { dialog, std::make_unique<DialogKeyboard> (*dialog) });
+    auto answer = withUncoveredRepainted (closing, withFocusRestored ([safeDialog, onResult = std::move (onResult)] (int result)
     {
         if (auto* shown = safeDialog.getComponent(); shown != nullptr && onResult != nullptr)
             onResult (result, *shown);
-    });
+    }));
 
     // The modal manager deletes the window after this callback has read its fields.
     dialog->enterModalState (true, juce::ModalCallbackFunction::create (std::move (answer)), true);
@@ -161,7 +211,8 @@ void JuceDesktopServices::launchChooser (const FileDialogRequest& request, int f
     auto* launched = chooser.get();
     pendingChoosers.push_back (std::move (chooser));
 
-    auto answer = withFocusRestored (std::move (onChosen));
+    auto closing = std::make_shared<ClosingWindow>();
+    auto answer = withUncoveredRepainted (closing, withFocusRestored (std::move (onChosen)));
     launched->launchAsync (flags, [this, launched, answer] (const juce::FileChooser& finished)
     {
         const auto result = finished.getResult();
@@ -176,6 +227,7 @@ void JuceDesktopServices::launchChooser (const FileDialogRequest& request, int f
 
         answer (result);
     });
+    closing->window = juce::Component::getCurrentlyModalComponent();
 }
 
 void JuceDesktopServices::chooseFileToSave (const FileDialogRequest& request,

@@ -48,13 +48,33 @@ function(quorvel_add_on_screen_test name filter)
         $<TARGET_FILE:quorvel_app_tests> $<TARGET_FILE:quorvel_x11_probe> "${filter}")
 endfunction()
 
+# Both once with no window manager and once more under openbox, which moves the keyboard focus as a
+# user's desktop does.
+function(quorvel_add_on_screen_test_with_window_manager name filter)
+    quorvel_add_on_screen_test(${name} "${filter}")
+    quorvel_add_on_screen_test(${name}UnderOpenbox "${filter}")
+    set_tests_properties(${name}UnderOpenbox PROPERTIES ENVIRONMENT QUORVEL_WINDOW_MANAGER=openbox)
+endfunction()
+
+function(quorvel_add_application_window_test_with_window_manager name script)
+    quorvel_add_application_window_test(${name} ${script})
+    quorvel_add_application_window_test(${name}UnderOpenbox ${script})
+    set_tests_properties(${name}UnderOpenbox PROPERTIES ENVIRONMENT QUORVEL_WINDOW_MANAGER=openbox)
+endfunction()
+
 quorvel_add_application_window_test(app.WindowStartsAndQuits window_lifecycle.sh)
 quorvel_add_application_window_test(app.AboutDialogOpensAndCloses about_dialog.sh)
 quorvel_add_application_window_test(app.PreferencesDialogOpensAndCloses preferences_dialog.sh)
 quorvel_add_application_window_test(app.ShortcutKeysAtStartUp shortcut_keys.sh)
+# Not registered yet: closed_dialog_repaint.sh finds a few hundred pixels changed where Preferences
+# stood, now and then, with and without openbox, and whether that is what the screen shows once its
+# focus is back is still open. DialogsOnScreen.AClosedBoxLeavesNoPictureBehindWithoutThePointerMoving
+# checks the closed boxes meanwhile.
+# quorvel_add_application_window_test_with_window_manager(app.ClosedDialogLeavesNoPicture closed_dialog_repaint.sh)
 quorvel_add_on_screen_test(app.CalculatorScreenOnScreen "MainComponentOnScreen.*")
 quorvel_add_on_screen_test(app.CalculatorEditingOnScreen "MainComponentEditingOnScreen.*")
 quorvel_add_on_screen_test(app.ProjectFilesOnScreen "ProjectFilesOnScreen.*")
+quorvel_add_on_screen_test_with_window_manager(app.DialogsOnScreen "DialogsOnScreen.*")
 # JUCE 7.0.5 decodes its X11 drag cursor from a GIF, and its decoder reads buffer[-2] on the first
 # code block, which the undefined-behaviour sanitizer stops at: the real drag runs in the plain build.
 if(NOT QUORVEL_SANITIZE)

@@ -9,7 +9,8 @@
 # 1280 x 944. Leaves the binaries in $app and $probe, the process in $pid, the window's id in $main
 # and its origin in $wx $wy; fails the test when the window never settles.
 start_quorvel_under_xvfb() {
-    under_xvfb "xdotool xwininfo" "$@"
+    under_xvfb "xdotool xwininfo $(window_manager_tools)" "$@"
+    start_window_manager
     app=$2
     probe=$3
     home=$(mktemp -d)
@@ -24,7 +25,7 @@ start_quorvel_under_xvfb() {
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    [ -n "$main" ] || { echo "FAILED: the main window did not appear"; exit 1; }
+    [ -n "$main" ] || { echo "FAILED: the main window did not appear; windows seen:"; "$probe" list "Quorvel 2"; exit 1; }
     wait_settled "$main" 1280x944 || { echo "FAILED: the main window did not settle"; exit 1; }
     wx=$settled_x
     wy=$settled_y

@@ -35,3 +35,28 @@ create_window_manager_atoms() {
     done
     return 1
 }
+
+# Starts the window manager that QUORVEL_WINDOW_MANAGER names (only "openbox"; none when it is
+# empty) inside the server, with its system-wide settings, and waits until it manages the screen:
+# from then on it moves the keyboard focus between windows as a user's desktop does. It ends with
+# the server.
+# usage: start_window_manager
+start_window_manager() {
+    [ -z "${QUORVEL_WINDOW_MANAGER:-}" ] && return 0
+    [ "$QUORVEL_WINDOW_MANAGER" = openbox ] || { echo "FAILED: unknown window manager $QUORVEL_WINDOW_MANAGER"; exit 1; }
+    local manager
+    openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 &
+    manager=$!
+    for _ in $(seq 1 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        kill -0 "$manager" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "FAILED: $QUORVEL_WINDOW_MANAGER did not start"
+    exit 1
+}
+
+# The tools that the window manager QUORVEL_WINDOW_MANAGER names needs, for under_xvfb's list.
+window_manager_tools() {
+    [ -n "${QUORVEL_WINDOW_MANAGER:-}" ] && echo "$QUORVEL_WINDOW_MANAGER xprop"
+}

@@ -1,0 +1,246 @@
+#include "ui/DialogKeyboard.h"
+
+#include <algorithm>
+
+namespace quorvel
+{
+namespace
+{
+    // Asked every 20 ms for 10 s: a window manager on a busy machine can take seconds to map a window.
+    constexpr int focusPollMs = 20;
+    constexpr int focusPollAttempts = 500;
+
+    bool isTab (const juce::KeyPress& key)
+    {
+        const auto modifiers = key.getModifiers();
+        return key.isKeyCode (juce::KeyPress::tabKey) && ! modifiers.isCommandDown() && ! modifiers.isCtrlDown()
+               && ! modifiers.isAltDown();
+    }
+
+    bool canTakeKeys (const juce::Component* component)
+    {
+        return component != nullptr && component->isVisible() && component->isEnabled();
+    }
+} // namespace
+
+DialogKeyboard::DialogKeyboard (juce::AlertWindow& window)
+    : dialog (&window)
+{
+    window.setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    int position = 0;
+
+    for (auto* component : focusOrder (window))
+    {
+        component->setExplicitFocusOrder (++position);
+        component->addKeyListener (this);
+        order.emplace_back (component);
+    }
+
+    window.addKeyListener (this);
+    window.addMouseListener (this, true);
+
+    if (auto* editor = dynamic_cast<juce::TextEditor*> (getIntendedComponent()))
+        editor->selectAll();
+
+    rememberTyping();
+    attemptsLeft = focusPollAttempts;
+    startTimer (focusPollMs);
+}
+
+DialogKeyboard::~DialogKeyboard()
+{
+    stopTimer();
+
+    for (auto& component : order)
+        if (component != nullptr)
+            component->removeKeyListener (this);
+
+    if (auto* window = dialog.getComponent())
+    {
+        window->removeKeyListener (this);
+        window->removeMouseListener (this);
+    }
+}
+
+std::vector<juce::Component*> DialogKeyboard::focusOrder (juce::AlertWindow& window)
+{
+    std::vector<juce::Component*> fields, buttons;
+
+    for (auto* child : window.getChildren())
+        if (child->isVisible() && child->getWantsKeyboardFocus())
+            (dynamic_cast<juce::Button*> (child) != nullptr ? buttons : fields).push_back (child);
+
+    std::stable_sort (fields.begin(), fields.end(), [] (const juce::Component* a, const juce::Component* b)
+                      { return std::make_pair (a->getY(), a->getX()) < std::make_pair (b->getY(), b->getX()); });
+    std::stable_sort (buttons.begin(), buttons.end(), [] (const juce::Component* a, const juce::Component* b)
+                      { return std::make_pair (a->getX(), a->getY()) < std::make_pair (b->getX(), b->getY()); });
+
+    fields.insert (fields.end(), buttons.begin(), buttons.end());
+    return fields;
+}
+
+juce::Component* DialogKeyboard::getIntendedComponent() const
+{
+    return intended < order.size() ? order[intended].getComponent() : nullptr;
+}
+
+bool DialogKeyboard::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    auto* window = dialog.getComponent();
+
+    if (window == nullptr)
+        return false;
+
+    if (windowHasFocus())
+    {
+        if (handedOver)
+        {
+            followFocus();
+            return false;
+        }
+
+        // The window got the focus since the last key, and JUCE put it on its default field: move it
+        // where the typing has gone, then deliver the key as if nothing had happened.
+        handOver();
+
+        if (auto* peer = window->getPeer())
+            peer->handleKeyPress (key);
+
+        return true;
+    }
+
+    // The window lost the focus again after it had it: feed the component that had it.
+    if (handedOver)
+    {
+        handedOver = false;
+        rememberTyping();
+        attemptsLeft = focusPollAttempts;
+        startTimer (focusPollMs);
+    }
+
+    if (isTab (key))
+    {
+        moveIntended (! key.getModifiers().isShiftDown());
+        return true;
+    }
+
+    if (auto* target = getIntendedComponent(); canTakeKeys (target) && target->keyPressed (key))
+    {
+        rememberTyping();
+        return true;
+    }
+
+    return false;
+}
+
+void DialogKeyboard::mouseDown (const juce::MouseEvent& event)
+{
+    if (handedOver)
+        return;
+
+    for (std::size_t i = 0; i < order.size(); ++i)
+    {
+        if (auto* component = order[i].getComponent();
+            component != nullptr && (component == event.eventComponent || component->isParentOf (event.eventComponent)))
+        {
+            intended = i;
+            rememberTyping();
+            return;
+        }
+    }
+}
+
+void DialogKeyboard::timerCallback()
+{
+    auto* window = dialog.getComponent();
+
+    if (window == nullptr || handedOver)
+    {
+        stopTimer();
+        return;
+    }
+
+    if (windowHasFocus())
+    {
+        handOver();
+        return;
+    }
+
+    // The grab JUCE made when the dialog opened came before the window could take the focus; on a
+    // bare X server nobody else gives it.
+    if (auto* peer = window->getPeer(); peer != nullptr && peer->getNativeHandle() != nullptr)
+        peer->grabFocus();
+
+    if (--attemptsLeft <= 0)
+        stopTimer();
+}
+
+bool DialogKeyboard::windowHasFocus() const
+{
+    auto* window = dialog.getComponent();
+    auto* peer = window != nullptr ? window->getPeer() : nullptr;
+    // Without a display the peer has no native window to ask about.
+    return peer != nullptr && peer->getNativeHandle() != nullptr && peer->isFocused();
+}
+
+void DialogKeyboard::handOver()
+{
+    handedOver = true;
+    stopTimer();
+
+    auto* target = getIntendedComponent();
+
+    if (! canTakeKeys (target))
+        return;
+
+    const auto selection = typedSelection;
+
+    if (! target->hasKeyboardFocus (false))
+        target->grabKeyboardFocus();
+
+    // Taking the focus selects a field's whole text, which would make the next key replace what was
+    // typed before.
+    if (auto* editor = dynamic_cast<juce::TextEditor*> (target))
+        editor->setHighlightedRegion (selection);
+}
+
+void DialogKeyboard::followFocus()
+{
+    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (auto* component = order[i].getComponent(); component != nullptr && component == focused)
+            intended = i;
+}
+
+void DialogKeyboard::moveIntended (bool forwards)
+{
+    const auto count = order.size();
+
+    for (std::size_t step = 1; step <= count; ++step)
+    {
+        const auto next = forwards ? (intended + step) % count : (intended + count - step) % count;
+
+        if (canTakeKeys (order[next].getComponent()))
+        {
+            intended = next;
+            break;
+        }
+    }
+
+    if (auto* editor = dynamic_cast<juce::TextEditor*> (getIntendedComponent()))
+        editor->selectAll();
+
+    rememberTyping();
+}
+
+void DialogKeyboard::rememberTyping()
+{
+    if (auto* editor = dynamic_cast<juce::TextEditor*> (getIntendedComponent()))
+    {
+        const auto highlighted = editor->getHighlightedRegion();
+        typedSelection = highlighted.isEmpty() ? juce::Range<int>::emptyRange (editor->getCaretPosition()) : highlighted;
+    }
+}
+
+} // namespace quorvel

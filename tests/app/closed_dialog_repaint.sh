@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Under Xvfb: after Preferences (opened by Ctrl+comma) and Edit Cue (by its button) are closed by
+# Escape, the screen shows again what it showed before where each stood, without the pointer
+# moving: a closed dialog leaves no picture behind.
+# usage: closed_dialog_repaint.sh QUORVEL_BINARY X11_PROBE_BINARY
+set -u
+. "$(dirname "$0")/menu.sh"
+start_quorvel_under_xvfb "$0" "$@"
+
+preferences() { "$probe" list "Preferences"; }
+shots=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null; rm -rf "$home" "$shots"' EXIT
+
+# The pixels of the screen area $area (WIDTHxHEIGHT+X+Y) that differ from the picture taken before
+# the dialog opened.
+differing() {
+    import -window root "$shots/now.png" \
+        && convert "$shots/before.png" -crop "$area" +repage "$shots/a.png" \
+        && convert "$shots/now.png" -crop "$area" +repage "$shots/b.png" \
+        && compare -metric AE "$shots/a.png" "$shots/b.png" null: 2>&1
+}
+settles_within() { [ "$(differing)" -le "$1" ] 2>/dev/null; }
+
+# The screen has settled once two pictures a second apart agree.
+area=$(window_geometry "$main" | awk '{ print $3 "+" $1 "+" $2 }')
+import -window root "$shots/before.png"
+for _ in $(seq 1 10); do
+    sleep 1
+    settles_within 0 && break
+    import -window root "$shots/before.png"
+done
+
+# close_and_compare NAME FIND: waits for the dialog FIND lists to have the keyboard, closes it by
+# Escape and waits until the main window shows its old picture.
+close_and_compare() {
+    wait_until_found "$2" || { echo "FAILED: $1 did not open"; exit 1; }
+    wait_for_focus "${found%% *}" || { echo "FAILED: $1 never had the keyboard focus"; exit 1; }
+    # Only where the dialog stood: the click that opened it may have changed the screen elsewhere.
+    area=$(window_geometry "${found%% *}" | awk '{ print $3 "+" $1 "+" $2 }')
+    xdotool key Escape
+    wait_until_empty "$2" || { echo "FAILED: Escape did not close $1"; exit 1; }
+    # A caret may blink in a field: a few pixels may differ, a dialog's picture is thousands.
+    poll 20 settles_within 50 || { echo "FAILED: $(differing) pixels still differ after $1 closed"; exit 1; }
+}
+
+for _ in $(seq 1 30); do
+    xdotool key ctrl+comma
+    wait_until_found preferences 10 && break
+done
+close_and_compare Preferences preferences
+
+# Edit Cue, from its button at the bottom of the segment list.
+edit_cue() { "$probe" list "Edit Cue"; }
+# A window manager puts the window in a frame of its own, which is the window the pointer is reported
+# over: check the pointer's place against the window's area instead.
+pointer_within() {
+    local x y size w h
+    eval "$(xdotool getmouselocation --shell | grep -E '^(X|Y)=')"
+    read -r x y size _ <<<"$(window_geometry "$1")"
+    w=${size%x*}
+    h=${size#*x}
+    [ "$X" -ge "$x" ] && [ "$X" -lt $((x + w)) ] && [ "$Y" -ge "$y" ] && [ "$Y" -lt $((y + h)) ]
+}
+move_pointer_within() { xdotool mousemove --window "$1" "$2" "$3" && pointer_within "$1"; }
+poll 100 move_pointer_within "$main" 82 838 && xdotool click 1 \
+    || { echo "FAILED: the pointer never reached the main window"; exit 1; }
+close_and_compare "Edit Cue" edit_cue
+echo "the main window shows what it showed before each dialog"
