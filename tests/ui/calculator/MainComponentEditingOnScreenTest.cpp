@@ -252,6 +252,28 @@ TEST (MainComponentEditingOnScreen, TypedProjectNameThenReturnAndCommandSAtOnceS
     EXPECT_TRUE (s.screen.hasKeyboardFocus (false));
 }
 
+// Ctrl+S through the window while the name is still being typed in: the save holds the typed name.
+TEST (MainComponentEditingOnScreen, CommandSWhileTypingAProjectNameSavesTheTypedName)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    EditingSavedProject s;
+    ASSERT_TRUE (s.show());
+    s.showView (MainComponent::AppViewMode::project);
+    auto& name = s.project.projectName();
+
+    clickOnScreen (name);
+    ASSERT_TRUE (pumpUntil ([&name] { return name.hasKeyboardFocus (true); }));
+    name.moveCaretToEnd();
+    runWhilePumping ({ "timeout", "10", "xdotool", "type", "--delay", "20", " Two" });
+    runWhilePumping ({ "timeout", "10", "xdotool", "key", "ctrl+s" });
+
+    EXPECT_TRUE (pumpUntil ([&s] { return s.saved (".project.info.projectName") == "Untitled Project Two"; }))
+        << s.saved (".project.info.projectName");
+    EXPECT_FALSE (s.access.document().isDirty());
+}
+
 // Text typed into NOTES of a clean project: the close request commits it, so the question is asked,
 // and Escape (Cancel) keeps the application and the text.
 TEST (MainComponentEditingOnScreen, CloseRequestWhileTypingNotesAsksAndCancelKeepsTheText)
