@@ -1,5 +1,6 @@
 #include "calculator/CalculatorSessionSnapshot.h"
 #include "calculator/CueClipboardText.h"
+#include "calculator/StructuredCueFixture.h"
 #include "core/MusicalDurationFormatter.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@ namespace quorvel
 {
 namespace
 {
+    using testing::region;
+    using testing::structuredCue;
+
     Cue makeCue (const std::string& id, const std::string& number, const std::string& name, int reel)
     {
         Cue cue;
@@ -23,34 +27,6 @@ namespace
         return cue;
     }
 
-    MusicalSegment region (const std::string& name, double bpm = 120.0, int numerator = 4, int denominator = 4,
-                           double seconds = 8.0)
-    {
-        MusicalSegment segment;
-        segment.segmentName = name;
-        segment.timecodeIn = "01:00:00:00";
-        segment.timecodeOut = "01:00:08:00";
-        segment.bpm = bpm;
-        segment.meterNumerator = numerator;
-        segment.meterDenominator = denominator;
-        segment.durationSeconds = seconds;
-        segment.totalBeats = seconds * bpm / 60.0;
-        return segment;
-    }
-
-    Cue structuredCue (std::vector<MusicalSegment> regions)
-    {
-        auto cue = makeCue ("a", "1M1", "Opening", 2);
-        cue.timecodeIn = "01:00:10:00";
-        cue.timecodeOut = "01:00:40:12";
-        cue.durationSeconds = 30.5;
-        cue.musicalStructure = MusicalStructure {};
-        cue.musicalStructure->timecodeIn = "01:00:10:00";
-        cue.musicalStructure->timecodeOut = "01:00:40:12";
-        cue.musicalStructure->durationSeconds = 30.5;
-        cue.musicalStructure->segments = std::move (regions);
-        return cue;
-    }
 
     // The expected texts are written out here from the format, independently of the builders.
     std::string details (const MusicalSegment& r, double fps = 24.0)

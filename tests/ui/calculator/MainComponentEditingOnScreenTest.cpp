@@ -227,51 +227,50 @@ TEST (MainComponentEditingOnScreen, ReturnHandsTheFocusToTheScreenInEveryFieldTh
     EXPECT_GE (checked, 11);
 }
 
-TEST (MainComponentEditingOnScreen, TypedProjectNameThenReturnAndCommandSAtOnceSavesIt)
+// The project name typed through the window, then Ctrl+S with the field still focused, or right after
+// Return with no click between: the save holds the typed name.
+TEST (MainComponentEditingOnScreen, TypedProjectNameIsSavedByCommandSWithOrWithoutReturn)
 {
     if (! onScreen())
         GTEST_SKIP() << "needs a display; run by on_screen.sh";
 
-    EditingSavedProject s;
-    ASSERT_TRUE (s.show());
-    s.showView (MainComponent::AppViewMode::project);
-    auto& name = s.project.projectName();
+    struct Case
+    {
+        const char* what;
+        bool returnFirst;
+    };
 
-    clickOnScreen (name);
-    ASSERT_TRUE (pumpUntil ([&name] { return name.hasKeyboardFocus (true); }));
-    name.moveCaretToEnd();
-    runWhilePumping ({ "timeout", "10", "xdotool", "type", "--delay", "20", " Two" });
-    // Two key runs, no click between: in one run, a slow (sanitized) build still loses the Ctrl+S
-    // that arrives before JUCE's posted Return has been handled.
-    runWhilePumping ({ "timeout", "10", "xdotool", "key", "Return" });
-    runWhilePumping ({ "timeout", "10", "xdotool", "key", "ctrl+s" });
+    const Case cases[] = { { "Ctrl+S while typing", false }, { "Return, then Ctrl+S", true } };
 
-    EXPECT_TRUE (pumpUntil ([&s] { return s.saved (".project.info.projectName") == "Untitled Project Two"; }))
-        << s.saved (".project.info.projectName");
-    EXPECT_FALSE (s.access.document().isDirty());
-    EXPECT_TRUE (s.screen.hasKeyboardFocus (false));
-}
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EditingSavedProject s;
+        ASSERT_TRUE (s.show());
+        s.showView (MainComponent::AppViewMode::project);
+        auto& name = s.project.projectName();
 
-// Ctrl+S through the window while the name is still being typed in: the save holds the typed name.
-TEST (MainComponentEditingOnScreen, CommandSWhileTypingAProjectNameSavesTheTypedName)
-{
-    if (! onScreen())
-        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+        clickOnScreen (name);
+        ASSERT_TRUE (pumpUntil ([&name] { return name.hasKeyboardFocus (true); }));
+        name.moveCaretToEnd();
+        runWhilePumping ({ "timeout", "10", "xdotool", "type", "--delay", "20", " Two" });
 
-    EditingSavedProject s;
-    ASSERT_TRUE (s.show());
-    s.showView (MainComponent::AppViewMode::project);
-    auto& name = s.project.projectName();
+        // Two key runs, no click between: in one run, a slow (sanitized) build still loses the
+        // Ctrl+S that arrives before JUCE's posted Return has been handled.
+        if (c.returnFirst)
+            runWhilePumping ({ "timeout", "10", "xdotool", "key", "Return" });
 
-    clickOnScreen (name);
-    ASSERT_TRUE (pumpUntil ([&name] { return name.hasKeyboardFocus (true); }));
-    name.moveCaretToEnd();
-    runWhilePumping ({ "timeout", "10", "xdotool", "type", "--delay", "20", " Two" });
-    runWhilePumping ({ "timeout", "10", "xdotool", "key", "ctrl+s" });
+        runWhilePumping ({ "timeout", "10", "xdotool", "key", "ctrl+s" });
 
-    EXPECT_TRUE (pumpUntil ([&s] { return s.saved (".project.info.projectName") == "Untitled Project Two"; }))
-        << s.saved (".project.info.projectName");
-    EXPECT_FALSE (s.access.document().isDirty());
+        EXPECT_TRUE (pumpUntil ([&s] { return s.saved (".project.info.projectName") == "Untitled Project Two"; }))
+            << s.saved (".project.info.projectName");
+        EXPECT_FALSE (s.access.document().isDirty());
+
+        if (c.returnFirst)
+        {
+            EXPECT_TRUE (s.screen.hasKeyboardFocus (false));
+        }
+    }
 }
 
 // Text typed into NOTES of a clean project: the close request commits it, so the question is asked,

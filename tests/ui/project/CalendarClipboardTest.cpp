@@ -1,6 +1,7 @@
 #include "calculator/CueClipboardText.h"
 #include "calculator/DragToDawExportPreferences.h"
 #include "calculator/ExternalReader.h"
+#include "calculator/StructuredCueFixture.h"
 #include "ui/project/CalendarTestSupport.h"
 
 #include <cstdlib>
@@ -11,34 +12,6 @@ namespace
 {
     using Kind = RecordingDesktopServices::Kind;
 
-    MusicalSegment region (const std::string& name, double bpm = 120.0, int numerator = 4, int denominator = 4,
-                           double seconds = 8.0)
-    {
-        MusicalSegment segment;
-        segment.segmentName = name;
-        segment.timecodeIn = "01:00:00:00";
-        segment.timecodeOut = "01:00:08:00";
-        segment.bpm = bpm;
-        segment.meterNumerator = numerator;
-        segment.meterDenominator = denominator;
-        segment.durationSeconds = seconds;
-        segment.totalBeats = seconds * bpm / 60.0;
-        return segment;
-    }
-
-    Cue structuredCue (std::vector<MusicalSegment> regions)
-    {
-        auto cue = makeCue ("a", "1M1", "Opening", 2);
-        cue.timecodeIn = "01:00:10:00";
-        cue.timecodeOut = "01:00:40:12";
-        cue.durationSeconds = 30.5;
-        cue.musicalStructure = MusicalStructure {};
-        cue.musicalStructure->timecodeIn = "01:00:10:00";
-        cue.musicalStructure->timecodeOut = "01:00:40:12";
-        cue.musicalStructure->durationSeconds = 30.5;
-        cue.musicalStructure->segments = std::move (regions);
-        return cue;
-    }
 
     const std::string cueHeader = "Cue: R2 C1M1 - Opening\nTimecode In: 01:00:10:00\nTimecode Out: 01:00:40:12\nDuration: 30.500 s\n";
 
