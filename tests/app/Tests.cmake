@@ -20,6 +20,8 @@ gtest_discover_tests(quorvel_app_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 
 
 # Sends a window the polite close request a window manager would send, and reports its size.
 find_package(X11 REQUIRED)
+# The window tests that put events in Xlib's queue call libX11 themselves.
+target_link_libraries(quorvel_app_tests PRIVATE X11::X11)
 add_executable(quorvel_x11_probe ${CMAKE_CURRENT_LIST_DIR}/tools/X11Probe.cpp)
 target_link_libraries(quorvel_x11_probe PRIVATE X11::X11 juce::juce_recommended_warning_flags)
 set_target_properties(quorvel_x11_probe PROPERTIES COMPILE_WARNING_AS_ERROR ON)
@@ -73,6 +75,7 @@ quorvel_add_application_window_test(app.ShortcutKeysAtStartUp shortcut_keys.sh)
 # quorvel_add_application_window_test_with_window_manager(app.ClosedDialogLeavesNoPicture closed_dialog_repaint.sh)
 quorvel_add_on_screen_test(app.CalculatorScreenOnScreen "MainComponentOnScreen.*")
 quorvel_add_on_screen_test(app.CalculatorEditingOnScreen "MainComponentEditingOnScreen.*")
+quorvel_add_on_screen_test(app.WindowEventQueueOnScreen "WindowEventQueueOnScreen.*")
 quorvel_add_on_screen_test(app.ProjectFilesOnScreen "ProjectFilesOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.DialogsOnScreen "DialogsOnScreen.*")
 # JUCE 7.0.5 decodes its X11 drag cursor from a GIF, and its decoder reads buffer[-2] on the first

@@ -8,6 +8,7 @@
 #include "core/SegmentData.h"
 #include "project/TimelineDocument.h"
 #include "ui/CachedPainting.h"
+#include "ui/WindowEventQueue.h"
 #include "ui/widgets/CalculatorInfoButton.h"
 #include "ui/calculator/GuideOverlayComponent.h"
 #include "ui/calculator/InputFieldEditor.h"
@@ -234,6 +235,7 @@ private:
     // Look and feel
     theme::AppLookAndFeel lookAndFeel;
     juce::TooltipWindow tooltipWindow { this, 700 };
+    WindowEventQueue windowEventQueue;
     juce::ReferenceCountedObjectPtr<juce::Typeface> uiTypeface;
     juce::ReferenceCountedObjectPtr<juce::Typeface> numericTypeface;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <vector>
 
 // Editing checks that need a real window: the focus really moves, JUCE posts the field's Return
 // and focus loss as it does for a user, and the clipboard is the X11 one. They run under Xvfb
@@ -237,10 +238,14 @@ TEST (MainComponentEditingOnScreen, TypedProjectNameIsSavedByCommandSWithOrWitho
     struct Case
     {
         const char* what;
+        std::vector<juce::StringArray> keyRuns; // each one xdotool run
         bool returnFirst;
     };
 
-    const Case cases[] = { { "Ctrl+S while typing", false }, { "Return, then Ctrl+S", true } };
+    // In one run the Ctrl+S reaches the X server while the posted Return is still being handled.
+    const Case cases[] = { { "Ctrl+S while typing", { { "ctrl+s" } }, false },
+                           { "Return, then Ctrl+S", { { "Return" }, { "ctrl+s" } }, true },
+                           { "Return and Ctrl+S in one run", { { "Return", "ctrl+s" } }, true } };
 
     for (const auto& c : cases)
     {
@@ -255,12 +260,12 @@ TEST (MainComponentEditingOnScreen, TypedProjectNameIsSavedByCommandSWithOrWitho
         name.moveCaretToEnd();
         runWhilePumping ({ "timeout", "10", "xdotool", "type", "--delay", "20", " Two" });
 
-        // Two key runs, no click between: in one run, a slow (sanitized) build still loses the
-        // Ctrl+S that arrives before JUCE's posted Return has been handled.
-        if (c.returnFirst)
-            runWhilePumping ({ "timeout", "10", "xdotool", "key", "Return" });
-
-        runWhilePumping ({ "timeout", "10", "xdotool", "key", "ctrl+s" });
+        for (const auto& keys : c.keyRuns)
+        {
+            juce::StringArray command { "timeout", "10", "xdotool", "key" };
+            command.addArray (keys);
+            runWhilePumping (command);
+        }
 
         EXPECT_TRUE (pumpUntil ([&s] { return s.saved (".project.info.projectName") == "Untitled Project Two"; }))
             << s.saved (".project.info.projectName");

@@ -1,0 +1,89 @@
+// Before Xlib's headers, whose macros (None, Bool) would break its own.
+#include <gtest/gtest.h>
+
+// Xlib's declarations, which JUCE keeps out of its module header unless asked.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
+#include "ui/WindowEventQueue.h"
+
+#include "support/MessageLoop.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdlib>
+#include <memory>
+
+// A key that Xlib has read off the socket while the message loop waited for the answer to a request
+// sits in Xlib's queue, where JUCE's reader, woken only by a readable socket, does not look. Under
+// Xvfb through on_screen.sh.
+namespace quorvel
+{
+namespace
+{
+    // Xlib's KeyPress, a name that JUCE's header takes back for its own class.
+    constexpr int xKeyPressEvent = 2;
+
+    bool onScreen() { return std::getenv ("QUORVEL_ON_SCREEN_TESTS") != nullptr; }
+
+    struct KeyTarget : public juce::Component
+    {
+        juce::StringArray keys;
+
+        KeyTarget() { setWantsKeyboardFocus (true); }
+
+        bool keyPressed (const juce::KeyPress& key) override
+        {
+            keys.add (key.getTextDescription());
+            return true;
+        }
+    };
+
+    // Sends the window a key press through the server, then waits for the answer to a request, as
+    // the message loop does when it asks where the pointer is: Xlib reads the key with that answer.
+    // The test binary links libX11 itself: JUCE unloads the copy it opened at exit, and what libX11
+    // keeps in its own globals would then look leaked.
+    int leaveKeyInXlibsQueue (juce::ComponentPeer& peer, KeySym key)
+    {
+        auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        const auto window = (::Window) peer.getNativeHandle();
+
+        XEvent event {};
+        event.xkey.type = xKeyPressEvent;
+        event.xkey.display = display;
+        event.xkey.window = window;
+        event.xkey.root = XDefaultRootWindow (display);
+        event.xkey.time = CurrentTime;
+        event.xkey.keycode = XKeysymToKeycode (display, key);
+        event.xkey.same_screen = True;
+
+        XSendEvent (display, window, False, KeyPressMask, &event);
+        XSync (display, False);
+        return XEventsQueued (display, QueuedAlready);
+    }
+} // namespace
+
+TEST (WindowEventQueueOnScreen, AKeyThatXlibReadDuringARequestReachesTheFocusedComponent)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    auto target = std::make_unique<KeyTarget>();
+    target->setBounds (100, 100, 240, 120);
+    target->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    target->setVisible (true);
+    ASSERT_TRUE (testing::pumpUntil ([&target] { return target->isShowing() && target->getPeer() != nullptr; }));
+
+    target->grabKeyboardFocus();
+    ASSERT_TRUE (testing::pumpUntil ([&target] { return target->hasKeyboardFocus (false); }));
+    // Whatever showing and focusing the window sent has arrived and been handled.
+    testing::pumpUntil ([] { return false; }, 300);
+
+    ASSERT_GT (leaveKeyInXlibsQueue (*target->getPeer(), XK_q), 0);
+
+    const WindowEventQueue queue;
+    EXPECT_TRUE (testing::pumpUntil ([&target] { return target->keys.contains ("Q"); }, 3000))
+        << target->keys.joinIntoString (", ");
+}
+
+} // namespace quorvel
