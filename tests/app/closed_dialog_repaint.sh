@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Under Xvfb: after Preferences (opened by Ctrl+comma) and Edit Cue (by its button) are closed by
-# Escape, the screen shows again what it showed before where each stood, without the pointer
-# moving: a closed dialog leaves no picture behind.
+# Escape, the screen shows, where each stood and without the pointer moving, what the main window
+# paints when every window is asked to paint itself anew: a closed dialog leaves no picture behind.
+# (Not the picture from before the dialog: the focus that comes back may rightly change a field.)
 # usage: closed_dialog_repaint.sh QUORVEL_BINARY X11_PROBE_BINARY
 set -u
 . "$(dirname "$0")/menu.sh"
@@ -11,8 +12,7 @@ preferences() { "$probe" list "Preferences"; }
 shots=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; rm -rf "$home" "$shots"' EXIT
 
-# The pixels of the screen area $area (WIDTHxHEIGHT+X+Y) that differ from the picture taken before
-# the dialog opened.
+# The pixels of the screen area $area (WIDTHxHEIGHT+X+Y) that differ from the picture in before.png.
 differing() {
     import -window root "$shots/now.png" \
         && convert "$shots/before.png" -crop "$area" +repage "$shots/a.png" \
@@ -39,8 +39,17 @@ close_and_compare() {
     area=$(window_geometry "${found%% *}" | awk '{ print $3 "+" $1 "+" $2 }')
     xdotool key Escape
     wait_until_empty "$2" || { echo "FAILED: Escape did not close $1"; exit 1; }
+    # Once the screen is still, what it shows there is kept; then the screen is blacked out for a
+    # moment, and the main window must paint the same picture there.
     # A caret may blink in a field: a few pixels may differ, a dialog's picture is thousands.
-    poll 20 settles_within 50 || { echo "FAILED: $(differing) pixels still differ after $1 closed"; exit 1; }
+    import -window root "$shots/before.png"
+    for _ in $(seq 1 10); do
+        sleep 0.5
+        settles_within 50 && break
+        import -window root "$shots/before.png"
+    done
+    "$probe" expose "" || { echo "FAILED: could not ask the windows to paint"; exit 1; }
+    poll 20 settles_within 50 || { echo "FAILED: $(differing) pixels differ from the repainted window after $1 closed"; exit 1; }
 }
 
 for _ in $(seq 1 30); do

@@ -5,6 +5,8 @@
 //   quorvel_x11_probe atoms ""        creates the window-manager atoms, as a window manager does on start:
 //                                     JUCE only looks them up, so without them it cannot be asked to close
 //                                     (run the server with -noreset so that they outlive this client)
+//   quorvel_x11_probe expose ""       covers the whole screen in black for a moment: every window is asked
+//                                     to paint itself anew
 // Exit code 0 when the window was found, 2 when it was not, 1 on a usage or display error.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -84,9 +86,10 @@ Window findWindow (Display* display, Window parent, const std::string& title)
 int main (int argc, char** argv)
 {
     if (argc != 3 || (std::strcmp (argv[1], "size") != 0 && std::strcmp (argv[1], "close") != 0
-                      && std::strcmp (argv[1], "list") != 0 && std::strcmp (argv[1], "atoms") != 0))
+                      && std::strcmp (argv[1], "list") != 0 && std::strcmp (argv[1], "atoms") != 0
+                      && std::strcmp (argv[1], "expose") != 0))
     {
-        std::fprintf (stderr, "usage: %s size|list|close|atoms TITLE\n", argv[0]);
+        std::fprintf (stderr, "usage: %s size|list|close|atoms|expose TITLE\n", argv[0]);
         return 1;
     }
 
@@ -104,6 +107,26 @@ int main (int argc, char** argv)
         for (const char* name : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING", "WM_STATE" })
             XInternAtom (display, name, False);
 
+        XCloseDisplay (display);
+        return 0;
+    }
+
+    if (std::strcmp (argv[1], "expose") == 0)
+    {
+        // Black, so that nothing shown before survives where a window fails to paint.
+        const int screen = DefaultScreen (display);
+        XSetWindowAttributes attributes {};
+        attributes.override_redirect = True;
+        attributes.background_pixel = BlackPixel (display, screen);
+        const Window cover = XCreateWindow (display, DefaultRootWindow (display), 0, 0,
+                                            static_cast<unsigned int> (DisplayWidth (display, screen)),
+                                            static_cast<unsigned int> (DisplayHeight (display, screen)), 0,
+                                            CopyFromParent, InputOutput, nullptr /* the parent's visual */,
+                                            CWOverrideRedirect | CWBackPixel, &attributes);
+        XMapWindow (display, cover);
+        XSync (display, False);
+        XDestroyWindow (display, cover);
+        XSync (display, False);
         XCloseDisplay (display);
         return 0;
     }
