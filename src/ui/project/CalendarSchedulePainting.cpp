@@ -73,7 +73,31 @@ namespace
 
         glyphs.draw (g);
     }
+
+    void vline (juce::Graphics& g, float x, float top, float bottom)
+    {
+        g.fillRect (juce::Rectangle<float> (x, top, 1.0f, bottom - top));
+    }
 } // namespace
+
+// What the day grid's layers share. Columns are days of the calendar; x is measured from the
+// canvas' first day.
+struct CalendarScheduleComponent::TimelinePaintContext
+{
+    const ScheduleCalendar& calendar;
+    float dayWidth = 0.0f;
+    float canvasHeight = 0.0f;
+    float canvasWidth = 0.0f;
+    juce::Rectangle<int> clip;
+    int firstColumn = 0;  // the days in the clip, within the canvas' window
+    int lastColumn = 0;
+    int windowFirstDay = 0;
+    juce::Rectangle<float> header;  // at the top of the visible area
+    int todayIndex = -1;            // -1 when today is outside the window
+
+    float columnX (int day) const { return static_cast<float> (day - windowFirstDay) * dayWidth; }
+    float todayX() const { return columnX (todayIndex) + dayWidth / 2.0f; }
+};
 
 juce::Colour CalendarScheduleComponent::colourForCue (const Cue& cue)
 {
@@ -207,31 +231,48 @@ void CalendarScheduleComponent::paintTimeline (juce::Graphics& g, const juce::Co
         return;
     }
 
-    // Columns are days of the calendar; x is measured from the canvas' first day.
     const auto clip = g.getClipBounds();
     const auto lastWindowColumn = windowDayCount - 1;
     const auto firstColumn = windowFirstDay + juce::jlimit (0, lastWindowColumn, static_cast<int> (static_cast<float> (clip.getX()) / w));
     const auto lastColumn = windowFirstDay + juce::jlimit (0, lastWindowColumn, static_cast<int> (static_cast<float> (clip.getRight()) / w));
-    const auto columnX = [this, w] (int day) { return static_cast<float> (day - windowFirstDay) * w; };
-    const auto vline = [&g] (float x, float top, float bottom) { g.fillRect (juce::Rectangle<float> (x, top, 1.0f, bottom - top)); };
+
+    // The date header stays at the top of the visible area while rows scroll under it.
+    const auto v = static_cast<float> (getTimelineViewPositionY());
+    const auto header = juce::Rectangle<float> (0.0f, v, W, 42.0f);
+    const auto todayDay = getDayIndexOf (todayLocalDate());
+    const auto todayIndex = todayDay >= windowFirstDay && todayDay < windowFirstDay + windowDayCount ? todayDay : -1;
+    const TimelinePaintContext context { calendar, w, H, W, clip, firstColumn, lastColumn, windowFirstDay, header, todayIndex };
+
+    paintDayColumns (g, context);
+    paintCueRows (g, context);
+    paintTodayLine (g, context);
+    paintDateHeader (g, context);
+    paintTodayMarker (g, context);
+}
+
+void CalendarScheduleComponent::paintDayColumns (juce::Graphics& g, const TimelinePaintContext& context) const
+{
+    const auto& calendar = context.calendar;
+    const auto w = context.dayWidth;
+    const auto H = context.canvasHeight;
 
     // Day columns of the body.
-    for (int i = firstColumn; i <= lastColumn; ++i)
+    for (int i = context.firstColumn; i <= context.lastColumn; ++i)
     {
         const auto d = getProjectDate (i);
-        const auto x = columnX (i);
+        const auto x = context.columnX (i);
         const auto monthChange = i == 0 || getProjectDate (i - 1).month != d.month;
         const auto nonWorking = calendar.isNonWorkingDay (d);
 
         if (monthChange)
         {
             g.setColour (projectBorder.withAlpha (0.72f));
-            vline (x, 0.0f, H);
+            vline (g, x, 0.0f, H);
         }
         else if (i % 7 == 0)
         {
             g.setColour (projectBorder.withAlpha (0.3f));
-            vline (x, 18.0f, H);
+            vline (g, x, 18.0f, H);
         }
 
         const auto body = juce::Rectangle<float> (x, 18.0f, w, H - 18.0f);
@@ -249,20 +290,24 @@ void CalendarScheduleComponent::paintTimeline (juce::Graphics& g, const juce::Co
             g.setColour (projectBlueGlow.withAlpha (0.18f));
             g.fillRect (juce::Rectangle<float> (x, 42.0f, w, H - 42.0f));
             g.setColour (projectBlueGlow.withAlpha (0.42f));
-            vline (x, 42.0f, H);
-            vline (x + w - 1.0f, 42.0f, H);
+            vline (g, x, 42.0f, H);
+            vline (g, x + w - 1.0f, 42.0f, H);
         }
 
         g.setColour (nonWorking ? nonWorkingFrostLine.withAlpha (0.22f) : projectBorder.withAlpha (0.3f));
-        vline (x, 18.0f, H);
+        vline (g, x, 18.0f, H);
     }
+}
+
+void CalendarScheduleComponent::paintCueRows (juce::Graphics& g, const TimelinePaintContext& context) const
+{
+    const auto& clip = context.clip;
+    const auto W = context.canvasWidth;
 
     // Cue rows, only those in the clip.
     const auto rows = static_cast<int> (displayOrder.size());
     const auto firstRow = juce::jmax (0, (clip.getY() - headerHeight) / rowHeight);
     const auto lastRow = juce::jmin (rows - 1, (clip.getBottom() - headerHeight) / rowHeight);
-    const auto clipLeftDay = firstColumn;
-    const auto clipRightDay = lastColumn;
 
     for (int r = firstRow; r <= lastRow; ++r)
     {
@@ -280,51 +325,66 @@ void CalendarScheduleComponent::paintTimeline (juce::Graphics& g, const juce::Co
         g.fillRect (juce::Rectangle<float> (0.0f, top + 37.0f, W, 1.0f));
 
         // Blocks live on the first row of their cue id, as the hit test finds them.
-        if (getCueIndex (cue->id) != r)
-            continue;
-
-        const auto* group = findRenderedBlocks (cue->id);
-
-        if (group == nullptr)
-            continue;
-
-        const auto base = colourForCue (*cue);
-
-        for (std::size_t j = 0; j < group->size(); ++j)
-        {
-            const auto& block = renderedAssignments[static_cast<std::size_t> ((*group)[j])].block;
-            const auto start = getDayIndexOf (block.startDate);
-            const auto end = dayNumberOf (block.endDate) - projectStartDay;
-
-            if (start < 0 || end < start || end < clipLeftDay || start > clipRightDay)
-                continue;
-
-            const auto bounds = getDaySpanBounds (start, std::min<std::int64_t> (end, n - 1), top);
-            const auto f = j == 0 ? 1.0f : 0.58f;
-
-            theme::drawPanel (g, bounds, base.brighter (0.08f).withAlpha (0.92f * f), base.darker (0.2f).withAlpha (0.88f * f),
-                              selected ? projectBlueGlow.withAlpha (0.95f * f) : base.brighter (0.3f).withAlpha (0.74f * f),
-                              1.8f, 0.75f);
-
-            g.setColour (theme::background.withAlpha (0.74f));
-            drawFittedTextWithNoteMark (g, blockTextForCue (*cue, static_cast<int> (bounds.getWidth())),
-                                        bounds.reduced (9.0f, 4.0f).toNearestInt(),
-                                        theme::timelineFont (11.5f, juce::Font::bold));
-        }
+        if (getCueIndex (cue->id) == r)
+            paintCueBlocks (g, context, *cue, top, selected);
     }
+}
 
-    // The date header stays at the top of the visible area while rows scroll under it.
-    const auto v = static_cast<float> (getTimelineViewPositionY());
-    const auto header = juce::Rectangle<float> (0.0f, v, W, 42.0f);
-    const auto todayDay = getDayIndexOf (todayLocalDate());
-    const auto todayIndex = todayDay >= windowFirstDay && todayDay < windowFirstDay + windowDayCount ? todayDay : -1;
-    const auto todayX = columnX (todayIndex) + w / 2.0f;
+void CalendarScheduleComponent::paintCueBlocks (juce::Graphics& g, const TimelinePaintContext& context, const Cue& cue,
+                                                float top, bool selected) const
+{
+    const auto n = projectDayCount;
+    const auto clipLeftDay = context.firstColumn;
+    const auto clipRightDay = context.lastColumn;
+    const auto* group = findRenderedBlocks (cue.id);
 
-    if (todayIndex >= 0)
+    if (group == nullptr)
+        return;
+
+    const auto base = colourForCue (cue);
+
+    for (std::size_t j = 0; j < group->size(); ++j)
+    {
+        const auto& block = renderedAssignments[static_cast<std::size_t> ((*group)[j])].block;
+        const auto start = getDayIndexOf (block.startDate);
+        const auto end = dayNumberOf (block.endDate) - projectStartDay;
+
+        if (start < 0 || end < start || end < clipLeftDay || start > clipRightDay)
+            continue;
+
+        const auto bounds = getDaySpanBounds (start, std::min<std::int64_t> (end, n - 1), top);
+        const auto f = j == 0 ? 1.0f : 0.58f;
+
+        theme::drawPanel (g, bounds, base.brighter (0.08f).withAlpha (0.92f * f), base.darker (0.2f).withAlpha (0.88f * f),
+                          selected ? projectBlueGlow.withAlpha (0.95f * f) : base.brighter (0.3f).withAlpha (0.74f * f),
+                          1.8f, 0.75f);
+
+        g.setColour (theme::background.withAlpha (0.74f));
+        drawFittedTextWithNoteMark (g, blockTextForCue (cue, static_cast<int> (bounds.getWidth())),
+                                    bounds.reduced (9.0f, 4.0f).toNearestInt(),
+                                    theme::timelineFont (11.5f, juce::Font::bold));
+    }
+}
+
+// A line down the middle of today's column, below the date header.
+void CalendarScheduleComponent::paintTodayLine (juce::Graphics& g, const TimelinePaintContext& context) const
+{
+    const auto todayX = context.todayX();
+
+    if (context.todayIndex >= 0)
     {
         g.setColour (theme::accentGlow.withAlpha (0.58f));
-        g.drawLine (todayX, header.getBottom(), todayX, H, 1.2f);
+        g.drawLine (todayX, context.header.getBottom(), todayX, context.canvasHeight, 1.2f);
     }
+}
+
+void CalendarScheduleComponent::paintDateHeader (juce::Graphics& g, const TimelinePaintContext& context) const
+{
+    const auto& calendar = context.calendar;
+    const auto w = context.dayWidth;
+    const auto W = context.canvasWidth;
+    const auto& header = context.header;
+    const auto v = header.getY();
 
     g.setColour (projectBlueDeep.withAlpha (0.94f));
     g.fillRect (header);
@@ -332,10 +392,10 @@ void CalendarScheduleComponent::paintTimeline (juce::Graphics& g, const juce::Co
     g.fillRect (juce::Rectangle<float> (0.0f, header.getBottom() - 1.0f, W, 1.0f));
 
     // From four columns left of the clip, so a month caption that runs into it is drawn.
-    for (int k = juce::jmax (0, firstColumn - 4); k <= lastColumn; ++k)
+    for (int k = juce::jmax (0, context.firstColumn - 4); k <= context.lastColumn; ++k)
     {
         const auto d = getProjectDate (k);
-        const auto cell = juce::Rectangle<float> (columnX (k), v, w, 42.0f);
+        const auto cell = juce::Rectangle<float> (context.columnX (k), v, w, 42.0f);
         const auto monthChange = k == 0 || getProjectDate (k - 1).month != d.month;
         const auto nonWorking = calendar.isNonWorkingDay (d);
 
@@ -350,7 +410,7 @@ void CalendarScheduleComponent::paintTimeline (juce::Graphics& g, const juce::Co
         if (monthChange)
         {
             g.setColour (projectBorder.withAlpha (0.72f));
-            vline (cell.getX(), v, header.getBottom());
+            vline (g, cell.getX(), v, header.getBottom());
             g.setColour (projectBlueGlow.withAlpha (0.8f));
             g.setFont (theme::captionFont (9.6f));
             const auto caption = juce::String (d.month).paddedLeft ('0', 2) + "-" + juce::String (d.year);
@@ -362,7 +422,7 @@ void CalendarScheduleComponent::paintTimeline (juce::Graphics& g, const juce::Co
         else if (k % 7 == 0)
         {
             g.setColour (projectBorder.withAlpha (0.3f));
-            vline (cell.getX(), v + 18.0f, header.getBottom());
+            vline (g, cell.getX(), v + 18.0f, header.getBottom());
         }
 
         auto labels = cell.withTrimmedTop (15.0f).withHeight (25.0f).reduced (3.0f, 0.0f);
@@ -375,10 +435,16 @@ void CalendarScheduleComponent::paintTimeline (juce::Graphics& g, const juce::Co
         g.setFont (theme::timecodeFont (13.2f, juce::Font::bold));
         g.drawFittedText (formatDateLabel (d), labels.toNearestInt(), juce::Justification::centred, 1);
     }
+}
 
-    if (todayIndex >= 0)
+// The mark under today's date, over the top of its line.
+void CalendarScheduleComponent::paintTodayMarker (juce::Graphics& g, const TimelinePaintContext& context) const
+{
+    const auto todayX = context.todayX();
+
+    if (context.todayIndex >= 0)
     {
-        const auto bottom = header.getBottom();
+        const auto bottom = context.header.getBottom();
         juce::Path triangle;
         triangle.addTriangle (todayX - 4.5f, bottom + 1.0f, todayX + 4.5f, bottom + 1.0f, todayX, bottom + 5.0f);
         g.setColour (theme::accentGlow.withAlpha (0.78f));
