@@ -213,6 +213,16 @@ private:
     void paintCueColumn (juce::Graphics& g, const juce::Component& canvas) const;
     void paintTimeline (juce::Graphics& g, const juce::Component& canvas) const;
 
+    // The day grid's layers, in the order paintTimeline paints them.
+    struct TimelinePaintContext;
+    void paintDayColumns (juce::Graphics& g, const TimelinePaintContext& context) const;
+    void paintCueRows (juce::Graphics& g, const TimelinePaintContext& context) const;
+    void paintCueBlocks (juce::Graphics& g, const TimelinePaintContext& context, const Cue& cue, float top,
+                         bool selected) const;
+    void paintTodayLine (juce::Graphics& g, const TimelinePaintContext& context) const;
+    void paintDateHeader (juce::Graphics& g, const TimelinePaintContext& context) const;
+    void paintTodayMarker (juce::Graphics& g, const TimelinePaintContext& context) const;
+
     TimelineDocument& document;
     ScheduleEngine scheduleEngine;
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/project/CalendarScheduleComponent.h"
+
+#include <cstdint>
+#include <string>
+
+// What several of the calendar's source files share. Private to them: no other file includes it.
+namespace quorvel::calendar_detail
+{
+    inline constexpr int rowHeight = 38;
+    inline constexpr int headerHeight = CalendarScheduleComponent::dateHeaderHeight;
+
+    inline std::int64_t dayNumberOf (LocalDate date)
+    {
+        return date.toDayNumber();
+    }
+
+    inline juce::String fromModel (const std::string& text)
+    {
+        return juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
+    }
+
+    inline juce::String formatDisplayDate (LocalDate date)
+    {
+        return juce::String (date.day).paddedLeft ('0', 2) + "-" + juce::String (date.month).paddedLeft ('0', 2) + "-"
+               + juce::String (date.year).paddedLeft ('0', 4);
+    }
+
+    inline bool comesBeforeInBlockOrder (const ScheduleAssignment& a, const ScheduleAssignment& b)
+    {
+        if (a.startDate != b.startDate)
+            return a.startDate < b.startDate;
+
+        return a.endDate < b.endDate;
+    }
+} // namespace quorvel::calendar_detail

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/project/CalendarScheduleComponent.h"
+
+namespace quorvel
+{
+
+// The day grid, or the window of it that follows the view; its owner paints it and handles the
+// presses and drags on its blocks.
+class CalendarScheduleComponent::TimelineCanvas : public juce::Component
+{
+public:
+    explicit TimelineCanvas (CalendarScheduleComponent& ownerToUse);
+
+    void mouseMove (const juce::MouseEvent& event) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void paint (juce::Graphics& g) override;
+
+    void updateMouseCursorForPosition (juce::Point<float> position);
+
+private:
+    CalendarScheduleComponent& owner;
+};
+
+} // namespace quorvel
