@@ -11,6 +11,19 @@ namespace quorvel::calendar_detail
     inline constexpr int rowHeight = 38;
     inline constexpr int headerHeight = CalendarScheduleComponent::dateHeaderHeight;
 
+    // The first and last display rows that the clip touches; none when last < first.
+    struct RowSpan
+    {
+        int first;
+        int last;
+    };
+
+    inline RowSpan rowsInClip (juce::Rectangle<int> clip, int rows)
+    {
+        return { juce::jmax (0, (clip.getY() - headerHeight) / rowHeight),
+                 juce::jmin (rows - 1, (clip.getBottom() - headerHeight) / rowHeight) };
+    }
+
     inline std::int64_t dayNumberOf (LocalDate date)
     {
         return date.toDayNumber();

@@ -19,6 +19,7 @@ namespace
     using calendar_detail::fromModel;
     using calendar_detail::headerHeight;
     using calendar_detail::rowHeight;
+    using calendar_detail::rowsInClip;
 
     const juce::Colour nonWorkingFrost { 0xFFE4ECF2 };
     const juce::Colour nonWorkingFrostLine { 0xFFF4F8FB };
@@ -160,12 +161,9 @@ void CalendarScheduleComponent::paintCueColumn (juce::Graphics& g, const juce::C
     g.setFont (theme::captionFont (9.6f));
     g.drawText ("CUES", band.reduced (9, 0), juce::Justification::centredLeft, true);
 
-    const auto clip = g.getClipBounds();
-    const auto rows = static_cast<int> (displayOrder.size());
-    const auto firstRow = juce::jmax (0, (clip.getY() - headerHeight) / rowHeight);
-    const auto lastRow = juce::jmin (rows - 1, (clip.getBottom() - headerHeight) / rowHeight);
+    const auto shown = rowsInClip (g.getClipBounds(), static_cast<int> (displayOrder.size()));
 
-    for (int r = firstRow; r <= lastRow; ++r)
+    for (int r = shown.first; r <= shown.last; ++r)
     {
         const auto* cue = getCueForDisplayRow (r);
 
@@ -305,11 +303,9 @@ void CalendarScheduleComponent::paintCueRows (juce::Graphics& g, const TimelineP
     const auto W = context.canvasWidth;
 
     // Cue rows, only those in the clip.
-    const auto rows = static_cast<int> (displayOrder.size());
-    const auto firstRow = juce::jmax (0, (clip.getY() - headerHeight) / rowHeight);
-    const auto lastRow = juce::jmin (rows - 1, (clip.getBottom() - headerHeight) / rowHeight);
+    const auto shown = rowsInClip (clip, static_cast<int> (displayOrder.size()));
 
-    for (int r = firstRow; r <= lastRow; ++r)
+    for (int r = shown.first; r <= shown.last; ++r)
     {
         const auto* cue = getCueForDisplayRow (r);
 
