@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ExportText.h"
 #include "ui/project/CalendarScheduleComponent.h"
 
 #include <cstdint>
@@ -31,7 +32,7 @@ namespace quorvel::calendar_detail
 
     inline juce::String fromModel (const std::string& text)
     {
-        return juce::String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
+        return fromModelText (text);
     }
 
     inline juce::String formatDisplayDate (LocalDate date)

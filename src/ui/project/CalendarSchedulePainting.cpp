@@ -1,6 +1,7 @@
 #include "ui/project/CalendarScheduleComponent.h"
 
 #include "app/theme/Theme.h"
+#include "export/ExportText.h"
 #include "calculator/CueClipboardText.h"
 #include "ui/DesktopServices.h"
 #include "ui/project/CalendarScheduleDetail.h"
@@ -34,13 +35,6 @@ namespace
     juce::String formatDurationForCueColumn (double seconds)
     {
         return fixed (seconds, 1) + "s";
-    }
-
-    juce::String cueIdentityText (const Cue& cue)
-    {
-        const auto number = fromModel (cue.cueNumber).trim();
-        return "R" + juce::String (juce::jmax (1, static_cast<int> (cue.reelNumber))) + " C"
-               + (number.isEmpty() ? juce::String ("-") : number);
     }
 
     // Neither embedded face has U+266A: the text is laid out with a stand-in of similar width,
