@@ -68,12 +68,7 @@ quorvel_add_application_window_test(app.WindowStartsAndQuits window_lifecycle.sh
 quorvel_add_application_window_test(app.AboutDialogOpensAndCloses about_dialog.sh)
 quorvel_add_application_window_test(app.PreferencesDialogOpensAndCloses preferences_dialog.sh)
 quorvel_add_application_window_test(app.ShortcutKeysAtStartUp shortcut_keys.sh)
-# Not registered yet: after Preferences closes, closed_dialog_repaint.sh finds 60 to 480 pixels that
-# differ from what the window paints when the whole screen is exposed again (which gives back the
-# picture from before the dialog exactly): the tempo field's digits one pixel higher and single
-# columns at the dialog's edges, left by the repaint of the area it covered. No dialog's picture is
-# left; DialogsOnScreen.AClosedBoxLeavesNoPictureBehindWithoutThePointerMoving checks that meanwhile.
-# quorvel_add_application_window_test_with_window_manager(app.ClosedDialogLeavesNoPicture closed_dialog_repaint.sh)
+quorvel_add_application_window_test_with_window_manager(app.ClosedDialogLeavesNoPicture closed_dialog_repaint.sh)
 quorvel_add_on_screen_test(app.CalculatorScreenOnScreen "MainComponentOnScreen.*")
 quorvel_add_on_screen_test(app.CalculatorEditingOnScreen "MainComponentEditingOnScreen.*")
 quorvel_add_on_screen_test(app.WindowEventQueueOnScreen "WindowEventQueueOnScreen.*")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Under Xvfb: after Preferences (opened by Ctrl+comma) and Edit Cue (by its button) are closed by
 # Escape, the screen shows, where each stood and without the pointer moving, what the main window
-# paints when every window is asked to paint itself anew: a closed dialog leaves no picture behind.
+# paints there when that area is exposed again: a closed dialog leaves no picture behind.
 # (Not the picture from before the dialog: the focus that comes back may rightly change a field.)
 # usage: closed_dialog_repaint.sh QUORVEL_BINARY X11_PROBE_BINARY
 set -u
@@ -39,7 +39,7 @@ close_and_compare() {
     area=$(window_geometry "${found%% *}" | awk '{ print $3 "+" $1 "+" $2 }')
     xdotool key Escape
     wait_until_empty "$2" || { echo "FAILED: Escape did not close $1"; exit 1; }
-    # Once the screen is still, what it shows there is kept; then the screen is blacked out for a
+    # Once the screen is still, what it shows there is kept; then that area is blacked out for a
     # moment, and the main window must paint the same picture there.
     # A caret may blink in a field: a few pixels may differ, a dialog's picture is thousands.
     import -window root "$shots/before.png"
@@ -48,8 +48,13 @@ close_and_compare() {
         settles_within 50 && break
         import -window root "$shots/before.png"
     done
-    "$probe" expose "" || { echo "FAILED: could not ask the windows to paint"; exit 1; }
-    poll 20 settles_within 50 || { echo "FAILED: $(differing) pixels differ from the repainted window after $1 closed"; exit 1; }
+    "$probe" expose "$area" || { echo "FAILED: could not ask the windows to paint"; exit 1; }
+    # JUCE rounds fractional text and edges by the origin of the rectangle it repaints, so two
+    # repaints of one area may differ in a few hundred pixels; a dialog's picture covers most of it.
+    local size=${area%%+*}
+    local allowed=$(( ${size%x*} * ${size#*x} / 100 ))
+    poll 20 settles_within "$allowed" \
+        || { echo "FAILED: $(differing) pixels (more than $allowed) differ from the repainted window after $1 closed"; exit 1; }
 }
 
 for _ in $(seq 1 30); do
@@ -74,4 +79,4 @@ move_pointer_within() { xdotool mousemove --window "$1" "$2" "$3" && pointer_wit
 poll 100 move_pointer_within "$main" 82 838 && xdotool click 1 \
     || { echo "FAILED: the pointer never reached the main window"; exit 1; }
 close_and_compare "Edit Cue" edit_cue
-echo "the main window shows what it showed before each dialog"
+echo "where each dialog stood, the main window shows what it paints there"

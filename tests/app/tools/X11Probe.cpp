@@ -7,6 +7,7 @@
 //                                     (run the server with -noreset so that they outlive this client)
 //   quorvel_x11_probe expose ""       covers the whole screen in black for a moment: every window is asked
 //                                     to paint itself anew
+//   quorvel_x11_probe expose "WxH+X+Y" the same over that area only
 // Exit code 0 when the window was found, 2 when it was not, 1 on a usage or display error.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -115,12 +116,22 @@ int main (int argc, char** argv)
     {
         // Black, so that nothing shown before survives where a window fails to paint.
         const int screen = DefaultScreen (display);
+        unsigned int width = static_cast<unsigned int> (DisplayWidth (display, screen));
+        unsigned int height = static_cast<unsigned int> (DisplayHeight (display, screen));
+        int x = 0;
+        int y = 0;
+
+        if (argv[2][0] != '\0' && std::sscanf (argv[2], "%ux%u+%d+%d", &width, &height, &x, &y) != 4)
+        {
+            std::fprintf (stderr, "expose wants WIDTHxHEIGHT+X+Y or \"\"\n");
+            XCloseDisplay (display);
+            return 1;
+        }
+
         XSetWindowAttributes attributes {};
         attributes.override_redirect = True;
         attributes.background_pixel = BlackPixel (display, screen);
-        const Window cover = XCreateWindow (display, DefaultRootWindow (display), 0, 0,
-                                            static_cast<unsigned int> (DisplayWidth (display, screen)),
-                                            static_cast<unsigned int> (DisplayHeight (display, screen)), 0,
+        const Window cover = XCreateWindow (display, DefaultRootWindow (display), x, y, width, height, 0,
                                             CopyFromParent, InputOutput, nullptr /* the parent's visual */,
                                             CWOverrideRedirect | CWBackPixel, &attributes);
         XMapWindow (display, cover);
