@@ -70,9 +70,9 @@ quorvel_add_application_window_test(app.PreferencesDialogOpensAndCloses preferen
 quorvel_add_application_window_test(app.ShortcutKeysAtStartUp shortcut_keys.sh)
 quorvel_add_application_window_test_with_window_manager(app.ClosedDialogLeavesNoPicture closed_dialog_repaint.sh)
 quorvel_add_on_screen_test(app.CalculatorScreenOnScreen "MainComponentOnScreen.*")
-quorvel_add_on_screen_test(app.CalculatorEditingOnScreen "MainComponentEditingOnScreen.*")
+quorvel_add_on_screen_test_with_window_manager(app.CalculatorEditingOnScreen "MainComponentEditingOnScreen.*")
 quorvel_add_on_screen_test(app.WindowEventQueueOnScreen "WindowEventQueueOnScreen.*")
-quorvel_add_on_screen_test(app.ProjectFilesOnScreen "ProjectFilesOnScreen.*")
+quorvel_add_on_screen_test_with_window_manager(app.ProjectFilesOnScreen "ProjectFilesOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.DialogsOnScreen "DialogsOnScreen.*")
 # JUCE 7.0.5 decodes its X11 drag cursor from a GIF, and its decoder reads buffer[-2] on the first
 # code block, which the undefined-behaviour sanitizer stops at: the real drag runs in the plain build.
