@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 
 namespace quorvel
 {
@@ -192,6 +194,47 @@ std::vector<ScheduleAssignment> blocksAfterReplace (const std::vector<ScheduleAs
     }
 
     return next;
+}
+
+bool scheduledCueTouchesAnyDate (const Project& project, const std::vector<LocalDate>& sorted)
+{
+    for (const auto& block : project.getScheduleAssignments())
+    {
+        if (! block.startDate.isValid() || ! block.endDate.isValid() || block.endDate < block.startDate)
+            continue;
+
+        const auto first = std::lower_bound (sorted.begin(), sorted.end(), block.startDate);
+
+        if (first != sorted.end() && *first <= block.endDate)
+            return true;
+    }
+
+    return false;
+}
+
+// One merge of two sorted lists, however many days either holds.
+ScheduleCalendar withNonWorkingDays (const ScheduleCalendar& calendar, const std::vector<LocalDate>& sortedDates,
+                                     bool makeNonWorking)
+{
+    const auto& listed = calendar.getNonWorkingDays();
+    std::vector<LocalDate> result;
+    result.reserve (listed.size() + (makeNonWorking ? sortedDates.size() : 0));
+
+    if (makeNonWorking)
+        std::set_union (listed.begin(), listed.end(), sortedDates.begin(), sortedDates.end(), std::back_inserter (result));
+    else
+        std::set_difference (listed.begin(), listed.end(), sortedDates.begin(), sortedDates.end(),
+                             std::back_inserter (result));
+
+    auto changed = calendar;
+    changed.setNonWorkingDays (std::move (result));
+    return changed;
+}
+
+bool allListedAsNonWorking (const ScheduleCalendar& calendar, const std::vector<LocalDate>& sortedDates)
+{
+    const auto& listed = calendar.getNonWorkingDays();
+    return std::includes (listed.begin(), listed.end(), sortedDates.begin(), sortedDates.end());
 }
 
 // Steps through day numbers so that only weekend days become dates.

@@ -4,6 +4,7 @@
 #include "core/LocalDate.h"
 #include "core/Project.h"
 #include "core/ScheduleAssignment.h"
+#include "core/ScheduleCalendar.h"
 
 #include <cstddef>
 #include <optional>
@@ -49,6 +50,18 @@ std::vector<ScheduleAssignment> cueBlocksAfterMerge (const std::vector<ScheduleA
 std::vector<ScheduleAssignment> blocksAfterReplace (const std::vector<ScheduleAssignment>& blocks,
                                                     std::size_t replacedPosition, const ScheduleAssignment& candidate,
                                                     const std::vector<int>& conflicts);
+
+// True when a day of any block, whatever its cue, is one of the dates, which are sorted. A block
+// with an invalid or reversed range has no day.
+bool scheduledCueTouchesAnyDate (const Project& project, const std::vector<LocalDate>& sorted);
+
+// The calendar with the sorted dates added to (makeNonWorking) or taken from its non-working list,
+// stored once. Dates outside the calendar's range are added or taken like any other.
+ScheduleCalendar withNonWorkingDays (const ScheduleCalendar& calendar, const std::vector<LocalDate>& sortedDates,
+                                     bool makeNonWorking);
+
+// True when every one of the sorted dates is listed as non-working; true for no dates.
+bool allListedAsNonWorking (const ScheduleCalendar& calendar, const std::vector<LocalDate>& sortedDates);
 
 // The Saturdays and Sundays from start to end, both included, ascending; empty when either date
 // is invalid or end is before start.

@@ -235,3 +235,130 @@ TEST (ScheduleRules, WeekendDates)
         EXPECT_EQ (found, std::vector<std::string> (c.expected.begin(), c.expected.end())) << c.start << ".." << c.end;
     }
 }
+
+namespace
+{
+    std::vector<LocalDate> dates (const std::vector<const char*>& isoDays)
+    {
+        std::vector<LocalDate> result;
+
+        for (const auto* day : isoDays)
+            result.push_back (date (day));
+
+        return result;
+    }
+
+    std::vector<std::string> isoTexts (const std::vector<LocalDate>& days)
+    {
+        std::vector<std::string> result;
+
+        for (const auto& d : days)
+            result.push_back (text (d));
+
+        return result;
+    }
+
+    std::vector<std::string> isoTexts (const std::vector<const char*>& isoDays)
+    {
+        return { isoDays.begin(), isoDays.end() };
+    }
+} // namespace
+
+TEST (ScheduleRules, ScheduledBlockTouchingListedDates)
+{
+    auto project = julyProject();
+    project.setScheduleAssignments ({
+        block ("c1", "2026-07-06", "2026-07-08"),
+        block ("c2", "2026-07-13", "2026-07-13"),  // another cue's one-day block
+        block ("c1", "2026-07-20", "2026-07-18"),  // reversed: no day
+        block ("c1", "", "2026-07-25"),            // no start: no day
+        block ("c1", "2026-08-03", "2026-08-04"),  // past the deadline
+    });
+
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> sortedDates;
+        bool touches;
+    };
+
+    const Case cases[] = {
+        { "no dates", {}, false },
+        { "a block's first day", { "2026-07-06" }, true },
+        { "a block's last day", { "2026-07-08" }, true },
+        { "inside a block", { "2026-07-07" }, true },
+        { "the days either side of a block", { "2026-07-05", "2026-07-09" }, false },
+        { "another cue's block", { "2026-07-13" }, true },
+        { "inside a reversed block's span", { "2026-07-19" }, false },
+        { "before the end of a block with no start", { "2026-07-24" }, false },
+        { "outside the calendar, no block there", { "2026-06-30", "2026-08-01" }, false },
+        { "outside the calendar, on a block there", { "2026-08-04" }, true },
+        { "one of many, after earlier misses", { "2026-07-01", "2026-07-02", "2026-07-08", "2026-07-30" }, true },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (scheduledCueTouchesAnyDate (project, dates (c.sortedDates)), c.touches) << c.name;
+
+    EXPECT_FALSE (scheduledCueTouchesAnyDate (julyProject(), dates ({ "2026-07-06" }))) << "a project with no blocks";
+}
+
+TEST (ScheduleRules, ToggledNonWorkingDays)
+{
+    // The 4th and 5th of July off, and a listed day beyond the deadline, which no toggle inside the
+    // calendar touches.
+    const auto calendar = julyProject ({ "2026-07-04", "2026-07-05", "2026-08-15" }).getCalendar();
+
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> sortedDates;
+        bool allListed;
+        std::vector<const char*> afterAdding;
+        std::vector<const char*> afterTaking;
+    };
+
+    const Case cases[] = {
+        { "no dates", {}, true, { "2026-07-04", "2026-07-05", "2026-08-15" }, { "2026-07-04", "2026-07-05", "2026-08-15" } },
+        { "all listed", { "2026-07-04", "2026-07-05" }, true, { "2026-07-04", "2026-07-05", "2026-08-15" }, { "2026-08-15" } },
+        { "some listed",
+          { "2026-07-05", "2026-07-06" },
+          false,
+          { "2026-07-04", "2026-07-05", "2026-07-06", "2026-08-15" },
+          { "2026-07-04", "2026-08-15" } },
+        { "none listed",
+          { "2026-07-06", "2026-07-07" },
+          false,
+          { "2026-07-04", "2026-07-05", "2026-07-06", "2026-07-07", "2026-08-15" },
+          { "2026-07-04", "2026-07-05", "2026-08-15" } },
+        { "between and around the listed days",
+          { "2026-07-03", "2026-07-05", "2026-07-10" },
+          false,
+          { "2026-07-03", "2026-07-04", "2026-07-05", "2026-07-10", "2026-08-15" },
+          { "2026-07-04", "2026-08-15" } },
+        { "outside the calendar",
+          { "2026-06-30", "2026-08-01" },
+          false,
+          { "2026-06-30", "2026-07-04", "2026-07-05", "2026-08-01", "2026-08-15" },
+          { "2026-07-04", "2026-07-05", "2026-08-15" } },
+        { "a listed day outside the calendar", { "2026-08-15" }, true, { "2026-07-04", "2026-07-05", "2026-08-15" },
+          { "2026-07-04", "2026-07-05" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto sorted = dates (c.sortedDates);
+        EXPECT_EQ (allListedAsNonWorking (calendar, sorted), c.allListed) << c.name;
+
+        const auto added = withNonWorkingDays (calendar, sorted, true);
+        const auto taken = withNonWorkingDays (calendar, sorted, false);
+        EXPECT_EQ (isoTexts (added.getNonWorkingDays()), isoTexts (c.afterAdding)) << c.name;
+        EXPECT_EQ (isoTexts (taken.getNonWorkingDays()), isoTexts (c.afterTaking)) << c.name;
+
+        // Only the list changes.
+        for (const auto& changed : { added, taken })
+        {
+            EXPECT_EQ (text (changed.getStartDate()), text (calendar.getStartDate())) << c.name;
+            EXPECT_EQ (text (changed.getDeadline()), text (calendar.getDeadline())) << c.name;
+        }
+    }
+}

@@ -112,125 +112,16 @@ MainComponent::MainComponent()
     if (numericTypeface != nullptr)
         lookAndFeel.setNumericTypeface (numericTypeface);
 
-    logoImage = decodeHeaderLogo();
-    logoComponent.setImage (logoImage, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
-    addAndMakeVisible (logoComponent);
-
-    titleLabel.setText ("QUORVEL", juce::dontSendNotification);
-    titleLabel.setColour (juce::Label::textColourId, theme::text);
-    titleLabel.setJustificationType (juce::Justification::centred);
-    titleSuperscriptLabel.setText ("2", juce::dontSendNotification);
-    titleSuperscriptLabel.setJustificationType (juce::Justification::centredLeft);
-    subtitleLabel.setText ("FILM SCORING TIMECODE & TEMPO CALCULATOR", juce::dontSendNotification);
-    subtitleLabel.setFont (theme::headingFont (14.0f, juce::Font::bold));
-    subtitleLabel.setColour (juce::Label::textColourId, theme::text);
-    subtitleLabel.setJustificationType (juce::Justification::centred);
-
-    // The title is painted with the screen; the labels only carry its text, font and bounds.
-    for (auto* label : { &titleLabel, &titleSuperscriptLabel, &subtitleLabel })
-    {
-        addAndMakeVisible (*label);
-        label->setVisible (false);
-    }
-
-    styleLabel (targetDurationCaptionLabel, "TARGET DURATION");
-    targetDurationCaptionLabel.setJustificationType (juce::Justification::centred);
-    targetDurationValueLabel.setFont (theme::numericFont (26.0f, juce::Font::bold));
-    targetDurationValueLabel.setColour (juce::Label::textColourId, theme::text);
-    targetDurationValueLabel.setJustificationType (juce::Justification::centred);
-    addAndMakeVisible (targetDurationCaptionLabel);
-    addAndMakeVisible (targetDurationValueLabel);
-
-    setButtonColours (calculatorViewButton, theme::accentStrong, theme::accentGlow);
-    setButtonColours (projectViewButton, theme::card, theme::border);
-    setButtonColours (guideButton, theme::card, theme::border);
-    guideButton.setColour (juce::TextButton::textColourOffId, theme::textDim);
-
-    for (auto* button : { &calculatorViewButton, &projectViewButton, &guideButton })
-    {
-        button->setLookAndFeel (&headerModeButtonLookAndFeel());
-        addAndMakeVisible (*button);
-    }
-
+    // The children are added in this order, which is their paint order.
+    initialiseHeader();
     loadTapTempoMarkerKeyPreference();
     initialiseLabels();
     initialiseInputs();
     bindActions();
-
-    projectView.onProjectSaved = [this] { showSaveToast(); };
-    projectView.onOpenCueInCalculator = [this] (const Cue& cue) { openProjectCueInCalculator (cue); };
-    guideOverlay.onOpenManual = [this] { openManual(); };
-
-    addAndMakeVisible (segmentList);
-    addAndMakeVisible (projectView);
-    addAndMakeVisible (modeSelector);
-
-    resultBox.setStrategySelectedCallback ([this] (int index) { chooseRecommendation (index); });
-    resultBox.setTransitionPointChangedCallback ([this] (int bars) { moveTransitionPoint (bars); });
-    resultBox.setTransitionDirectionToggledCallback ([this] { toggleTransitionDirection(); });
-    resultBox.setBackdrop ({ this, [this] (juce::Graphics& g) { drawBelowResults (g); },
-                             [this] { return belowResultsVersion(); } });
-
-    resultViewport.setViewedComponent (&resultBox, false);
-    resultViewport.setScrollBarsShown (true, false, true, false);
-    resultViewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::never);
-    resultViewport.getVerticalScrollBar().setSingleStepSize (22.0);
-    addAndMakeVisible (resultViewport);
-
-    setButtonColours (clearAllButton, theme::card, theme::border);
-    setButtonColours (copyResultButton, theme::card, theme::border);
-    setButtonColours (exportCsvButton, theme::card, theme::border);
-    setButtonColours (musicalModeButton, theme::cardElevated, theme::border);
-    setButtonColours (timecodeInputButton, theme::accentStrong, theme::accentGlow);
-    setButtonColours (durationInputButton, theme::card, theme::border);
-    setButtonColours (tapTempoInputButton, theme::card, theme::border);
-
-    for (auto* button : { &timecodeInputButton, &durationInputButton, &tapTempoInputButton })
-    {
-        button->setWantsKeyboardFocus (false);
-        addAndMakeVisible (*button);
-    }
-
-    updateTapTempoInfoText();
-    addAndMakeVisible (tapTempoInfoButton);
-
-    tapTempoReadoutLabel.setFont (theme::numericFont (12.0f, juce::Font::plain));
-    tapTempoReadoutLabel.setColour (juce::Label::textColourId, theme::textMuted);
-    tapTempoReadoutLabel.setJustificationType (juce::Justification::centredLeft);
-    addAndMakeVisible (tapTempoReadoutLabel);
-
-    tapTempoStatusLabel.setFont (theme::captionFont (10.5f));
-    tapTempoStatusLabel.setColour (juce::Label::textColourId, theme::textDim);
-    tapTempoStatusLabel.setJustificationType (juce::Justification::centredLeft);
-    addAndMakeVisible (tapTempoStatusLabel);
-
-    midiInLabel.setText ("MIDI IN", juce::dontSendNotification);
-    midiInLabel.setFont (theme::captionFont (9.5f));
-    midiInLabel.setColour (juce::Label::textColourId, theme::textDim);
-    midiInLabel.setJustificationType (juce::Justification::centredLeft);
-    addAndMakeVisible (midiInLabel);
-
-    midiInputCombo.setTextWhenNothingSelected ("MIDI Input");
-    midiInputCombo.setColour (juce::ComboBox::backgroundColourId, theme::input);
-    midiInputCombo.setColour (juce::ComboBox::textColourId, theme::text);
-    midiInputCombo.setColour (juce::ComboBox::outlineColourId, theme::border);
-    midiInputCombo.setColour (juce::ComboBox::arrowColourId, theme::textMuted);
-    addAndMakeVisible (midiInputCombo);
-
-    setButtonColours (midiLearnButton, theme::card, theme::border);
-    midiLearnButton.setColour (juce::TextButton::textColourOffId, theme::text);
-    midiLearnButton.setWantsKeyboardFocus (false);
-    addAndMakeVisible (midiLearnButton);
-
-    midiTriggerLabel.setFont (theme::captionFont (10.5f));
-    midiTriggerLabel.setColour (juce::Label::textColourId, theme::textDim);
-    midiTriggerLabel.setJustificationType (juce::Justification::centredLeft);
-    addAndMakeVisible (midiTriggerLabel);
-
-    addAndMakeVisible (clearAllButton);
-    addAndMakeVisible (copyResultButton);
-    addAndMakeVisible (exportCsvButton);
-    addAndMakeVisible (musicalModeButton);
+    initialisePanels();
+    initialiseInputModeControls();
+    initialiseMidiControls();
+    initialiseActionButtons();
 
     addChildComponent (guideOverlay);
     addChildComponent (saveToast);
@@ -289,6 +180,137 @@ void MainComponent::styleLabel (juce::Label& label, const juce::String& text)
     label.setText (text, juce::dontSendNotification);
     label.setColour (juce::Label::textColourId, theme::text);
     label.setFont (theme::headingFont (12.5f, juce::Font::bold));
+}
+
+void MainComponent::initialiseHeader()
+{
+    logoImage = decodeHeaderLogo();
+    logoComponent.setImage (logoImage, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
+    addAndMakeVisible (logoComponent);
+
+    titleLabel.setText ("QUORVEL", juce::dontSendNotification);
+    titleLabel.setColour (juce::Label::textColourId, theme::text);
+    titleLabel.setJustificationType (juce::Justification::centred);
+    titleSuperscriptLabel.setText ("2", juce::dontSendNotification);
+    titleSuperscriptLabel.setJustificationType (juce::Justification::centredLeft);
+    subtitleLabel.setText ("FILM SCORING TIMECODE & TEMPO CALCULATOR", juce::dontSendNotification);
+    subtitleLabel.setFont (theme::headingFont (14.0f, juce::Font::bold));
+    subtitleLabel.setColour (juce::Label::textColourId, theme::text);
+    subtitleLabel.setJustificationType (juce::Justification::centred);
+
+    // The title is painted with the screen; the labels only carry its text, font and bounds.
+    for (auto* label : { &titleLabel, &titleSuperscriptLabel, &subtitleLabel })
+    {
+        addAndMakeVisible (*label);
+        label->setVisible (false);
+    }
+
+    styleLabel (targetDurationCaptionLabel, "TARGET DURATION");
+    targetDurationCaptionLabel.setJustificationType (juce::Justification::centred);
+    targetDurationValueLabel.setFont (theme::numericFont (26.0f, juce::Font::bold));
+    targetDurationValueLabel.setColour (juce::Label::textColourId, theme::text);
+    targetDurationValueLabel.setJustificationType (juce::Justification::centred);
+    addAndMakeVisible (targetDurationCaptionLabel);
+    addAndMakeVisible (targetDurationValueLabel);
+
+    setButtonColours (calculatorViewButton, theme::accentStrong, theme::accentGlow);
+    setButtonColours (projectViewButton, theme::card, theme::border);
+    setButtonColours (guideButton, theme::card, theme::border);
+    guideButton.setColour (juce::TextButton::textColourOffId, theme::textDim);
+
+    for (auto* button : { &calculatorViewButton, &projectViewButton, &guideButton })
+    {
+        button->setLookAndFeel (&headerModeButtonLookAndFeel());
+        addAndMakeVisible (*button);
+    }
+}
+
+void MainComponent::initialisePanels()
+{
+    projectView.onProjectSaved = [this] { showSaveToast(); };
+    projectView.onOpenCueInCalculator = [this] (const Cue& cue) { openProjectCueInCalculator (cue); };
+    guideOverlay.onOpenManual = [this] { openManual(); };
+
+    addAndMakeVisible (segmentList);
+    addAndMakeVisible (projectView);
+    addAndMakeVisible (modeSelector);
+
+    resultBox.setStrategySelectedCallback ([this] (int index) { chooseRecommendation (index); });
+    resultBox.setTransitionPointChangedCallback ([this] (int bars) { moveTransitionPoint (bars); });
+    resultBox.setTransitionDirectionToggledCallback ([this] { toggleTransitionDirection(); });
+    resultBox.setBackdrop ({ this, [this] (juce::Graphics& g) { drawBelowResults (g); },
+                             [this] { return belowResultsVersion(); } });
+
+    resultViewport.setViewedComponent (&resultBox, false);
+    resultViewport.setScrollBarsShown (true, false, true, false);
+    resultViewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::never);
+    resultViewport.getVerticalScrollBar().setSingleStepSize (22.0);
+    addAndMakeVisible (resultViewport);
+}
+
+void MainComponent::initialiseInputModeControls()
+{
+    setButtonColours (timecodeInputButton, theme::accentStrong, theme::accentGlow);
+    setButtonColours (durationInputButton, theme::card, theme::border);
+    setButtonColours (tapTempoInputButton, theme::card, theme::border);
+
+    for (auto* button : { &timecodeInputButton, &durationInputButton, &tapTempoInputButton })
+    {
+        button->setWantsKeyboardFocus (false);
+        addAndMakeVisible (*button);
+    }
+
+    updateTapTempoInfoText();
+    addAndMakeVisible (tapTempoInfoButton);
+
+    tapTempoReadoutLabel.setFont (theme::numericFont (12.0f, juce::Font::plain));
+    tapTempoReadoutLabel.setColour (juce::Label::textColourId, theme::textMuted);
+    tapTempoReadoutLabel.setJustificationType (juce::Justification::centredLeft);
+    addAndMakeVisible (tapTempoReadoutLabel);
+
+    tapTempoStatusLabel.setFont (theme::captionFont (10.5f));
+    tapTempoStatusLabel.setColour (juce::Label::textColourId, theme::textDim);
+    tapTempoStatusLabel.setJustificationType (juce::Justification::centredLeft);
+    addAndMakeVisible (tapTempoStatusLabel);
+}
+
+void MainComponent::initialiseMidiControls()
+{
+    midiInLabel.setText ("MIDI IN", juce::dontSendNotification);
+    midiInLabel.setFont (theme::captionFont (9.5f));
+    midiInLabel.setColour (juce::Label::textColourId, theme::textDim);
+    midiInLabel.setJustificationType (juce::Justification::centredLeft);
+    addAndMakeVisible (midiInLabel);
+
+    midiInputCombo.setTextWhenNothingSelected ("MIDI Input");
+    midiInputCombo.setColour (juce::ComboBox::backgroundColourId, theme::input);
+    midiInputCombo.setColour (juce::ComboBox::textColourId, theme::text);
+    midiInputCombo.setColour (juce::ComboBox::outlineColourId, theme::border);
+    midiInputCombo.setColour (juce::ComboBox::arrowColourId, theme::textMuted);
+    addAndMakeVisible (midiInputCombo);
+
+    setButtonColours (midiLearnButton, theme::card, theme::border);
+    midiLearnButton.setColour (juce::TextButton::textColourOffId, theme::text);
+    midiLearnButton.setWantsKeyboardFocus (false);
+    addAndMakeVisible (midiLearnButton);
+
+    midiTriggerLabel.setFont (theme::captionFont (10.5f));
+    midiTriggerLabel.setColour (juce::Label::textColourId, theme::textDim);
+    midiTriggerLabel.setJustificationType (juce::Justification::centredLeft);
+    addAndMakeVisible (midiTriggerLabel);
+}
+
+void MainComponent::initialiseActionButtons()
+{
+    setButtonColours (clearAllButton, theme::card, theme::border);
+    setButtonColours (copyResultButton, theme::card, theme::border);
+    setButtonColours (exportCsvButton, theme::card, theme::border);
+    setButtonColours (musicalModeButton, theme::cardElevated, theme::border);
+
+    addAndMakeVisible (clearAllButton);
+    addAndMakeVisible (copyResultButton);
+    addAndMakeVisible (exportCsvButton);
+    addAndMakeVisible (musicalModeButton);
 }
 
 void MainComponent::initialiseLabels()

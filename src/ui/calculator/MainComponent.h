@@ -29,6 +29,8 @@
 namespace quorvel
 {
 
+struct LayoutMetrics;
+
 // The calculator screen: the main window's content. It owns the calculator state, the project
 // document and every panel and view of the window, wires the input column to the calculator state
 // and rewrites every widget from that state whenever it changes; widgets never hold model values.
@@ -92,10 +94,15 @@ private:
     using DecimalFieldSetter = void (*) (SegmentData&, double);
     using IntegerFieldSetter = void (*) (SegmentData&, int);
 
-    // Structure and wiring
+    // Structure and wiring: one builder per area, called by the constructor.
     void bindActions();
+    void initialiseHeader();
     void initialiseLabels();
     void initialiseInputs();
+    void initialisePanels();
+    void initialiseInputModeControls();
+    void initialiseMidiControls();
+    void initialiseActionButtons();
     void styleLabel (juce::Label&, const juce::String& text);
 
     // Refresh
@@ -152,7 +159,12 @@ private:
     void exportCsvToChosenFile (const juce::File& chosen);
     void writeCsvFile (const juce::File& target);
 
-    // Layout and painting
+    // Layout and painting: resized() lays out the header and then the input column row by row.
+    void layoutHeader (juce::Rectangle<int> headerBox);
+    void layoutInputModeRow (juce::Rectangle<int> row);
+    void layoutTimeInputsRow (juce::Rectangle<int> row, const LayoutMetrics&);
+    void layoutMusicalParametersRow (juce::Rectangle<int> row, const LayoutMetrics&);
+    void layoutActionBar (juce::Rectangle<int> bar);
     void updateResultViewportLayout();
     void positionGuideOverlay();
     void positionSaveToast();

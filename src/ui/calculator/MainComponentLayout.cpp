@@ -54,6 +54,34 @@ namespace
         up.setBounds (steppers.removeFromTop (steppers.getHeight() / 2));
         down.setBounds (steppers);
     }
+    // The guide's areas for the segment list's parts: the list, the total, the four buttons in two
+    // rows below it and the drag button.
+    struct SegmentListGuideAreas
+    {
+        juce::Rectangle<int> listArea, total, add, remove, edit, send, drag;
+    };
+
+    SegmentListGuideAreas segmentListGuideAreas (juce::Rectangle<int> leftColumn)
+    {
+        auto listArea = leftColumn.reduced (16, 14);
+        auto foot = listArea.removeFromBottom (170);
+        listArea = listArea.expanded (10, 10).withBottom (listArea.getBottom());
+        const auto total = foot.removeFromTop (56);
+        foot.removeFromTop (8);
+        auto line1 = foot.removeFromTop (28);
+        const auto half = (line1.getWidth() - 8) / 2;
+        const auto add = line1.removeFromLeft (half);
+        line1.removeFromLeft (8);
+        const auto remove = line1;
+        foot.removeFromTop (7);
+        auto line2 = foot.removeFromTop (28);
+        const auto edit = line2.removeFromLeft (half);
+        line2.removeFromLeft (8);
+        const auto send = line2;
+        foot.removeFromTop (8);
+        const auto drag = foot.removeFromTop (30);
+        return { listArea, total, add, remove, edit, send, drag };
+    }
 } // namespace
 
 LayoutMetrics getLayoutMetrics (CalcMode)
@@ -109,9 +137,57 @@ void MainComponent::resized()
 {
     const auto m = getLayoutMetrics (appState.getActiveSegment().mode);
 
-    // Header
     auto bounds = getLocalBounds();
-    const auto headerBox = bounds.removeFromTop (m.headerHeight).reduced (28, 20);
+    layoutHeader (bounds.removeFromTop (m.headerHeight).reduced (28, 20));
+
+    // Body
+    const auto body = bounds.reduced (14, 4);
+    projectView.setBounds (body.withTrimmedLeft (14).withTrimmedRight (14).withTrimmedTop (-4).withTrimmedBottom (8));
+
+    auto rows = cutInputColumnRows (getLocalBounds(), m);
+    const auto insetTimeInputs = rows.timeInputs.reduced (0, m.inputRowInsetY);
+    const auto insetCalculationMode = rows.calculationMode.reduced (0, m.inputRowInsetY);
+    const auto insetMusicalParameters = rows.musicalParameters.reduced (0, m.inputRowInsetY);
+
+    modeSelector.setBounds (insetCalculationMode.reduced (10, 6).withTrimmedLeft (26));
+    resultViewport.setBounds (rows.results);
+
+    layoutInputModeRow (rows.inputMode);
+    layoutTimeInputsRow (insetTimeInputs, m);
+
+    stepMarker3.setBounds (insetCalculationMode.reduced (10, 6).removeFromLeft (22));
+    stepMarker4.setBounds (insetMusicalParameters.reduced (9, 6).removeFromLeft (22));
+    stepMarker5.setBounds (rows.results.reduced (10, 10).removeFromLeft (22));
+
+    layoutMusicalParametersRow (insetMusicalParameters, m);
+
+    // Action bar; the left column ends level with it.
+    const auto bar = rows.actionBar.reduced (0, 7);
+    auto leftColumn = rows.leftColumn;
+    leftColumn.setBottom (bar.getBottom());
+    segmentList.setBounds (leftColumn);
+    layoutActionBar (bar);
+
+    // Guide topics. The segment list's areas follow the left column, not the panel's own layout.
+    const auto top = guideOverlayTop (m);
+    const auto list = segmentListGuideAreas (leftColumn);
+
+    guideOverlay.setCalculatorTopicBounds (
+        toOverlay (rows.inputMode, top), toOverlay (insetTimeInputs, top), toOverlay (insetCalculationMode, top),
+        toOverlay (insetMusicalParameters, top), toOverlay (rows.results, top), toOverlay (list.listArea, top),
+        toOverlay (list.total, top), toOverlay (list.add, top), toOverlay (list.remove, top), toOverlay (list.edit, top),
+        toOverlay (list.send, top), toOverlay (list.drag, top), toOverlay (clearAllButton.getBounds(), top),
+        toOverlay (copyResultButton.getBounds(), top), toOverlay (exportCsvButton.getBounds(), top),
+        toOverlay (musicalModeButton.getBounds(), top));
+    guideOverlay.setProjectTopicBounds (projectView.getGuideTopicBounds(), projectView.getPosition(), top);
+
+    updateResultViewportLayout();
+    positionGuideOverlay();
+    positionSaveToast();
+}
+
+void MainComponent::layoutHeader (juce::Rectangle<int> headerBox)
+{
     const auto centreX = headerBox.getCentreX();
     const auto centreY = headerBox.getCentreY();
 
@@ -152,21 +228,11 @@ void MainComponent::resized()
     midiLine.removeFromRight (5);
     midiInputCombo.setBounds (midiLine);
     midiTriggerLabel.setBounds (midiBlock.withTrimmedTop (3));
+}
 
-    // Body
-    const auto body = bounds.reduced (14, 4);
-    projectView.setBounds (body.withTrimmedLeft (14).withTrimmedRight (14).withTrimmedTop (-4).withTrimmedBottom (8));
-
-    auto rows = cutInputColumnRows (getLocalBounds(), m);
-    const auto insetTimeInputs = rows.timeInputs.reduced (0, m.inputRowInsetY);
-    const auto insetCalculationMode = rows.calculationMode.reduced (0, m.inputRowInsetY);
-    const auto insetMusicalParameters = rows.musicalParameters.reduced (0, m.inputRowInsetY);
-
-    modeSelector.setBounds (insetCalculationMode.reduced (10, 6).withTrimmedLeft (26));
-    resultViewport.setBounds (rows.results);
-
-    // Input Mode row
-    auto inputModeLine = rows.inputMode.reduced (8, 1);
+void MainComponent::layoutInputModeRow (juce::Rectangle<int> row)
+{
+    auto inputModeLine = row.reduced (8, 1);
     stepMarker1.setBounds (inputModeLine.removeFromLeft (22));
     inputModeLabel.setBounds (inputModeLine.removeFromLeft (110));
     timecodeInputButton.setBounds (inputModeLine.removeFromLeft (100));
@@ -178,9 +244,11 @@ void MainComponent::resized()
     tapTempoReadoutLabel.setBounds (inputModeLine.removeFromLeft (170));
     tapTempoStatusLabel.setBounds (inputModeLine.removeFromLeft (150));
     tapTempoInfoButton.setBounds (tapTempoInputButton.getRight() - 24, tapTempoInputButton.getY() - 20, 16, 16);
+}
 
-    // Time Inputs row
-    auto fields = insetTimeInputs.reduced (9, 6);
+void MainComponent::layoutTimeInputsRow (juce::Rectangle<int> row, const LayoutMetrics& m)
+{
+    auto fields = row.reduced (9, 6);
     stepMarker2.setBounds (fields.removeFromLeft (22).withTrimmedTop (m.fieldLabelHeight));
     fields.removeFromLeft (4);
 
@@ -196,13 +264,11 @@ void MainComponent::resized()
         timeColumns[i].first->setBounds (area.removeFromTop (m.fieldLabelHeight));
         timeColumns[i].second->setBounds (area.removeFromTop (m.fieldEditorHeight));
     }
+}
 
-    stepMarker3.setBounds (insetCalculationMode.reduced (10, 6).removeFromLeft (22));
-    stepMarker4.setBounds (insetMusicalParameters.reduced (9, 6).removeFromLeft (22));
-    stepMarker5.setBounds (rows.results.reduced (10, 10).removeFromLeft (22));
-
-    // Musical Parameters row
-    auto musicRow = insetMusicalParameters;
+void MainComponent::layoutMusicalParametersRow (juce::Rectangle<int> row, const LayoutMetrics& m)
+{
+    auto musicRow = row;
     musicRow.removeFromLeft (26);
     auto musicAreas = splitIntoFourColumns (musicRow);
 
@@ -236,13 +302,10 @@ void MainComponent::resized()
     toleranceLabel.setBounds (toleranceCaption);
     toleranceSlider.setBounds (toleranceColumn.removeFromTop (m.fieldEditorHeight));
     toleranceScaleLabel.setBounds (toleranceColumn.removeFromTop (16));
+}
 
-    // Action bar; the left column ends level with it.
-    const auto bar = rows.actionBar.reduced (0, 7);
-    auto leftColumn = rows.leftColumn;
-    leftColumn.setBottom (bar.getBottom());
-    segmentList.setBounds (leftColumn);
-
+void MainComponent::layoutActionBar (juce::Rectangle<int> bar)
+{
     auto buttons = bar.withSizeKeepingCentre (bar.getWidth(), std::min (34, bar.getHeight()));
     auto group = buttons.removeFromLeft (386);
     clearAllButton.setBounds (group.removeFromLeft (118));
@@ -251,39 +314,6 @@ void MainComponent::resized()
     group.removeFromLeft (16);
     exportCsvButton.setBounds (group.removeFromLeft (118));
     musicalModeButton.setBounds (buttons.removeFromRight (144));
-
-    // Guide topics. The segment list's areas follow the left column, not the panel's own layout.
-    const auto top = guideOverlayTop (m);
-    auto listArea = leftColumn.reduced (16, 14);
-    auto foot = listArea.removeFromBottom (170);
-    listArea = listArea.expanded (10, 10).withBottom (listArea.getBottom());
-    const auto total = foot.removeFromTop (56);
-    foot.removeFromTop (8);
-    auto line1 = foot.removeFromTop (28);
-    const auto half = (line1.getWidth() - 8) / 2;
-    const auto add = line1.removeFromLeft (half);
-    line1.removeFromLeft (8);
-    const auto remove = line1;
-    foot.removeFromTop (7);
-    auto line2 = foot.removeFromTop (28);
-    const auto edit = line2.removeFromLeft (half);
-    line2.removeFromLeft (8);
-    const auto send = line2;
-    foot.removeFromTop (8);
-    const auto drag = foot.removeFromTop (30);
-
-    guideOverlay.setCalculatorTopicBounds (
-        toOverlay (rows.inputMode, top), toOverlay (insetTimeInputs, top), toOverlay (insetCalculationMode, top),
-        toOverlay (insetMusicalParameters, top), toOverlay (rows.results, top), toOverlay (listArea, top),
-        toOverlay (total, top), toOverlay (add, top), toOverlay (remove, top), toOverlay (edit, top),
-        toOverlay (send, top), toOverlay (drag, top), toOverlay (clearAllButton.getBounds(), top),
-        toOverlay (copyResultButton.getBounds(), top), toOverlay (exportCsvButton.getBounds(), top),
-        toOverlay (musicalModeButton.getBounds(), top));
-    guideOverlay.setProjectTopicBounds (projectView.getGuideTopicBounds(), projectView.getPosition(), top);
-
-    updateResultViewportLayout();
-    positionGuideOverlay();
-    positionSaveToast();
 }
 
 void MainComponent::updateResultViewportLayout()

@@ -12,7 +12,6 @@
 #include "ui/TemporaryMidiDrag.h"
 
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace quorvel

@@ -228,8 +228,12 @@ private:
     static LocalDate parseDisplayDate (const juce::String& text);
     static juce::String formatDate (LocalDate date);
 
-    // Layout and painting.
+    // Layout and painting. resized() lays out one panel after another, each in its own area.
     void layoutToolbar (juce::Rectangle<int> calendarPanel);
+    void layoutProjectInfoPanel (juce::Rectangle<int> panel);
+    void layoutCueDetailsPanel (juce::Rectangle<int> panel);
+    void layoutSummaryPanel (juce::Rectangle<int> panel);
+    void layoutExportPanel (juce::Rectangle<int> panel);
     void paintProjectSummaryBars (juce::Graphics&);
 
     // Selection.

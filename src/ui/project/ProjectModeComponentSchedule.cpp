@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 
 // Working days and the schedule-block controls of the cue details.
 //
@@ -22,49 +21,6 @@ namespace
     const juce::String scheduledCuesMessage ("One or more cues are already scheduled on days you are marking as "
                                              "non-working.\n\nPlease move or remove those schedules before changing "
                                              "these days to non-working.");
-
-    // True when a day of any block, whatever its cue, is one of the dates, which are sorted. A block
-    // with an invalid or reversed range has no day.
-    bool scheduledCueTouchesAnyDate (const Project& project, const std::vector<LocalDate>& sorted)
-    {
-        for (const auto& block : project.getScheduleAssignments())
-        {
-            if (! block.startDate.isValid() || ! block.endDate.isValid() || block.endDate < block.startDate)
-                continue;
-
-            const auto first = std::lower_bound (sorted.begin(), sorted.end(), block.startDate);
-
-            if (first != sorted.end() && *first <= block.endDate)
-                return true;
-        }
-
-        return false;
-    }
-
-    // The calendar with the sorted dates added to or taken from its non-working list, stored once.
-    ScheduleCalendar withNonWorkingDays (const ScheduleCalendar& calendar, const std::vector<LocalDate>& sortedDates,
-                                         bool makeNonWorking)
-    {
-        const auto& listed = calendar.getNonWorkingDays();
-        std::vector<LocalDate> result;
-        result.reserve (listed.size() + (makeNonWorking ? sortedDates.size() : 0));
-
-        if (makeNonWorking)
-            std::set_union (listed.begin(), listed.end(), sortedDates.begin(), sortedDates.end(), std::back_inserter (result));
-        else
-            std::set_difference (listed.begin(), listed.end(), sortedDates.begin(), sortedDates.end(),
-                                 std::back_inserter (result));
-
-        auto changed = calendar;
-        changed.setNonWorkingDays (std::move (result));
-        return changed;
-    }
-
-    bool allListedAsNonWorking (const ScheduleCalendar& calendar, const std::vector<LocalDate>& sortedDates)
-    {
-        const auto& listed = calendar.getNonWorkingDays();
-        return std::includes (listed.begin(), listed.end(), sortedDates.begin(), sortedDates.end());
-    }
 
     ProjectDocumentResult formFailure (const char* message)
     {
