@@ -4,6 +4,7 @@
 
 #include "app/MainWindow.h"
 #include "support/MessageLoop.h"
+#include "ui/WindowEventQueue.h"
 
 #include <cstdlib>
 
@@ -34,9 +35,16 @@ namespace quorvel::onscreen
         MainComponent& screen = *dynamic_cast<MainComponent*> (window.getContentComponent());
         MainComponentTestAccess access { screen };
 
+        // Showing, and the window system's focus has arrived and been handled: JUCE gives the focus
+        // back to the window when that news comes, so a field focused before it would lose it.
         bool waitUntilShowing()
         {
-            return pumpUntil ([this] { return screen.isShowing() && screen.getPeer() != nullptr; });
+            if (! pumpUntil ([this] { return screen.isShowing() && screen.getPeer() != nullptr && screen.getPeer()->isFocused(); }))
+                return false;
+
+            // Asking the server whether the window has the focus has read the news into Xlib's queue.
+            WindowEventQueue::deliverEventsAlreadyRead();
+            return pumpPosted();
         }
     };
 } // namespace quorvel::onscreen
