@@ -1,5 +1,7 @@
 #include "ui/DialogKeyboard.h"
 
+#include "ui/WindowEventQueue.h"
+
 #include <algorithm>
 
 namespace quorvel
@@ -162,7 +164,15 @@ void DialogKeyboard::timerCallback()
 
     if (windowHasFocus())
     {
-        handOver();
+        // Asking has read the news of that focus into Xlib's queue. Handled after the hand-over, it
+        // would give the focus to the dialog window itself, away from the field. A key among those
+        // events may make the hand-over itself, or close the dialog.
+        const juce::WeakReference<DialogKeyboard> self (this);
+        WindowEventQueue::deliverEventsAlreadyRead();
+
+        if (self != nullptr && ! handedOver && dialog.getComponent() != nullptr)
+            handOver();
+
         return;
     }
 

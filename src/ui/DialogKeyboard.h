@@ -54,6 +54,8 @@ private:
     juce::Range<int> typedSelection;
     bool handedOver = false;
     int attemptsLeft = 0;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (DialogKeyboard)
 };
 
 } // namespace quorvel
