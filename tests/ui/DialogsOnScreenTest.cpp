@@ -62,21 +62,6 @@ namespace
         return 0;
     }
 
-    template <typename ComponentType>
-    ComponentType* findDescendant (juce::Component& parent)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (auto* found = dynamic_cast<ComponentType*> (child))
-                return found;
-
-            if (auto* deeper = findDescendant<ComponentType> (*child))
-                return deeper;
-        }
-
-        return nullptr;
-    }
-
     juce::AlertWindow* openDialog()
     {
         return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
@@ -570,7 +555,7 @@ TEST (DialogsOnScreen, TypingStartsAtOnceTabWalksTheFieldsAndEscapeChangesNothin
         auto* first = dynamic_cast<juce::TextEditor*> (DialogKeyboard::focusOrder (*dialog).front());
         ASSERT_NE (first, nullptr);
         EXPECT_TRUE (pumpUntil ([first] { return first->hasKeyboardFocus (false); }));
-        auto* caret = findDescendant<juce::CaretComponent> (*first);
+        auto* caret = testing::findFirst<juce::CaretComponent> (*first);
         ASSERT_NE (caret, nullptr);
         EXPECT_TRUE (pumpUntil ([caret] { return caret->isVisible(); }, 2000));
         EXPECT_EQ (first->getHighlightedText(), first->getText());

@@ -928,21 +928,6 @@ namespace
         return testing::runCommand (arguments, output) == 0;
     }
 
-    template <typename ComponentType>
-    ComponentType* findDescendant (juce::Component& parent)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (auto* found = dynamic_cast<ComponentType*> (child))
-                return found;
-
-            if (auto* deeper = findDescendant<ComponentType> (*child))
-                return deeper;
-        }
-
-        return nullptr;
-    }
-
     juce::Component* modalComponent()
     {
         return juce::Component::getCurrentlyModalComponent();
@@ -983,7 +968,7 @@ namespace
                 return false;
 
             auto* dialog = modalComponent();
-            auto* nameBox = findDescendant<juce::TextEditor> (*dialog);
+            auto* nameBox = testing::findFirst<juce::TextEditor> (*dialog);
 
             if (nameBox == nullptr || ! pumpUntil ([nameBox] { return nameBox->isShowing(); }))
                 return false;
