@@ -69,7 +69,7 @@ quorvel_add_application_window_test(app.AboutDialogOpensAndCloses about_dialog.s
 quorvel_add_application_window_test(app.PreferencesDialogOpensAndCloses preferences_dialog.sh)
 quorvel_add_application_window_test(app.ShortcutKeysAtStartUp shortcut_keys.sh)
 quorvel_add_application_window_test_with_window_manager(app.ClosedDialogLeavesNoPicture closed_dialog_repaint.sh)
-quorvel_add_on_screen_test(app.CalculatorScreenOnScreen "MainComponentOnScreen.*")
+quorvel_add_on_screen_test_with_window_manager(app.CalculatorScreenOnScreen "MainComponentOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.CalculatorEditingOnScreen "MainComponentEditingOnScreen.*")
 quorvel_add_on_screen_test(app.WindowEventQueueOnScreen "WindowEventQueueOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.ProjectFilesOnScreen "ProjectFilesOnScreen.*")
