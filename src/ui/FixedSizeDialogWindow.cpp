@@ -1,7 +1,6 @@
 #include "ui/FixedSizeDialogWindow.h"
 
 #include "app/theme/Theme.h"
-#include "ui/JuceDesktopServices.h"
 
 namespace quorvel
 {
@@ -33,12 +32,8 @@ FixedSizeDialogWindow* FixedSizeDialogWindow::launchAsync (const juce::String& t
         focusAfterClose = centreAround;
 
     auto* window = new FixedSizeDialogWindow (title, std::move (content), centreAround);
-    juce::Component::SafePointer<juce::Component> closing (window);
-    window->enterModalState (true, juce::ModalCallbackFunction::create ([focusAfterClose, closing] (int)
+    window->enterModalState (true, juce::ModalCallbackFunction::create ([focusAfterClose] (int)
                                                                         {
-                                                                            if (auto* closed = closing.getComponent())
-                                                                                repaintUncoveredArea (closed->getScreenBounds());
-
                                                                             if (auto* target = focusAfterClose.getComponent())
                                                                                 if (target->isShowing())
                                                                                     target->grabKeyboardFocus();

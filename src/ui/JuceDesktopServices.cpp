@@ -72,55 +72,28 @@ namespace
         };
     }
 
-    // The modal window a box, dialog or chooser opened, once its launch has returned.
-    struct ClosingWindow
+    // Wraps an answer so that it owns what must live as long as the dialog that gives it (its
+    // keyboard helper): the modal manager deletes the answer after the window.
+    template <typename Owned, typename Callback>
+    auto keepingAlive (std::shared_ptr<Owned> owned, Callback callback)
     {
-        juce::Component::SafePointer<juce::Component> window;
-        std::unique_ptr<DialogKeyboard> keyboard;
-    };
-
-    // Wraps an answer so that, once the window that gave it is gone, everything it covered is
-    // painted again. Under an X server with no window manager JUCE 7.0.5 is not told to repaint
-    // what a closed window uncovered: its picture stays on the screen, and clicks on it reach the
-    // controls beneath.
-    template <typename Callback>
-    auto withUncoveredRepainted (std::shared_ptr<ClosingWindow> closing, Callback callback)
-    {
-        return [closing, callback = std::move (callback)] (auto&&... answer)
+        return [owned = std::move (owned), callback = std::move (callback)] (auto&&... answer)
         {
-            if (auto* window = closing->window.getComponent())
-                repaintUncoveredArea (window->getScreenBounds());
-
             callback (std::forward<decltype (answer)> (answer)...);
         };
     }
 
-    // Shows a JUCE box, which becomes the modal window, and watches it close.
+    // Shows a JUCE box, which becomes the modal window, with the keyboard helper attached.
     void showBox (const juce::MessageBoxOptions& options, std::function<void (int)> onResult)
     {
-        auto closing = std::make_shared<ClosingWindow>();
-        juce::AlertWindow::showAsync (options, withUncoveredRepainted (closing, withFocusRestored (std::move (onResult))));
-        closing->window = juce::Component::getCurrentlyModalComponent();
+        auto keyboard = std::make_shared<std::unique_ptr<DialogKeyboard>>();
+        juce::AlertWindow::showAsync (options, keepingAlive (keyboard, withFocusRestored (std::move (onResult))));
 
-        if (auto* box = dynamic_cast<juce::AlertWindow*> (closing->window.getComponent()))
-            closing->keyboard = std::make_unique<DialogKeyboard> (*box);
+        if (auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()))
+            *keyboard = std::make_unique<DialogKeyboard> (*box);
     }
 
 } // namespace
-
-void repaintUncoveredArea (juce::Rectangle<int> screenArea)
-{
-    // Posted: the closed window is deleted after its callback has run, and a repaint while it still
-    // shows would be covered again.
-    juce::MessageManager::callAsync ([screenArea]
-    {
-        auto& desktop = juce::Desktop::getInstance();
-
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* window = desktop.getComponent (i); window != nullptr && window->isShowing())
-                window->repaint (window->getLocalArea (nullptr, screenArea));
-    });
-}
 
 JuceDesktopServices::~JuceDesktopServices()
 {
@@ -182,9 +155,8 @@ void JuceDesktopServices::showDialog (std::unique_ptr<juce::AlertWindow> window,
 
     auto* dialog = window.release();
     juce::Component::SafePointer<juce::AlertWindow> safeDialog (dialog);
-    // Owned by the answer, which the modal manager deletes after the window.
-    auto closing = std::make_shared<ClosingWindow> (ClosingWindow { dialog, std::make_unique<DialogKeyboard> (*dialog) });
-    auto answer = withUncoveredRepainted (closing, withFocusRestored ([safeDialog, onResult = std::move (onResult)] (int result)
+    auto answer = keepingAlive (std::make_shared<DialogKeyboard> (*dialog),
+                                withFocusRestored ([safeDialog, onResult = std::move (onResult)] (int result)
     {
         if (auto* shown = safeDialog.getComponent(); shown != nullptr && onResult != nullptr)
             onResult (result, *shown);
@@ -211,8 +183,7 @@ void JuceDesktopServices::launchChooser (const FileDialogRequest& request, int f
     auto* launched = chooser.get();
     pendingChoosers.push_back (std::move (chooser));
 
-    auto closing = std::make_shared<ClosingWindow>();
-    auto answer = withUncoveredRepainted (closing, withFocusRestored (std::move (onChosen)));
+    auto answer = withFocusRestored (std::move (onChosen));
     launched->launchAsync (flags, [this, launched, answer] (const juce::FileChooser& finished)
     {
         const auto result = finished.getResult();
@@ -227,7 +198,6 @@ void JuceDesktopServices::launchChooser (const FileDialogRequest& request, int f
 
         answer (result);
     });
-    closing->window = juce::Component::getCurrentlyModalComponent();
 }
 
 void JuceDesktopServices::chooseFileToSave (const FileDialogRequest& request,

@@ -55,8 +55,4 @@ private:
     std::vector<std::unique_ptr<ProgramLaunchWatch>> launchWatches;
 };
 
-// Repaints, once the current message has been handled, every window under a screen area that a
-// closed window covered.
-void repaintUncoveredArea (juce::Rectangle<int> screenArea);
-
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #include "ui/DialogKeyboard.h"
 #include "ui/JuceDesktopServices.h"
+#include "ui/WindowEventQueue.h"
 #include "ui/calculator/MainComponentOnScreenSupport.h"
 #include "ui/calculator/PanelTestSupport.h"
 #include "ui/calculator/SegmentListComponent.h"
@@ -159,6 +160,9 @@ namespace
         virtual juce::StringArray stored() = 0;
 
         juce::DocumentWindow window { "Dialogs", juce::Colours::black, 0 };
+        // As the application's screen keeps one: without it, the news that a closed dialog uncovered
+        // the window can wait in Xlib's queue, and the dialog's picture stays.
+        WindowEventQueue windowEvents;
 
         void show (juce::Component& content)
         {
