@@ -13,8 +13,9 @@
 namespace quorvel
 {
 
-// The rules the calendar applies when blocks are dragged, merged and replaced, and when the
-// weekends are toggled. Plain functions over the project's values: they change nothing.
+// The rules the calendar applies when blocks are dragged, merged and replaced, and when days or
+// the weekends are toggled between working and non-working. Plain functions over the project's
+// values: they change nothing.
 
 struct ScheduleDateRange
 {

@@ -37,8 +37,7 @@ namespace quorvel::calendar_detail
 
     inline juce::String formatDisplayDate (LocalDate date)
     {
-        return juce::String (date.day).paddedLeft ('0', 2) + "-" + juce::String (date.month).paddedLeft ('0', 2) + "-"
-               + juce::String (date.year).paddedLeft ('0', 4);
+        return dayMonthYearText (date, {});
     }
 
     inline bool comesBeforeInBlockOrder (const ScheduleAssignment& a, const ScheduleAssignment& b)

@@ -3,6 +3,7 @@
 #include "app/theme/Theme.h"
 #include "core/FrameRateOption.h"
 #include "core/WholeNumberText.h"
+#include "export/ExportText.h"
 #include "ui/DesktopServices.h"
 #include "ui/project/ProjectControlStyle.h"
 #include "ui/project/ProjectPalette.h"
@@ -249,11 +250,7 @@ LocalDate ProjectModeComponent::parseDisplayDate (const juce::String& text)
 
 juce::String ProjectModeComponent::formatDate (LocalDate date)
 {
-    if (! date.isValid())
-        return {};
-
-    return juce::String (date.day).paddedLeft ('0', 2) + "-" + juce::String (date.month).paddedLeft ('0', 2) + "-"
-           + juce::String (date.year).paddedLeft ('0', 4);
+    return dayMonthYearText (date, {});
 }
 
 } // namespace quorvel
