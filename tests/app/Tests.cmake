@@ -22,6 +22,7 @@ gtest_discover_tests(quorvel_app_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 
 find_package(X11 REQUIRED)
 # The window tests that put events in Xlib's queue call libX11 themselves.
 target_link_libraries(quorvel_app_tests PRIVATE X11::X11)
+target_compile_definitions(quorvel_app_tests PRIVATE QUORVEL_WINDOW_TESTS=1)
 add_executable(quorvel_x11_probe ${CMAKE_CURRENT_LIST_DIR}/tools/X11Probe.cpp)
 target_link_libraries(quorvel_x11_probe PRIVATE X11::X11 juce::juce_recommended_warning_flags)
 set_target_properties(quorvel_x11_probe PROPERTIES COMPILE_WARNING_AS_ERROR ON)

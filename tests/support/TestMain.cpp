@@ -6,6 +6,28 @@
 
 #include <cstdlib>
 
+#if QUORVEL_WINDOW_TESTS
+#include <X11/Xlib.h>
+
+#include <cstdio>
+
+namespace
+{
+// A window can vanish between JUCE asking for it and the server answering: a dialog closed under a
+// window manager is the common case. JUCE's own handler ignores such errors, but JUCE installs it only
+// in a standalone application, and this process is none, so Xlib's default handler would end the
+// whole test run. The application's behaviour is the one to test: report, then go on.
+int reportXErrorAndGoOn (Display* display, XErrorEvent* event)
+{
+    char text[128] {};
+    XGetErrorText (display, event->error_code, text, static_cast<int> (sizeof (text)));
+    std::fprintf (stderr, "X error ignored, as the application does: %s (request %d)\n", text,
+                  static_cast<int> (event->request_code));
+    return 0;
+}
+} // namespace
+#endif
+
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
@@ -15,6 +37,10 @@ int main (int argc, char** argv)
     const quorvel::testing::ScratchFolder home { "quorvel-home-" };
     ::setenv ("HOME", home.folder.getFullPathName().toRawUTF8(), 1);
     ::unsetenv ("XDG_CONFIG_HOME");
+
+#if QUORVEL_WINDOW_TESTS
+    XSetErrorHandler (reportXErrorAndGoOn);
+#endif
 
     // One message manager for the whole run: asynchronous change broadcasts and timers need it,
     // and it works without a display.

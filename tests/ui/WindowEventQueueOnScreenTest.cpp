@@ -86,4 +86,25 @@ TEST (WindowEventQueueOnScreen, AKeyThatXlibReadDuringARequestReachesTheFocusedC
         << target->keys.joinIntoString (", ");
 }
 
+// JUCE asks about windows that may be gone by the time the server answers (a dialog closed under a
+// window manager). The error must not end the process, as it does not end the application.
+TEST (WindowEventQueueOnScreen, AnErrorForAWindowThatIsGoneLeavesTheProcessRunning)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    ASSERT_NE (display, nullptr);
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+
+    const auto gone = XCreateSimpleWindow (display, XDefaultRootWindow (display), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow (display, gone);
+
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    EXPECT_EQ (XQueryTree (display, gone, &root, &parent, &children, &count), 0);
+    XSync (display, False);
+}
+
 } // namespace quorvel

@@ -14,11 +14,25 @@
 #include <X11/Xutil.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace
 {
+// A window may be destroyed while the tree is walked (a dialog closing under a window manager): it is
+// then simply not there. Any other error still ends the probe, as Xlib's own handler would.
+int skipVanishedWindows (Display* display, XErrorEvent* event)
+{
+    if (event->error_code == BadWindow)
+        return 0;
+
+    char text[128] {};
+    XGetErrorText (display, event->error_code, text, static_cast<int> (sizeof (text)));
+    std::fprintf (stderr, "X error: %s (request %d)\n", text, static_cast<int> (event->request_code));
+    std::exit (1);
+}
+
 std::string windowTitle (Display* display, Window window)
 {
     std::string title;
@@ -101,6 +115,8 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "no display\n");
         return 1;
     }
+
+    XSetErrorHandler (skipVanishedWindows);
 
     if (std::strcmp (argv[1], "atoms") == 0)
     {
