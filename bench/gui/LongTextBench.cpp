@@ -5,6 +5,7 @@
 
 #include "project/TimelineDocument.h"
 #include "ui/BoundedTextEditor.h"
+#include "ui/LongTextEditor.h"
 #include "ui/project/ProjectModeComponent.h"
 
 #include <string>
@@ -65,16 +66,16 @@ namespace
         }
     }
 
-    // One keystroke in a field the user is in: JUCE lays the held text out again and the field
-    // repaints.
+    // One keystroke in a field the user is in: the field takes the character and repaints. The
+    // notes field holds the whole text; a single line holds what fits it.
+    template <typename Field>
     void runTyping (benchmark::State& state, Shape shape, bool multiLine)
     {
-        BoundedTextEditor editor;
+        Field editor;
         editor.setMultiLine (multiLine, true);
         editor.setReturnKeyStartsNewLine (multiLine);
         editor.setSize (420, multiLine ? 120 : 24);
         editor.setStoredText (longText (shape, static_cast<std::size_t> (state.range (0))));
-        editor.focusGained (juce::Component::focusChangedDirectly);
         editor.setCaretPosition (editor.getTotalNumChars() / 2);
         juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
 
@@ -105,7 +106,7 @@ BENCHMARK_CAPTURE (BM_ProjectViewShowLongCueName, OneWord, Shape::oneWord)->Arg 
 
 static void BM_NotesFieldTyping (benchmark::State& state, Shape shape)
 {
-    runTyping (state, shape, true);
+    runTyping<LongTextEditor> (state, shape, true);
 }
 BENCHMARK_CAPTURE (BM_NotesFieldTyping, ShortWords, Shape::shortWords)->Arg (10000)->Arg (1 << 20)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (BM_NotesFieldTyping, OneWord, Shape::oneWord)->Arg (100000)->Arg (1 << 20)->Unit (benchmark::kMillisecond);
@@ -113,7 +114,7 @@ BENCHMARK_CAPTURE (BM_NotesFieldTyping, ShortLines, Shape::shortLines)->Arg (1 <
 
 static void BM_NameFieldTyping (benchmark::State& state, Shape shape)
 {
-    runTyping (state, shape, false);
+    runTyping<BoundedTextEditor> (state, shape, false);
 }
 BENCHMARK_CAPTURE (BM_NameFieldTyping, ShortWords, Shape::shortWords)->Arg (1 << 20)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (BM_NameFieldTyping, OneWord, Shape::oneWord)->Arg (1 << 20)->Unit (benchmark::kMillisecond);

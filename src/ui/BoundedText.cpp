@@ -7,124 +7,81 @@ namespace quorvel
 
 namespace
 {
-    // JUCE splits words only at white space; these two are white space in every locale, are not
-    // line breaks to it, draw nothing, and nobody types them.
-    constexpr juce::juce_wchar breakCandidates[] = { '\v', '\f' };
+    struct Prefix
+    {
+        std::size_t bytes = 0;
+        int chars = 0;
+        bool reachedEnd = false;
+    };
 
-    // Bytes of the first `maxChars` code points of `text`, never splitting one. It stops before a
-    // NUL too, which a juce::String cannot hold: the rest of the text then stays aside whole.
-    std::size_t prefixBytes (const std::string& text, int maxChars)
+    // The first `maxChars` code points of `text`, never splitting one; it stops before a NUL too.
+    Prefix prefixOf (const std::string& text, int maxChars)
     {
         juce::CharPointer_UTF8 p (text.c_str());
         const auto* const end = text.c_str() + text.size();
-        int chars = 0;
+        Prefix prefix;
 
-        while (chars < maxChars && p.getAddress() < end && *p.getAddress() != 0)
+        while (prefix.chars < maxChars && p.getAddress() < end && *p.getAddress() != 0)
         {
             p.operator++();
-            ++chars;
+            ++prefix.chars;
         }
 
-        return static_cast<std::size_t> (std::min<const char*> (p.getAddress(), end) - text.c_str());
+        prefix.bytes = static_cast<std::size_t> (std::min<const char*> (p.getAddress(), end) - text.c_str());
+        prefix.reachedEnd = prefix.bytes == text.size();
+        return prefix;
     }
 
-    bool hasLongRun (const juce::String& text, int longRunChars)
+    int countChars (const std::string& text, std::size_t fromByte, int counted)
     {
-        int run = 0;
+        for (auto i = fromByte; i < text.size(); ++i)
+            if ((static_cast<unsigned char> (text[i]) & 0xc0) != 0x80)
+                ++counted;
 
-        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-        {
-            run = juce::CharacterFunctions::isWhitespace (*p) ? 0 : run + 1;
-
-            if (run > longRunChars)
-                return true;
-        }
-
-        return false;
-    }
-
-    // Short runs stay as they are, so ordinary words wrap exactly as before.
-    juce::String withBreaks (const juce::String& text, BoundedText::Limits limits, juce::juce_wchar breakCharacter)
-    {
-        juce::MemoryOutputStream out (text.getNumBytesAsUTF8() + 64);
-        auto p = text.getCharPointer();
-
-        while (! p.isEmpty())
-        {
-            const auto runStart = p;
-            int runLength = 0;
-
-            while (! p.isEmpty() && ! juce::CharacterFunctions::isWhitespace (*p))
-            {
-                ++p;
-                ++runLength;
-            }
-
-            if (runLength > limits.longRunChars)
-            {
-                auto q = runStart;
-
-                for (int i = 0; i < runLength; ++i)
-                {
-                    if (i > 0 && i % limits.pieceChars == 0)
-                        out.appendUTF8Char (breakCharacter);
-
-                    out.appendUTF8Char (q.getAndAdvance());
-                }
-            }
-            else
-            {
-                out.write (runStart.getAddress(), static_cast<std::size_t> (p.getAddress() - runStart.getAddress()));
-            }
-
-            const auto spaceStart = p;
-
-            while (! p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
-                ++p;
-
-            out.write (spaceStart.getAddress(), static_cast<std::size_t> (p.getAddress() - spaceStart.getAddress()));
-        }
-
-        return out.toUTF8();
+        return counted;
     }
 } // namespace
 
-BoundedText::BoundedText (const std::string& storedUtf8, Limits limits)
+BoundedText::BoundedText (const std::string& storedUtf8, int maxChars)
     : stored (storedUtf8)
 {
-    const auto windowBytes = prefixBytes (stored, std::max (0, limits.windowChars));
-    const auto window = juce::String::fromUTF8 (stored.data(), static_cast<int> (windowBytes));
-    hiddenTail = stored.substr (windowBytes);
-    shown = window;
+    const auto prefix = prefixOf (stored, std::max (0, maxChars));
+    shown = juce::String::fromUTF8 (stored.data(), static_cast<int> (prefix.bytes));
+    whole = prefix.reachedEnd;
+    shownChars = prefix.chars;
 
-    if (limits.longRunChars <= 0 || limits.pieceChars <= 0 || ! hasLongRun (window, limits.longRunChars))
-        return;
-
-    for (const auto candidate : breakCandidates)
+    if (! whole)
     {
-        if (! window.containsChar (candidate))
-        {
-            breakCharacter = candidate;
-            shown = withBreaks (window, limits, candidate);
-            return;
-        }
+        shown << juce::String::charToString (0x2026);
+        storedChars = countChars (stored, prefix.bytes, prefix.chars);
     }
-
-    // A window that holds every candidate already cannot be given breaks that come off again
-    // exactly; a short piece of it stays cheap without them.
-    const auto shortBytes = prefixBytes (stored, std::min (limits.windowChars, limits.longRunChars));
-    shown = juce::String::fromUTF8 (stored.data(), static_cast<int> (shortBytes));
-    hiddenTail = stored.substr (shortBytes);
 }
 
 std::string BoundedText::storedTextFor (const juce::String& shownNow) const
 {
-    if (shownNow == shown)
+    if (! whole || shownNow == shown)
         return stored;
 
-    auto edited = breakCharacter != 0 ? shownNow.removeCharacters (juce::String::charToString (breakCharacter))
-                                      : shownNow;
-    return edited.toStdString() + hiddenTail;
+    return shownNow.toStdString();
+}
+
+juce::String BoundedText::describePartShown() const
+{
+    if (whole)
+        return {};
+
+    const auto number = [] (int value)
+    {
+        auto digits = juce::String (value);
+
+        for (auto i = digits.length() - 3; i > 0; i -= 3)
+            digits = digits.substring (0, i) + "," + digits.substring (i);
+
+        return digits;
+    };
+
+    return "Only the first " + number (shownChars) + " of " + number (storedChars)
+           + " characters are shown. The text is too long to edit here.";
 }
 
 juce::String drawnPart (const juce::String& text)

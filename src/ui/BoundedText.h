@@ -7,45 +7,39 @@
 namespace quorvel
 {
 
-// A stored text as a text editor can hold it with bounded work, whatever a file carries.
-// JUCE 7.0.5's TextEditor measures every word when it takes a text, lays the whole text out again
-// on each keystroke and paint, and breaks a word wider than the field glyph by glyph, once per line
-// (a word of 100,000 characters never finishes). So the editor is given only the first
-// `windowChars` characters, where a run of more than `longRunChars` characters without white space
-// gets an invisible break (a white-space control character that the window does not contain) after
-// every `pieceChars` of them. The rest of the
-// text is kept aside untouched: what goes back to the document is always the whole text, with the
-// user's edits in place of the shown part.
+// A stored text as a single-line field holds it. JUCE 7.0.5's TextEditor lays out and draws every
+// word of its text on each keystroke and paint, so a field holds at most `maxChars` characters. A
+// text within that is held whole and edited as it is. A longer one (or one holding a NUL, which a
+// juce::String cannot carry) is shown only in part, ending in an ellipsis, and must not be edited:
+// a field never edits one part of a text and saves another, so what comes back for it is always the
+// stored text, unchanged.
 class BoundedText
 {
 public:
-    struct Limits
-    {
-        int windowChars = 0;
-        int longRunChars = 0; // 0: no breaks
-        int pieceChars = 1;
-    };
-
     BoundedText() = default;
-    BoundedText (const std::string& storedUtf8, Limits limits);
+    BoundedText (const std::string& storedUtf8, int maxChars);
 
-    // What the editor is given.
+    // What the field is given.
     const juce::String& getShownText() const { return shown; }
 
-    // True when the shown text is the stored text itself.
-    bool showsWholeText() const { return hiddenTail.empty() && breakCharacter == 0; }
+    // True when the field holds the stored text itself and may edit it.
+    bool isWhole() const { return whole; }
 
-    // The whole stored text with `shownNow` (what the editor holds after the user's edits) in
-    // place of the shown part. The stored text itself when `shownNow` is what was shown.
+    // What the document gets for a field that now holds `shownNow`: the stored text itself when the
+    // field was not given the whole of it, or when `shownNow` is what it was given.
     std::string storedTextFor (const juce::String& shownNow) const;
 
     const std::string& getStoredText() const { return stored; }
 
+    // Says plainly, for a text shown in part, how much of it the field shows; empty for a whole one.
+    juce::String describePartShown() const;
+
 private:
     std::string stored;
-    std::string hiddenTail;
     juce::String shown;
-    juce::juce_wchar breakCharacter = 0;
+    bool whole = true;
+    int shownChars = 0;
+    int storedChars = 0;
 };
 
 // The start of a text that is only drawn, never edited: more than any line on a screen can show,

@@ -3,32 +3,50 @@
 namespace quorvel
 {
 
-BoundedText::Limits BoundedTextEditor::limits (bool editing) const
+juce::String withoutLineStructureCharacters (const juce::String& text)
 {
-    BoundedText::Limits result;
-    result.windowChars = editing ? (isMultiLine() ? editedMultiLineChars : editedSingleLineChars) : shownChars;
+    juce::String kept;
+    kept.preallocateBytes (text.getNumBytesAsUTF8());
 
-    // A single line never wraps, so a long word costs only its own width there.
-    if (isMultiLine())
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
-        result.longRunChars = longRunChars;
-        result.pieceChars = pieceChars;
+        const auto c = p.getAndAdvance();
+
+        if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r')
+            kept += c;
     }
 
-    return result;
-}
-
-void BoundedTextEditor::show (const std::string& utf8, bool editing)
-{
-    content = BoundedText (utf8, limits (editing));
-    setText (content.getShownText(), false);
-    // JUCE keeps "\r\n" as "\n"; comparing with what it holds tells an untouched field apart.
-    heldWhenShown = getText();
+    return kept;
 }
 
 void BoundedTextEditor::setStoredText (const std::string& utf8)
 {
-    show (utf8, hasKeyboardFocus (false));
+    const auto wasWhole = content.isWhole();
+
+    if (wasWhole)
+    {
+        ownerReadOnly = isReadOnly();
+        ownerTooltip = getTooltip();
+    }
+
+    content = BoundedText (utf8, maxWholeChars);
+    setText (content.getShownText(), false);
+    // JUCE keeps "\r\n" as "\n"; comparing with what it holds tells an untouched field apart.
+    heldWhenShown = getText();
+
+    if (content.isWhole())
+    {
+        if (! wasWhole)
+        {
+            setReadOnly (ownerReadOnly);
+            setTooltip (ownerTooltip);
+        }
+
+        return;
+    }
+
+    setReadOnly (true);
+    setTooltip (content.describePartShown());
 }
 
 void BoundedTextEditor::setStoredText (const juce::String& text)
@@ -52,18 +70,25 @@ juce::String BoundedTextEditor::getStoredTextAsString() const
     return juce::String::fromUTF8 (stored.data(), static_cast<int> (stored.size()));
 }
 
-void BoundedTextEditor::focusGained (FocusChangeType cause)
+void BoundedTextEditor::insertTextAtCaret (const juce::String& textToInsert)
 {
-    // The longer piece goes in before JUCE places the caret or selects the text, so a click lands
-    // where it was aimed: both pieces start alike.
-    if (! content.showsWholeText())
-    {
-        const auto caretIndex = getCaretPosition();
-        show (getStoredText(), true);
-        setCaretPosition (caretIndex);
-    }
+    juce::TextEditor::insertTextAtCaret (isMultiLine() ? textToInsert : withoutLineStructureCharacters (textToInsert));
+}
 
-    juce::TextEditor::focusGained (cause);
+juce::String SingleLineInputFilter::filterNewText (juce::TextEditor&, const juce::String& newInput)
+{
+    return withoutLineStructureCharacters (newInput);
+}
+
+void BoundedTextEditor::prepareDialogField (juce::TextEditor& editor, const BoundedText& text)
+{
+    editor.setInputFilter (new SingleLineInputFilter(), true);
+
+    if (text.isWhole())
+        return;
+
+    editor.setReadOnly (true);
+    editor.setTooltip (text.describePartShown());
 }
 
 } // namespace quorvel

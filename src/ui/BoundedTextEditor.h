@@ -9,25 +9,18 @@
 namespace quorvel
 {
 
-// A text editor for values read from a document, which may be of any length. It holds a bounded
-// piece of the stored text (see BoundedText): a short one while it shows the value, a long one once
-// the user is in the field. The document gets the whole text back through getStoredText(), never a
-// cut one; a field left as it was gives back exactly the stored bytes.
+// A single-line field for values read from a document, which may be of any length (see
+// BoundedText): a text of up to maxWholeChars characters is held whole and edited as it is; a
+// longer one is shown in part, read-only, and says so in its tooltip, and the document always gets
+// back exactly the stored bytes for it.
 class BoundedTextEditor : public juce::TextEditor
 {
 public:
     using juce::TextEditor::TextEditor;
 
-    // Characters held while the field shows a value, and once it has the keyboard focus. JUCE
-    // draws every word of a single line on each paint, visible or not, so a single line stays
-    // short; a multi-line field draws only the lines in view, and a keystroke in 128 K characters
-    // still lays out within a frame.
-    static constexpr int shownChars = 4096;
-    static constexpr int editedSingleLineChars = 4096;
-    static constexpr int editedMultiLineChars = 131072;
-    // Runs without white space longer than this get invisible breaks in a multi-line field.
-    static constexpr int longRunChars = 256;
-    static constexpr int pieceChars = 24;
+    // JUCE draws every word of a single line on each paint, visible or not, so a field holds no
+    // more than this.
+    static constexpr int maxWholeChars = 4096;
 
     // Use these instead of setText()/getText() for stored values.
     void setStoredText (const std::string& utf8);
@@ -35,14 +28,33 @@ public:
     std::string getStoredText() const;
     juce::String getStoredTextAsString() const;
 
-    void focusGained (FocusChangeType cause) override;
+    // True while the field shows only part of its stored text and refuses to edit it.
+    bool showsPartOnly() const { return ! content.isWhole(); }
+
+    // A line holds no line-structure characters: pasted form feeds and vertical tabs are dropped.
+    void insertTextAtCaret (const juce::String& textToInsert) override;
+
+    // Makes a dialog's field take single lines as this field does and show a stored text as it
+    // would: read-only, and saying so, when only part of it is shown.
+    static void prepareDialogField (juce::TextEditor& editor, const BoundedText& text);
 
 private:
     BoundedText content;
     juce::String heldWhenShown;
-
-    BoundedText::Limits limits (bool editing) const;
-    void show (const std::string& utf8, bool editing);
+    // What the owner set, restored once a text fits again.
+    bool ownerReadOnly = false;
+    juce::String ownerTooltip;
 };
+
+// Keeps a dialog's single-line field to one line of text as BoundedTextEditor keeps its own.
+class SingleLineInputFilter : public juce::TextEditor::InputFilter
+{
+public:
+    juce::String filterNewText (juce::TextEditor&, const juce::String& newInput) override;
+};
+
+// The text with the control characters that a single line cannot show removed (line breaks stay
+// for JUCE to turn into spaces, tabs stay as typed).
+juce::String withoutLineStructureCharacters (const juce::String& text);
 
 } // namespace quorvel

@@ -9,99 +9,77 @@
 namespace quorvel
 {
 
-namespace
+TEST (BoundedTextEditor, ATextTooLongForTheFieldIsShownReadOnlyAndComesBackAsStored)
 {
-    std::vector<testing::LongTextShape> shapes()
-    {
-        return { { "a few words", "strings only\n  then brass " },
-                 { "1 MB of short words", testing::repeatedText ("notes ", 1 << 20) },
-                 { "one word of 100,000 characters", testing::repeatedText ("x", 100000) },
-                 { "1 MB of short lines", testing::repeatedText ("a line\n", 1 << 20) },
-                 { "CRLF lines", testing::repeatedText ("a line\r\n", 5000) } };
-    }
+    const std::string shapes[] = { testing::repeatedText ("notes ", 1 << 20), testing::repeatedText ("x", 100000),
+                                   std::string ("cue\0one", 7) };
 
-    // Pieces of 24 characters may each get one break.
-    int boundFor (int windowChars)
-    {
-        return windowChars + windowChars / BoundedTextEditor::pieceChars;
-    }
-
-    void makeNotesField (BoundedTextEditor& editor)
-    {
-        editor.setMultiLine (true, true);
-        editor.setReturnKeyStartsNewLine (true);
-        editor.setSize (420, 120);
-    }
-} // namespace
-
-TEST (BoundedTextEditor, HoldsABoundedPieceAndGivesBackTheWholeText)
-{
-    for (const auto& shape : shapes())
+    for (const auto& text : shapes)
     {
         BoundedTextEditor editor;
-        makeNotesField (editor);
-        editor.setStoredText (shape.text);
+        editor.setSize (200, 24);
+        editor.setTooltip ("Cue name");
+        editor.setStoredText (text);
 
-        EXPECT_LE (editor.getTotalNumChars(), boundFor (BoundedTextEditor::shownChars)) << shape.name;
-        EXPECT_EQ (editor.getStoredText(), shape.text) << shape.name;
+        EXPECT_TRUE (editor.showsPartOnly());
+        EXPECT_TRUE (editor.isReadOnly());
+        EXPECT_TRUE (editor.getTooltip().startsWith ("Only the first "));
+        EXPECT_FALSE (editor.keyPressed (juce::KeyPress ('a', {}, 'a')));
+        EXPECT_EQ (editor.getStoredText(), text);
 
-        // In the field the user gets a longer piece, still bounded, still giving back every byte.
-        editor.focusGained (juce::Component::focusChangedByMouseClick);
-        EXPECT_LE (editor.getTotalNumChars(), boundFor (BoundedTextEditor::editedMultiLineChars)) << shape.name;
-        EXPECT_EQ (editor.getStoredText(), shape.text) << shape.name;
+        // Whatever reaches the held text, the document gets the stored text back.
+        editor.setText ("rewritten", false);
+        EXPECT_EQ (editor.getStoredText(), text);
 
-        // JUCE holds "\r\n" as "\n", so an edited field gives its line ends back that way (the
-        // CRLF text fits the held piece whole).
-        editor.setCaretPosition (0);
-        editor.insertTextAtCaret ("Brass: ");
-        EXPECT_EQ (editor.getStoredText(), "Brass: " + juce::String (shape.text).replace ("\r\n", "\n").toStdString())
-            << shape.name;
+        // A text that fits makes the field the owner's again.
+        editor.setStoredText (std::string ("Opening"));
+        EXPECT_FALSE (editor.showsPartOnly());
+        EXPECT_FALSE (editor.isReadOnly());
+        EXPECT_EQ (editor.getTooltip(), "Cue name");
+        editor.setCaretPosition (editor.getTotalNumChars());
+        editor.insertTextAtCaret (" v2");
+        EXPECT_EQ (editor.getStoredText(), "Opening v2");
     }
 }
 
-TEST (BoundedTextEditor, TheLongerPieceKeepsTheCaretWhereTheClickPutIt)
+TEST (BoundedTextEditor, AReadOnlyFieldStaysReadOnlyAfterALongText)
 {
     BoundedTextEditor editor;
-    makeNotesField (editor);
+    editor.setReadOnly (true);
     editor.setStoredText (testing::repeatedText ("x", 100000));
-    editor.setCaretPosition (1234);
-
-    editor.focusGained (juce::Component::focusChangedByMouseClick);
-
-    EXPECT_GT (editor.getTotalNumChars(), BoundedTextEditor::shownChars * 2);
-    EXPECT_EQ (editor.getCaretPosition(), 1234);
-}
-
-TEST (BoundedTextEditor, ASingleLineGetsNoBreaksAndStillComesBackWhole)
-{
-    const auto name = testing::repeatedText ("x", 100000);
-    BoundedTextEditor editor;
-    editor.setSize (200, 24);
-    editor.setStoredText (name);
-
-    EXPECT_EQ (editor.getText(), juce::String (name.substr (0, BoundedTextEditor::shownChars)));
-    EXPECT_EQ (editor.getStoredText(), name);
-
-    editor.focusGained (juce::Component::focusChangedByTabKey);
-    EXPECT_EQ (editor.getTotalNumChars(), BoundedTextEditor::editedSingleLineChars);
-
-    editor.setCaretPosition (editor.getTotalNumChars());
-    editor.insertTextAtCaret ("!");
-    EXPECT_EQ (editor.getStoredText(), name.substr (0, BoundedTextEditor::editedSingleLineChars) + "!"
-                                           + name.substr (BoundedTextEditor::editedSingleLineChars));
+    editor.setStoredText (std::string ("01:00:00:00"));
+    EXPECT_TRUE (editor.isReadOnly());
 }
 
 TEST (BoundedTextEditor, AShortTextIsHeldAsItIs)
 {
     BoundedTextEditor editor;
-    makeNotesField (editor);
-    editor.setStoredText (juce::String ("Cue 1M1\n  strings only"));
-
-    EXPECT_EQ (editor.getText(), "Cue 1M1\n  strings only");
-    EXPECT_EQ (editor.getStoredTextAsString(), "Cue 1M1\n  strings only");
+    editor.setStoredText (juce::String ("Cue 1M1"));
+    EXPECT_EQ (editor.getText(), "Cue 1M1");
+    EXPECT_EQ (editor.getStoredTextAsString(), "Cue 1M1");
 
     editor.setText ("rewritten", false);
     EXPECT_EQ (editor.getStoredTextAsString(), "rewritten");
+}
+
+// Text from the clipboard may carry characters a single line cannot show; they never reach the
+// document through any single-line field.
+TEST (BoundedTextEditor, PastedLineStructureCharactersNeverReachASingleLine)
+{
+    const juce::String pasted = juce::String ("Love") + juce::String::charToString (0x0b) + "Theme"
+                                + juce::String::charToString (0x0c) + juce::String::charToString (0x01) + " 2";
+
+    BoundedTextEditor field;
+    juce::TextEditor dialogField;
+    BoundedTextEditor::prepareDialogField (dialogField, BoundedText ("", BoundedTextEditor::maxWholeChars));
+
+    for (auto* editor : std::initializer_list<juce::TextEditor*> { &field, &dialogField })
+    {
+        editor->insertTextAtCaret (pasted);
+        EXPECT_EQ (editor->getText(), "LoveTheme 2");
+    }
+
+    EXPECT_EQ (field.getStoredText(), "LoveTheme 2");
 }
 
 } // namespace quorvel

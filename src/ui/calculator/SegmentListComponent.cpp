@@ -499,12 +499,14 @@ void SegmentListComponent::showCueEditor()
 
     auto window = std::make_unique<juce::AlertWindow> ("Edit Cue", "Cue metadata for the selected calculator segment.",
                                                        juce::MessageBoxIconType::NoIcon, this);
-    // The dialog's editors get bounded pieces; what comes back is the whole text with the edits.
-    const BoundedText::Limits singleLine { BoundedTextEditor::editedSingleLineChars, 0, 1 };
-    const BoundedText shownName (getDisplayCueName (segment).toStdString(), singleLine);
-    const BoundedText shownNumber (segment.cueNumber.toStdString(), singleLine);
+    // A text too long for a field is shown in part and not edited; what comes back for it is the
+    // stored text.
+    const BoundedText shownName (getDisplayCueName (segment).toStdString(), BoundedTextEditor::maxWholeChars);
+    const BoundedText shownNumber (segment.cueNumber.toStdString(), BoundedTextEditor::maxWholeChars);
     window->addTextEditor ("cueName", shownName.getShownText(), "Cue Name", false);
     window->addTextEditor ("cueNumber", shownNumber.getShownText(), "Cue Number", false);
+    BoundedTextEditor::prepareDialogField (*window->getTextEditor ("cueName"), shownName);
+    BoundedTextEditor::prepareDialogField (*window->getTextEditor ("cueNumber"), shownNumber);
     window->addTextEditor ("reelNumber", segment.hasReelNumber ? juce::String (segment.reelNumber) : juce::String(),
                            "Reel", false);
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));

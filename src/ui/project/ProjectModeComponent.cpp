@@ -57,7 +57,7 @@ ProjectModeComponent::~ProjectModeComponent()
         button->setLookAndFeel (nullptr);
     }
 
-    for (auto* editor : { &projectNameEditor, &projectTypeEditor, &directorEditor, &composerEditor, &reelsEditor,
+    for (auto* editor : std::initializer_list<juce::TextEditor*> { &projectNameEditor, &projectTypeEditor, &directorEditor, &composerEditor, &reelsEditor,
                           &startDateEditor, &deadlineEditor, &cueNameEditor, &cueNumberEditor, &reelEditor,
                           &timecodeInEditor, &timecodeOutEditor, &durationEditor, &scheduleStartEditor,
                           &scheduleEndEditor, &notesEditor })
@@ -302,7 +302,7 @@ void ProjectModeComponent::initialiseCueDetailsControls()
     cueIdentityLabel.setFont (theme::timecodeFont (12.5f, juce::Font::bold));
     cueIdentityLabel.setJustificationType (juce::Justification::centred);
 
-    for (auto* editor : { &cueNameEditor, &cueNumberEditor, &reelEditor, &notesEditor })
+    for (auto* editor : std::initializer_list<juce::TextEditor*> { &cueNameEditor, &cueNumberEditor, &reelEditor, &notesEditor })
         configureEditor (*editor, false, false);
 
     for (auto* editor : { &timecodeInEditor, &timecodeOutEditor, &durationEditor })
@@ -315,7 +315,7 @@ void ProjectModeComponent::initialiseCueDetailsControls()
     notesEditor.setReturnKeyStartsNewLine (true);
     configureComboBox (scheduleBlockBox, false);
 
-    for (auto* editor : { &cueNameEditor, &cueNumberEditor, &reelEditor, &timecodeInEditor, &timecodeOutEditor,
+    for (auto* editor : std::initializer_list<juce::TextEditor*> { &cueNameEditor, &cueNumberEditor, &reelEditor, &timecodeInEditor, &timecodeOutEditor,
                           &durationEditor, &scheduleStartEditor, &scheduleEndEditor, &notesEditor })
         addAndMakeVisible (*editor);
 
@@ -354,7 +354,7 @@ void ProjectModeComponent::initialiseCueDetailsControls()
         };
     }
 
-    for (auto* editor : { &cueNameEditor, &cueNumberEditor, &reelEditor, &notesEditor })
+    for (auto* editor : std::initializer_list<juce::TextEditor*> { &cueNameEditor, &cueNumberEditor, &reelEditor, &notesEditor })
         editor->onFocusLost = [this] { commitCueDetails(); };
 
     difficultyBox.onChange = [this] { commitCueDetails(); };

@@ -11,6 +11,7 @@
 #include "export/ProjectReportDetails.h"
 #include "project/TimelineDocument.h"
 #include "ui/BoundedTextEditor.h"
+#include "ui/LongTextEditor.h"
 #include "ui/project/CalendarScheduleComponent.h"
 #include "ui/project/ProjectDragToDawButton.h"
 #include "ui/project/ProjectInfoBadgeButton.h"
@@ -189,7 +190,7 @@ private:
     juce::TextButton workingDaysButton { "Working Days v" };
     juce::TextButton assignScheduleButton { "Assign Schedule" };
     juce::TextButton removeScheduleButton { "Remove Schedule" };
-    BoundedTextEditor notesEditor;
+    LongTextEditor notesEditor;
     ProjectDragToDawButton dragToDawButton;
     ProjectInfoBadgeButton dragToDawInfoButton;
     int selectedScheduleBlockIndex = 0;

@@ -303,6 +303,10 @@ void ProjectModeComponent::showNewCueDialog()
 
     window->addTextEditor ("cueNumber", nextCueNumberForReel (project, defaultReel), "Cue Number", false);
     window->addTextEditor ("approximateDuration", "1:30", "Approx. Duration", false);
+
+    for (const auto* name : { "cueName", "cueNumber" })
+        window->getTextEditor (name)->setInputFilter (new SingleLineInputFilter(), true);
+
     window->addButton ("Create", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 

@@ -418,7 +418,9 @@ TEST_F (EditCueTest, DialogShowsTheSegmentsCueMetadata)
     EXPECT_TRUE (save->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::returnKey)));
 }
 
-TEST_F (EditCueTest, ALongNameIsEditedInABoundedPieceAndSavedWhole)
+// A name too long for the dialog's field is shown in part and cannot be edited there: saving keeps
+// it exactly, with the other fields' edits.
+TEST_F (EditCueTest, ALongNameIsShownInPartAndSavedAsItWas)
 {
     const auto name = juce::String::repeatedString ("x", 100000);
     edit (0, [&name] (SegmentData& s) { s.cueName = name; s.cueNumber = "1M1"; });
@@ -426,14 +428,17 @@ TEST_F (EditCueTest, ALongNameIsEditedInABoundedPieceAndSavedWhole)
     auto& request = openEditor();
     auto* nameField = request.window->getTextEditor ("cueName");
     ASSERT_NE (nameField, nullptr);
-    EXPECT_LE (nameField->getTotalNumChars(), BoundedTextEditor::editedSingleLineChars);
+    EXPECT_LE (nameField->getTotalNumChars(), BoundedTextEditor::maxWholeChars + 1);
+    EXPECT_TRUE (nameField->isReadOnly());
+    EXPECT_TRUE (nameField->getTooltip().startsWith ("Only the first 4,096 of 100,000 characters"));
 
     nameField->setCaretPosition (0);
     nameField->insertTextAtCaret ("Main ");
+    request.window->getTextEditor ("cueNumber")->setText ("1M2", false);
     desktop.answer (1);
 
-    EXPECT_EQ (state.getSegments()[0].cueName, "Main " + name);
-    EXPECT_EQ (state.getSegments()[0].cueNumber, "1M1");
+    EXPECT_EQ (state.getSegments()[0].cueName, name);
+    EXPECT_EQ (state.getSegments()[0].cueNumber, "1M2");
 }
 
 TEST_F (EditCueTest, SaveChecksNameAndReel)

@@ -35,9 +35,10 @@ TEST (ProjectCueDetails, WithoutACueEverythingIsEmptyAndDisabled)
     auto a = h.access();
     h.selectCue (-1);
 
-    for (auto* editor : { &a.cueName(), &a.cueNumber(), &a.reel(), &a.timecodeIn(), &a.timecodeOut(), &a.duration(),
-                          &a.notes(), &a.scheduleStart(), &a.scheduleEnd() })
-        EXPECT_TRUE (editor->getText().isEmpty());
+    for (auto* editor : std::initializer_list<juce::TextEditor*> { &a.cueName(), &a.cueNumber(), &a.reel(),
+                                                                   &a.timecodeIn(), &a.timecodeOut(), &a.duration(),
+                                                                   &a.notes(), &a.scheduleStart(), &a.scheduleEnd() })
+        EXPECT_EQ (editor->getTotalNumChars(), 0);
 
     for (auto* control : std::initializer_list<juce::Component*> { &a.cueName(), &a.cueNumber(), &a.reel(), &a.notes(),
                                                                    &a.difficulty(), &a.status(), &a.blockBox(),

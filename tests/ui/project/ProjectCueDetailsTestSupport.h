@@ -25,7 +25,7 @@ struct ProjectCueDetailsTestAccess
     juce::TextEditor& timecodeIn() { return view.timecodeInEditor; }
     juce::TextEditor& timecodeOut() { return view.timecodeOutEditor; }
     juce::TextEditor& duration() { return view.durationEditor; }
-    juce::TextEditor& notes() { return view.notesEditor; }
+    LongTextEditor& notes() { return view.notesEditor; }
     juce::Label& identity() { return view.cueIdentityLabel; }
     juce::ComboBox& difficulty() { return view.difficultyBox; }
     juce::ComboBox& status() { return view.statusBox; }

@@ -22,7 +22,8 @@ namespace
                  { "1 MB of short lines", testing::repeatedText ("a line\n", 1 << 20) + "end" } };
     }
 
-    constexpr int heldBound = BoundedTextEditor::shownChars + BoundedTextEditor::shownChars / BoundedTextEditor::pieceChars;
+    // A single-line field holds no more than this: the bound and the ellipsis that says it is a part.
+    constexpr int heldBound = BoundedTextEditor::maxWholeChars + 1;
 
     // The project name field: the only shown child editor holding the start of that name.
     juce::TextEditor* projectNameField (ProjectModeComponent& view, const std::string& name)
@@ -37,7 +38,7 @@ namespace
     }
 } // namespace
 
-TEST (ProjectLongText, ACueOfAnyShapeIsShownBoundedAndCommittedWhole)
+TEST (ProjectLongText, ACueOfAnyShapeIsShownAndCommittedAsStored)
 {
     for (const auto& shape : shapes())
     {
@@ -48,8 +49,14 @@ TEST (ProjectLongText, ACueOfAnyShapeIsShownBoundedAndCommittedWhole)
         auto a = h.access();
         h.selectCue (0);
 
-        for (auto* field : { &a.cueName(), &a.cueNumber(), &a.notes(), &a.timecodeIn() })
+        for (auto* field : { &a.cueName(), &a.cueNumber(), &a.timecodeIn() })
+        {
             EXPECT_LE (field->getTotalNumChars(), heldBound) << shape.name;
+            EXPECT_TRUE (field->isReadOnly()) << shape.name;
+        }
+
+        // The notes are held whole.
+        EXPECT_EQ (a.notes().getStoredText(), shape.text) << shape.name;
 
         EXPECT_LE (a.identity().getText().length(), heldBound) << shape.name;
 
@@ -60,11 +67,14 @@ TEST (ProjectLongText, ACueOfAnyShapeIsShownBoundedAndCommittedWhole)
         EXPECT_EQ (h.cue (0).cueName, shape.text) << shape.name;
         EXPECT_EQ (h.cue (0).cueNumber, shape.text) << shape.name;
 
-        // Typing at the start of the notes keeps the rest, shown or not.
+        // Typing at the start and at the very end of the notes lands where it was typed.
         a.notes().setCaretPosition (0);
         a.notes().insertTextAtCaret ("Brass: ");
+        a.notes().moveCaretToEnd();
+        a.notes().insertTextAtCaret (" TAIL");
         a.commit();
-        EXPECT_EQ (h.cue (0).notes, "Brass: " + shape.text) << shape.name;
+        EXPECT_EQ (h.cue (0).notes, "Brass: " + shape.text + " TAIL") << shape.name;
+        EXPECT_EQ (h.cue (0).cueName, shape.text) << shape.name;
         EXPECT_EQ (h.undoNames(), juce::StringArray ({ "Edit Cue", "Edit Cue" })) << shape.name;
     }
 }

@@ -132,7 +132,8 @@ TEST (ProjectPendingEdit, EveryActionCommitsTheFieldBeingTypedInFirst)
             RecordingDesktopServices::pumpMessages();
 
             EXPECT_EQ (field.stored (f.document.getProject()), field.expected);
-            EXPECT_EQ (editor.getText().toStdString(), field.expected);
+            // Through the text operations every field answers for itself (the notes field keeps its own text).
+            EXPECT_EQ (editor.getTextInRange ({ 0, editor.getTotalNumChars() }).toStdString(), field.expected);
             EXPECT_TRUE (f.shown (Kind::message).isEmpty()) << f.shown (Kind::message).joinIntoString ("\n");
         }
     }

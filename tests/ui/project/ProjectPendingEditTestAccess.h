@@ -17,7 +17,7 @@ struct ProjectPendingEditTestAccess
     juce::TextEditor& cueName() { return view.cueNameEditor; }
     juce::TextEditor& cueNumber() { return view.cueNumberEditor; }
     juce::TextEditor& reel() { return view.reelEditor; }
-    juce::TextEditor& notes() { return view.notesEditor; }
+    LongTextEditor& notes() { return view.notesEditor; }
     juce::TextEditor& projectName() { return view.projectNameEditor; }
     juce::TextEditor& reels() { return view.reelsEditor; }
     juce::TextEditor& startDate() { return view.startDateEditor; }
