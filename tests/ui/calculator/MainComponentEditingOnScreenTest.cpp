@@ -93,9 +93,9 @@ namespace
         juce::File file = scratch.file ("Harbour.qvproj");
         ProjectPendingEditTestAccess project { access.project() };
 
-        bool show()
+        bool show (const Cue& cue = testing::openingCue())
         {
-            return waitUntilShowing() && access.document().addCue (testing::openingCue()).succeeded()
+            return waitUntilShowing() && access.document().addCue (cue).succeeded()
                    && access.document().saveProjectAs (file).succeeded();
         }
 
@@ -276,6 +276,87 @@ TEST (MainComponentEditingOnScreen, TypedProjectNameIsSavedByCommandSWithOrWitho
             EXPECT_TRUE (s.screen.hasKeyboardFocus (false));
         }
     }
+}
+
+// A note of about 1 MB is edited whole: the end of the field is the note's real end, select-all
+// takes all of it, and the saved file holds exactly what the field shows.
+TEST (MainComponentEditingOnScreen, ALongNoteIsEditedWholeAndSavedAsShown)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    struct Case
+    {
+        const char* what;
+        std::vector<juce::StringArray> keyRuns; // each one xdotool run
+        const char* typed;
+        const char* savedLength;
+        const char* savedEnd;
+    };
+
+    const auto note = juce::String::repeatedString ("notes ", 174763);
+    const Case cases[] = { { "Ctrl+End, then typing", { { "ctrl+End" } }, " TAIL", "1048583", "notes  TAIL" },
+                           { "Ctrl+A, then Delete", { { "ctrl+a" }, { "Delete" } }, "", "0", "" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto cue = testing::openingCue();
+        cue.notes = note.toStdString();
+        EditingSavedProject s;
+        ASSERT_TRUE (s.show (cue));
+        s.showView (MainComponent::AppViewMode::project);
+        auto& notes = s.project.notes();
+        ASSERT_EQ (notes.getTotalNumChars(), note.length());
+
+        clickOnScreen (notes);
+        ASSERT_TRUE (pumpUntil ([&notes] { return notes.hasKeyboardFocus (true); }));
+
+        for (const auto& keys : c.keyRuns)
+        {
+            juce::StringArray command { "timeout", "10", "xdotool", "key" };
+            command.addArray (keys);
+            runWhilePumping (command);
+        }
+
+        if (juce::String (c.typed).isNotEmpty())
+            runWhilePumping ({ "timeout", "10", "xdotool", "type", "--delay", "20", c.typed });
+
+        runWhilePumping ({ "timeout", "10", "xdotool", "key", "ctrl+s" });
+
+        EXPECT_TRUE (pumpUntil ([&s, &c] { return s.saved (".project.cues[0].notes | length") == c.savedLength; }))
+            << s.saved (".project.cues[0].notes | length");
+        EXPECT_EQ (s.saved (".project.cues[0].notes | endswith (\"" + juce::String (c.savedEnd) + "\")"), "true");
+        EXPECT_EQ (notes.getStoredText(), s.access.document().getProject().getCues().front().notes);
+    }
+}
+
+// Ctrl+A, Ctrl+C in a note that holds a word far wider than the field: the X clipboard gets the
+// stored word, character for character, with nothing the field uses to wrap it.
+TEST (MainComponentEditingOnScreen, CopyingANoteGivesTheStoredTextOnly)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    const auto word = juce::String::repeatedString ("x", 2000);
+    auto cue = testing::openingCue();
+    cue.notes = word.toStdString();
+    EditingSavedProject s;
+    ASSERT_TRUE (s.show (cue));
+    s.showView (MainComponent::AppViewMode::project);
+    auto& notes = s.project.notes();
+
+    clickOnScreen (notes);
+    ASSERT_TRUE (pumpUntil ([&notes] { return notes.hasKeyboardFocus (true); }));
+    runWhilePumping ({ "timeout", "10", "xdotool", "key", "ctrl+a", "ctrl+c" });
+
+    juce::String copied;
+
+    for (int attempt = 0; attempt < 20 && copied != word; ++attempt)
+        copied = runWhilePumping ({ "timeout", "10", "xclip", "-o", "-selection", "clipboard" });
+
+    EXPECT_EQ (copied.length(), 2000);
+    EXPECT_EQ (copied, word);
 }
 
 // Text typed into NOTES of a clean project: the close request commits it, so the question is asked,
