@@ -983,6 +983,8 @@ void LongTextEditor::mouseDown (const juce::MouseEvent& e)
     }
 
     dragSelecting = true;
+    // Holding the button beyond the field's edge keeps scrolling the selection on.
+    beginDragAutoRepeat (60);
     moveCaret (getCharIndexForPoint (e.getPosition()), e.mods.isShiftDown());
 }
 
@@ -1204,17 +1206,10 @@ bool LongTextEditor::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
-void LongTextEditor::focusGained (FocusChangeType cause)
+void LongTextEditor::focusGained (FocusChangeType)
 {
-    // Coming back to the field (after a box, or from another program) leaves the caret and the
-    // selection where they were, so the next key does not replace what was typed; arriving by Tab
-    // selects the text, as every field does.
-    if (cause == focusChangedByTabKey && selectAllOnTabFocus)
-    {
-        anchor = 0;
-        caret = getTotalNumChars();
-    }
-
+    // The caret and the selection stay where they were, however the focus comes back (after a box,
+    // or from another program), so the next key does not replace what was typed.
     updateCaretComponent();
     repaint();
 }

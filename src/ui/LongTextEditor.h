@@ -110,7 +110,6 @@ private:
     juce::ScrollBar scrollBar { true };
     std::unique_ptr<juce::CaretComponent> caretComponent;
     bool dragSelecting = false;
-    bool selectAllOnTabFocus = true;
 
     float advance (char32_t c) const;
     juce::Rectangle<int> textArea() const;

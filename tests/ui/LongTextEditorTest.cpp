@@ -196,20 +196,24 @@ TEST (LongTextEditor, LineEndsOfTheStoredTextStayAsTheyAre)
     EXPECT_EQ (editor.getStoredText(), "bar 1!bar 2");
 }
 
-// Coming back to the field (after a box, or from another program) keeps the caret where it was, so
-// the next key does not replace the text; arriving by Tab selects the text as every field does.
+// Coming back to the field (after a box, or from another program) keeps the caret and the
+// selection where they were, so the next key does not replace the text.
 TEST (LongTextEditor, FocusComingBackKeepsTheCaret)
 {
     LongTextEditor editor;
     makeNotesField (editor);
     editor.setStoredText ("Strings only");
-    editor.setCaretPosition (7);
 
-    editor.focusGained (juce::Component::focusChangedDirectly);
-    EXPECT_EQ (editor.getHighlightedRegion(), juce::Range<int> (7, 7));
-
-    editor.focusGained (juce::Component::focusChangedByTabKey);
-    EXPECT_EQ (editor.getHighlightedRegion(), juce::Range<int> (0, 12));
+    for (const auto cause : { juce::Component::focusChangedDirectly, juce::Component::focusChangedByTabKey,
+                              juce::Component::focusChangedByMouseClick })
+    {
+        editor.setCaretPosition (7);
+        editor.focusGained (cause);
+        EXPECT_EQ (editor.getHighlightedRegion(), juce::Range<int> (7, 7));
+        editor.keyPressed (juce::KeyPress ('!', {}, '!'));
+        EXPECT_EQ (editor.getStoredText(), "Strings! only");
+        editor.undo();
+    }
 }
 
 TEST (LongTextEditor, UndoTakesBackTypingAsOneStepAndRedoPutsItBack)

@@ -97,7 +97,10 @@ namespace
         auto window = std::make_unique<juce::AlertWindow> (title, juce::String(), juce::MessageBoxIconType::NoIcon, nullptr);
 
         for (const auto& [name, label] : fields)
+        {
             window->addTextEditor (name, {}, label);
+            window->getTextEditor (name)->setInputFilter (new SingleLineInputFilter(), true);
+        }
 
         return window;
     }
