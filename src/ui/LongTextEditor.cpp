@@ -867,6 +867,10 @@ void LongTextEditor::paint (juce::Graphics& g)
 {
     juce::TextEditor::paint (g);
 
+    // juce::TextEditor::setFont tells no one: a font set after the text is met here.
+    if (! (layoutFont == getFont()))
+        relayoutAll();
+
     const auto area = textArea();
     const auto view = getBorder().subtractedFrom (getLocalBounds()).withRight (area.getRight());
     juce::Graphics::ScopedSaveState clipState (g);
