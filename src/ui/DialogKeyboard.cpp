@@ -267,15 +267,9 @@ void DialogKeyboard::moveIntended (bool forwards)
 
 void DialogKeyboard::takeKeyboardBackInOpenDialogs()
 {
-    // Copied: taking the keyboard back may deliver events that close a dialog.
-    std::vector<juce::WeakReference<DialogKeyboard>> helpers;
-
+    // Only starts asking for the focus: no helper comes or goes meanwhile.
     for (auto* helper : liveHelpers())
-        helpers.emplace_back (helper);
-
-    for (auto& helper : helpers)
-        if (auto* live = helper.get())
-            live->takeKeyboardBack();
+        helper->takeKeyboardBack();
 }
 
 void DialogKeyboard::takeKeyboardBack()
