@@ -60,6 +60,11 @@ public:
     virtual void showDialog (std::unique_ptr<juce::AlertWindow> window,
                              std::function<void (int result, juce::AlertWindow& window)> onResult) = 0;
 
+    // While a box, question, dialog or file dialog is open, brings it to the front, gives it the
+    // keyboard back (a field keeps its text and caret) and answers true: a close request then waits
+    // until the user has finished or cancelled it. False when none is open.
+    virtual bool bringOpenDialogToFront() = 0;
+
     // The answer is the chosen item's id, 0 when the menu was dismissed.
     virtual void showPopupMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
                                 std::function<void (int)> onResult) = 0;

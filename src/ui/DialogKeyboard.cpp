@@ -23,6 +23,13 @@ namespace
     {
         return component != nullptr && component->isVisible() && component->isEnabled();
     }
+
+    // The helpers of the dialogs that are open, on the message thread only.
+    std::vector<DialogKeyboard*>& liveHelpers()
+    {
+        static std::vector<DialogKeyboard*> helpers;
+        return helpers;
+    }
 } // namespace
 
 DialogKeyboard::DialogKeyboard (juce::AlertWindow& window)
@@ -36,6 +43,10 @@ DialogKeyboard::DialogKeyboard (juce::AlertWindow& window)
         component->setExplicitFocusOrder (++position);
         component->addKeyListener (this);
         order.emplace_back (component);
+
+        // Tab selects by itself (moveIntended); any other return of the focus keeps the caret.
+        if (auto* editor = dynamic_cast<juce::TextEditor*> (component))
+            editor->setSelectAllWhenFocused (false);
     }
 
     window.addKeyListener (this);
@@ -44,14 +55,15 @@ DialogKeyboard::DialogKeyboard (juce::AlertWindow& window)
     if (auto* editor = dynamic_cast<juce::TextEditor*> (getIntendedComponent()))
         editor->selectAll();
 
-    rememberTyping();
-    attemptsLeft = focusPollAttempts;
-    startTimer (focusPollMs);
+    liveHelpers().push_back (this);
+    pollForFocus();
 }
 
 DialogKeyboard::~DialogKeyboard()
 {
     stopTimer();
+    auto& helpers = liveHelpers();
+    helpers.erase (std::remove (helpers.begin(), helpers.end(), this), helpers.end());
 
     for (auto& component : order)
         if (component != nullptr)
@@ -98,7 +110,17 @@ bool DialogKeyboard::keyPressed (const juce::KeyPress& key, juce::Component*)
         if (handedOver)
         {
             followFocus();
-            return false;
+
+            if (! isTab (key))
+                return false;
+
+            // Walked here rather than by JUCE, so that the field it lands in has its text selected.
+            moveIntended (! key.getModifiers().isShiftDown());
+
+            if (auto* target = getIntendedComponent(); canTakeKeys (target))
+                target->grabKeyboardFocus();
+
+            return true;
         }
 
         // The window got the focus since the last key, and JUCE put it on its default field: move it
@@ -115,9 +137,7 @@ bool DialogKeyboard::keyPressed (const juce::KeyPress& key, juce::Component*)
     if (handedOver)
     {
         handedOver = false;
-        rememberTyping();
-        attemptsLeft = focusPollAttempts;
-        startTimer (focusPollMs);
+        pollForFocus();
     }
 
     if (isTab (key))
@@ -137,16 +157,17 @@ bool DialogKeyboard::keyPressed (const juce::KeyPress& key, juce::Component*)
 
 void DialogKeyboard::mouseDown (const juce::MouseEvent& event)
 {
-    if (handedOver)
-        return;
-
+    // Once handed over, the click has moved the focus and the caret itself: only follow it.
     for (std::size_t i = 0; i < order.size(); ++i)
     {
         if (auto* component = order[i].getComponent();
             component != nullptr && (component == event.eventComponent || component->isParentOf (event.eventComponent)))
         {
             intended = i;
-            rememberTyping();
+
+            if (! handedOver)
+                rememberTyping();
+
             return;
         }
     }
@@ -242,6 +263,36 @@ void DialogKeyboard::moveIntended (bool forwards)
         editor->selectAll();
 
     rememberTyping();
+}
+
+void DialogKeyboard::takeKeyboardBackInOpenDialogs()
+{
+    // Only starts asking for the focus: no helper comes or goes meanwhile.
+    for (auto* helper : liveHelpers())
+        helper->takeKeyboardBack();
+}
+
+void DialogKeyboard::takeKeyboardBack()
+{
+    auto* window = dialog.getComponent();
+
+    if (window == nullptr || ! window->isCurrentlyModal (false))
+        return;
+
+    if (handedOver && windowHasFocus())
+        return;
+
+    // The window's focus went elsewhere while the keyboard was handed over (JUCE then forgets the
+    // focused component): the one that had it is whichever was intended last.
+    handedOver = false;
+    pollForFocus();
+}
+
+void DialogKeyboard::pollForFocus()
+{
+    rememberTyping();
+    attemptsLeft = focusPollAttempts;
+    startTimer (focusPollMs);
 }
 
 void DialogKeyboard::rememberTyping()

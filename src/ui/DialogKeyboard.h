@@ -19,6 +19,11 @@ namespace quorvel
 // keys that arrive before the window does, asks the window system for the focus until it comes, and
 // then hands the real focus over with the text and selection as typed. The fields, then the buttons,
 // are given an explicit focus order, so Tab and Shift+Tab walk them as they stand, inside the dialog.
+//
+// Only Tab and Shift+Tab select a field's whole text. When the focus comes back to a field by any
+// other road (the window regains the window system's focus, a box over the dialog closes, the
+// dialog is brought to the front again), the field keeps its caret and selection, so the next key
+// goes on with what was typed instead of replacing it.
 class DialogKeyboard : public juce::KeyListener, private juce::MouseListener, private juce::Timer
 {
 public:
@@ -38,6 +43,11 @@ public:
     // buttons' keys, Escape).
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
 
+    // For a dialog that was brought to the front again: asks the window system for the focus until
+    // it comes, then gives the component that had the keyboard its caret and selection back. Every
+    // helper whose dialog is still modal does so.
+    static void takeKeyboardBackInOpenDialogs();
+
 private:
     void mouseDown (const juce::MouseEvent& event) override;
     void timerCallback() override;
@@ -47,6 +57,8 @@ private:
     void followFocus();
     void moveIntended (bool forwards);
     void rememberTyping();
+    void takeKeyboardBack();
+    void pollForFocus();
 
     juce::Component::SafePointer<juce::AlertWindow> dialog;
     std::vector<juce::Component::SafePointer<juce::Component>> order;

@@ -166,6 +166,26 @@ void JuceDesktopServices::showDialog (std::unique_ptr<juce::AlertWindow> window,
     dialog->enterModalState (true, juce::ModalCallbackFunction::create (std::move (answer)), true);
 }
 
+// Every box, dialog and file dialog of the application is a modal top-level window (a popup menu is
+// not one, and closes by itself): the modal manager knows them all, also those that did not come
+// through here (Preferences, About).
+bool JuceDesktopServices::bringOpenDialogToFront()
+{
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    auto anyOpen = false;
+
+    for (int i = 0; i < modal.getNumModalComponents(); ++i)
+        if (dynamic_cast<juce::TopLevelWindow*> (modal.getModalComponent (i)) != nullptr)
+            anyOpen = true;
+
+    if (! anyOpen)
+        return false;
+
+    modal.bringModalComponentsToFront (true);
+    DialogKeyboard::takeKeyboardBackInOpenDialogs();
+    return true;
+}
+
 void JuceDesktopServices::showPopupMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
                                          std::function<void (int)> onResult)
 {

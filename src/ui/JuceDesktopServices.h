@@ -27,6 +27,7 @@ public:
                          std::function<void (int)> onResult) override;
     void showDialog (std::unique_ptr<juce::AlertWindow> window,
                      std::function<void (int, juce::AlertWindow&)> onResult) override;
+    bool bringOpenDialogToFront() override;
     void showPopupMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
                         std::function<void (int)> onResult) override;
     void chooseFileToSave (const FileDialogRequest& request,

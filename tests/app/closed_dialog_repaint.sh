@@ -65,18 +65,7 @@ close_and_compare Preferences preferences
 
 # Edit Cue, from its button at the bottom of the segment list.
 edit_cue() { "$probe" list "Edit Cue"; }
-# A window manager puts the window in a frame of its own, which is the window the pointer is reported
-# over: check the pointer's place against the window's area instead.
-pointer_within() {
-    local x y size w h
-    eval "$(xdotool getmouselocation --shell | grep -E '^(X|Y)=')"
-    read -r x y size _ <<<"$(window_geometry "$1")"
-    w=${size%x*}
-    h=${size#*x}
-    [ "$X" -ge "$x" ] && [ "$X" -lt $((x + w)) ] && [ "$Y" -ge "$y" ] && [ "$Y" -lt $((y + h)) ]
-}
-move_pointer_within() { xdotool mousemove --window "$1" "$2" "$3" && pointer_within "$1"; }
-poll 100 move_pointer_within "$main" 82 838 && xdotool click 1 \
+click_within_window "$main" 82 838 \
     || { echo "FAILED: the pointer never reached the main window"; exit 1; }
 close_and_compare "Edit Cue" edit_cue
 echo "where each dialog stood, the main window shows what it paints there"

@@ -10,6 +10,8 @@
 # and its origin in $wx $wy; fails the test when the window never settles.
 start_quorvel_under_xvfb() {
     under_xvfb "xdotool xwininfo $(window_manager_tools)" "$@"
+    # Without them, a close request sent with no window manager would not reach the application.
+    create_window_manager_atoms "$3"
     start_window_manager
     app=$2
     probe=$3
@@ -83,6 +85,23 @@ prints_nothing() { [ -z "$($1)" ]; }
 # returns 1 when it never is within 10 s.
 click_in_window() {
     poll 100 move_pointer_over "$@" && xdotool click 1
+}
+
+# A window manager puts the window in a frame of its own, which is the window the pointer is reported
+# over: pointer_within checks the pointer's place against the window's area instead.
+pointer_within() {
+    local x y size w h
+    eval "$(xdotool getmouselocation --shell | grep -E '^(X|Y)=')"
+    read -r x y size _ <<<"$(window_geometry "$1")"
+    w=${size%x*}
+    h=${size#*x}
+    [ "$X" -ge "$x" ] && [ "$X" -lt $((x + w)) ] && [ "$Y" -ge "$y" ] && [ "$Y" -lt $((y + h)) ]
+}
+move_pointer_within() { xdotool mousemove --window "$1" "$2" "$3" && pointer_within "$1"; }
+
+# click_within_window ID X Y: as click_in_window, with or without a window manager.
+click_within_window() {
+    poll 100 move_pointer_within "$@" && xdotool click 1
 }
 
 # wait_for_focus ID: waits up to 30 s until the window ID has the keyboard focus, so that the keys

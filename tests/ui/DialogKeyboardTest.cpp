@@ -149,4 +149,40 @@ TEST (DialogKeyboard, EarlyKeysLandInTheFieldsTheyWereTypedFor)
     }
 }
 
+// The focus comes back to a field without Tab when its window regains the window system's focus or
+// a box over the dialog closes. Selecting the whole text then would make the next key replace what
+// was typed; the caret stays where the typing left it. Tab still selects the field it lands in.
+TEST (DialogKeyboard, AFieldThatGetsTheFocusBackKeepsItsCaret)
+{
+    const juce::Component::FocusChangeType returns[] = { juce::Component::focusChangedDirectly,
+                                                         juce::Component::focusChangedByMouseClick };
+
+    for (const auto cause : returns)
+    {
+        Dialog d;
+        d.type ("Love");
+        d.press (tab);
+        d.press (tab);
+        d.type ("1M");
+        auto* number = d.window->getTextEditor ("number");
+        number->focusLost (juce::Component::focusChangedDirectly);
+        number->focusGained (cause);
+        EXPECT_TRUE (number->getHighlightedRegion().isEmpty());
+        EXPECT_EQ (number->getCaretPosition(), 2);
+        d.type ("3");
+
+        auto* name = d.window->getTextEditor ("name");
+        name->focusGained (cause);
+        EXPECT_TRUE (name->getHighlightedRegion().isEmpty());
+
+        d.press (shiftTab);
+        d.press (shiftTab);
+        EXPECT_EQ (name->getHighlightedText(), "Love");
+        d.type ("Chase");
+
+        EXPECT_EQ (d.text ("name"), "Chase");
+        EXPECT_EQ (d.text ("number"), "1M3");
+    }
+}
+
 } // namespace quorvel

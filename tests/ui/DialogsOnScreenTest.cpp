@@ -63,6 +63,58 @@ namespace
         return 0;
     }
 
+    // What a tool prints, run while the message loop keeps going.
+    juce::String outputWhilePumping (const juce::StringArray& command)
+    {
+        juce::ChildProcess process;
+
+        if (! process.start (command, juce::ChildProcess::wantStdOut))
+            return {};
+
+        pumpUntil ([&process] { return ! process.isRunning(); }, 60000);
+        return process.readAllProcessOutput().trim();
+    }
+
+    // Gives a window the keyboard focus as the user does by clicking into it: through the window
+    // manager when there is one, straight from the server when there is none.
+    bool focusWindow (const juce::String& windowId)
+    {
+        const auto* manager = std::getenv ("QUORVEL_WINDOW_MANAGER");
+        const auto underManager = manager != nullptr && *manager != '\0';
+        return runWhilePumping ({ "xdotool", underManager ? "windowactivate" : "windowfocus", "--sync", windowId }) == 0;
+    }
+
+    juce::String windowIdOf (juce::Component& window)
+    {
+        auto* peer = window.getPeer();
+        return peer != nullptr ? juce::String (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_uint> (peer->getNativeHandle())))
+                               : juce::String();
+    }
+
+    // A small window of another program, made by the X11 probe.
+    struct OtherProgram
+    {
+        juce::ChildProcess process;
+        juce::String windowId;
+
+        bool show()
+        {
+            const auto* probe = std::getenv ("QUORVEL_X11_PROBE");
+
+            if (probe == nullptr || ! process.start (juce::StringArray { probe, "window", "Another Program" }, 0))
+                return false;
+
+            return pumpUntil ([this]
+                              {
+                                  windowId = outputWhilePumping ({ "xdotool", "search", "--onlyvisible", "--name", "^Another Program$" })
+                                                 .upToFirstOccurrenceOf ("\n", false, false);
+                                  return windowId.isNotEmpty();
+                              });
+        }
+
+        ~OtherProgram() { process.kill(); }
+    };
+
     juce::AlertWindow* openDialog()
     {
         return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
@@ -118,6 +170,8 @@ namespace
                 onResult (result, dialog);
             });
         }
+
+        bool bringOpenDialogToFront() override { return real.bringOpenDialogToFront(); }
 
         void showPopupMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&, std::function<void (int)> onResult) override
         {
@@ -568,6 +622,72 @@ TEST (DialogsOnScreen, TypingStartsAtOnceTabWalksTheFieldsAndEscapeChangesNothin
         juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
         EXPECT_EQ (scene->stored(), juce::StringArray (c.otherFirst, c.otherSecond, c.countAfterSecond));
         EXPECT_TRUE (desktop.messages.isEmpty()) << desktop.messages.joinIntoString ("|");
+    }
+}
+
+// Typing goes on where it stopped after what interrupts a dialog: the focus going to another
+// program, a close request of the application meanwhile (which leaves the dialog up and gives it the
+// keyboard back instead of quitting), and the user clicking back into the dialog.
+TEST (DialogsOnScreen, TypingGoesOnWhereItStoppedAfterACloseRequestOrAnotherProgram)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    testing::ensureHeadlessMonitor();
+    OtherProgram other;
+    ASSERT_TRUE (other.show()) << "the probe's window did not show";
+
+    for (const auto& c : dialogCases)
+    {
+        SCOPED_TRACE (c.title);
+        RealDialogs desktop;
+        ScopedDesktopServices scopedDesktop { desktop };
+        auto scene = c.make (desktop);
+        ASSERT_TRUE (scene->takeKeyboard());
+        scene->open();
+        ASSERT_TRUE (pumpUntil ([] { return openDialog() != nullptr; }));
+        auto* dialog = openDialog();
+        auto* field = dynamic_cast<juce::TextEditor*> (DialogKeyboard::focusOrder (*dialog).front());
+        ASSERT_NE (field, nullptr);
+        const auto hasKeyboard = [dialog, field]
+        {
+            return dialog->getPeer() != nullptr && dialog->getPeer()->isFocused() && field->hasKeyboardFocus (false);
+        };
+        ASSERT_TRUE (pumpUntil (hasKeyboard));
+
+        const juce::String whole (c.first);
+        const auto third = whole.length() / 3;
+        const juce::String pieces[] = { whole.substring (0, third), whole.substring (third, 2 * third),
+                                        whole.substring (2 * third) };
+
+        typeKeys ({ { "type", pieces[0] } });
+        ASSERT_TRUE (pumpUntil ([&] { return field->getText() == pieces[0]; }));
+
+        // Another program takes the focus; meanwhile the application is asked to close.
+        ASSERT_TRUE (focusWindow (other.windowId));
+        ASSERT_TRUE (pumpUntil ([dialog] { return dialog->getPeer() != nullptr && ! dialog->getPeer()->isFocused(); }));
+        int closes = 0;
+        MainComponent application;
+        application.requestApplicationClose ([&closes] { ++closes; });
+        EXPECT_TRUE (pumpUntil (hasKeyboard)) << "the dialog did not take the keyboard back";
+        EXPECT_EQ (openDialog(), dialog);
+        EXPECT_EQ (field->getText(), pieces[0]);
+        EXPECT_TRUE (field->getHighlightedRegion().isEmpty());
+        typeKeys ({ { "type", pieces[1] } });
+        ASSERT_TRUE (pumpUntil ([&] { return field->getText() == pieces[0] + pieces[1]; })) << field->getText();
+
+        // Out to the other program and back, as a user clicks.
+        ASSERT_TRUE (focusWindow (other.windowId));
+        ASSERT_TRUE (pumpUntil ([dialog] { return dialog->getPeer() != nullptr && ! dialog->getPeer()->isFocused(); }));
+        ASSERT_TRUE (focusWindow (windowIdOf (*dialog)));
+        EXPECT_TRUE (pumpUntil (hasKeyboard));
+        EXPECT_TRUE (field->getHighlightedRegion().isEmpty());
+        typeKeys ({ { "type", pieces[2] }, tabs (c.tabsBetween), { "type", c.second }, { "key", "Return" } });
+
+        ASSERT_TRUE (pumpUntil ([] { return openDialog() == nullptr; }));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_EQ (scene->stored(), juce::StringArray (c.first, c.second, c.countAfterFirst)) << desktop.messages.joinIntoString ("|");
+        EXPECT_EQ (closes, 0);
     }
 }
 

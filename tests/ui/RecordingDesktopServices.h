@@ -68,6 +68,8 @@ public:
     double milliseconds = 1000.0;
     // Key codes held down, as isKeyCurrentlyDown reports them.
     std::set<int> keysDown;
+    // How often an open question or dialog was brought to the front.
+    int broughtToFront = 0;
 
     void setToday (int year, int month, int day) { now = juce::Time (year, month - 1, day, 10, 0); }
     void advanceMilliseconds (double delta) { milliseconds += delta; }
@@ -110,6 +112,17 @@ public:
         request.window = std::move (window);
         request.onDialogResult = std::move (onResult);
         answerFromScript (request);
+    }
+
+    // A question, dialog or file dialog without its answer is open, as the real one stays open; a
+    // menu closes by itself and a message box is answered when shown.
+    bool bringOpenDialogToFront() override
+    {
+        const auto open = firstUnanswered ({ Kind::okCancel, Kind::yesNoCancel, Kind::dialog, Kind::saveDialog,
+                                             Kind::openDialog })
+                          != nullptr;
+        broughtToFront += open ? 1 : 0;
+        return open;
     }
 
     void showPopupMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,

@@ -15,7 +15,7 @@ create_window_manager_atoms "$probe"
 start_window_manager
 
 home=$(mktemp -d)
-HOME="$home" QUORVEL_ON_SCREEN_TESTS=1 "$tests" --gtest_filter="$filter"
+HOME="$home" QUORVEL_ON_SCREEN_TESTS=1 QUORVEL_X11_PROBE="$probe" "$tests" --gtest_filter="$filter"
 code=$?
 rm -rf "$home"
 exit "$code"

@@ -1,5 +1,7 @@
 #include "ui/calculator/MainComponent.h"
 
+#include "ui/DesktopServices.h"
+
 // The screen's keyboard: the tap keys and the window's shortcuts, heard wherever the focus is.
 namespace quorvel
 {
@@ -74,6 +76,12 @@ void MainComponent::addKeyListenerRecursively (juce::Component& component, juce:
 
 void MainComponent::requestApplicationClose (std::function<void()> onMayClose)
 {
+    // A box or dialog still open holds an answer or typing the user has not given yet: it comes back
+    // to the front as it was, and the user closes again once it is finished or cancelled. A second
+    // question over it would bury it, and quitting would drop it.
+    if (desktopServices().bringOpenDialogToFront())
+        return;
+
     // Committed first, so that the dirty flag that decides on the question counts what was typed.
     if (! commitPendingEdit())
         return;

@@ -8,6 +8,8 @@
 //   quorvel_x11_probe expose ""       covers the whole screen in black for a moment: every window is asked
 //                                     to paint itself anew
 //   quorvel_x11_probe expose "WxH+X+Y" the same over that area only
+//   quorvel_x11_probe window "Title"  shows a small window of another program with that title, which
+//                                     takes the keyboard focus when given it, until the probe is ended
 // Exit code 0 when the window was found, 2 when it was not, 1 on a usage or display error.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -102,9 +104,9 @@ int main (int argc, char** argv)
 {
     if (argc != 3 || (std::strcmp (argv[1], "size") != 0 && std::strcmp (argv[1], "close") != 0
                       && std::strcmp (argv[1], "list") != 0 && std::strcmp (argv[1], "atoms") != 0
-                      && std::strcmp (argv[1], "expose") != 0))
+                      && std::strcmp (argv[1], "expose") != 0 && std::strcmp (argv[1], "window") != 0))
     {
-        std::fprintf (stderr, "usage: %s size|list|close|atoms|expose TITLE\n", argv[0]);
+        std::fprintf (stderr, "usage: %s size|list|close|atoms|expose|window TITLE\n", argv[0]);
         return 1;
     }
 
@@ -156,6 +158,28 @@ int main (int argc, char** argv)
         XSync (display, False);
         XCloseDisplay (display);
         return 0;
+    }
+
+    if (std::strcmp (argv[1], "window") == 0)
+    {
+        const int screen = DefaultScreen (display);
+        const Window window = XCreateSimpleWindow (display, DefaultRootWindow (display), 600, 600, 240, 120, 0,
+                                                   BlackPixel (display, screen), WhitePixel (display, screen));
+        XStoreName (display, window, argv[2]);
+        XWMHints hints {};
+        hints.flags = InputHint;
+        hints.input = True;
+        XSetWMHints (display, window, &hints);
+        XSelectInput (display, window, FocusChangeMask | ExposureMask);
+        XMapRaised (display, window);
+        XFlush (display);
+
+        // Answers nothing; the events are only read so that the connection stays healthy.
+        for (;;)
+        {
+            XEvent event {};
+            XNextEvent (display, &event);
+        }
     }
 
     if (std::strcmp (argv[1], "list") == 0)

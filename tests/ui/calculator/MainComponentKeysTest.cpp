@@ -49,6 +49,18 @@ namespace
         size_t cueCount() { return access.document().getProject().getCues().size(); }
     };
 
+    // A screen of its own for each case of a table.
+    struct CloseScene
+    {
+        testing::RecordingDesktopServices desktop;
+        ScopedDesktopServices scopedDesktop { desktop };
+        MainComponent screen;
+        MainComponentTestAccess access { screen };
+        int closes = 0;
+
+        void requestClose() { screen.requestApplicationClose ([this] { ++closes; }); }
+    };
+
     // Every label text of a component tree: what a refresh of the Project view rewrites. The title's
     // unsaved-changes star is left out: an undo leaves the project changed.
     juce::StringArray labelTexts (juce::Component& root)
@@ -200,6 +212,70 @@ TEST_F (Keys, CloseRequestGoesOnAtOnceWhenSavedAndAsksFirstWhenChanged)
     EXPECT_EQ (closes, 1);
     EXPECT_TRUE (access.document().isDirty());
     EXPECT_EQ (cueCount(), 1u);
+}
+
+// A close request while a dialog or question is open neither quits, dropping what it holds, nor
+// stacks a second question over it: the open one is brought back to the front. Once it is answered,
+// the next request goes on as usual.
+TEST (MainComponentClose, ARequestWhileADialogIsOpenBringsItBackInsteadOfClosing)
+{
+    testing::ensureHeadlessMonitor();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (CloseScene&)> open;
+        Kind kind;
+        // The project has unsaved changes, so the request after the answer asks first.
+        bool changed;
+    };
+
+    const Case cases[] = {
+        { "Edit Cue", [] (CloseScene& s) { testing::findButton (s.screen, "EDIT CUE")->triggerClick(); }, Kind::dialog, false },
+        { "New Shell Cue", [] (CloseScene& s)
+          {
+              s.access.showView (AppViewMode::project);
+              testing::findButton (s.screen, "+ New Shell Cue")->triggerClick();
+          },
+          Kind::dialog, false },
+        { "Unsaved Changes", [] (CloseScene& s)
+          {
+              ASSERT_TRUE (s.access.document().addCue (Keys::makeCue ("1M1")).succeeded());
+              s.requestClose();
+          },
+          Kind::dialog, true },
+        { "Save As", [] (CloseScene& s) { s.screen.keyPressed (juce::KeyPress ('s', command, 0)); }, Kind::saveDialog, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CloseScene s;
+        c.open (s);
+        Keys::pump();
+        ASSERT_EQ (s.desktop.requestsOf (c.kind).size(), 1u);
+        ASSERT_TRUE (s.desktop.hasUnanswered());
+
+        const auto shown = s.desktop.requests.size();
+        s.requestClose();
+        s.requestClose();
+        Keys::pump();
+        EXPECT_EQ (s.closes, 0);
+        EXPECT_EQ (s.desktop.requests.size(), shown);
+        EXPECT_EQ (s.desktop.broughtToFront, 2);
+
+        // Cancelled: only the project's own changes decide the next request.
+        if (c.kind == Kind::saveDialog)
+            s.desktop.chooseFile ({});
+        else
+            s.desktop.answer (0);
+
+        Keys::pump();
+        s.requestClose();
+        Keys::pump();
+        EXPECT_EQ (s.closes, c.changed ? 0 : 1);
+        EXPECT_EQ (s.desktop.requests.size(), shown + (c.changed ? 1u : 0u));
+    }
 }
 
 } // namespace quorvel
