@@ -118,14 +118,13 @@ namespace
 
     juce::ComboBox* findExportBox (juce::Component& parent)
     {
-        for (auto* found : testing::findDescendants (parent, [] (juce::Component& c)
-                                                     {
-                                                         auto* box = dynamic_cast<juce::ComboBox*> (&c);
-                                                         return box != nullptr && box->getTextWhenNothingSelected() == "Select Output";
-                                                     }))
-            return dynamic_cast<juce::ComboBox*> (found);
+        const auto found = testing::findDescendants (parent, [] (juce::Component& c)
+        {
+            auto* box = dynamic_cast<juce::ComboBox*> (&c);
+            return box != nullptr && box->getTextWhenNothingSelected() == "Select Output";
+        });
 
-        return nullptr;
+        return found.empty() ? nullptr : dynamic_cast<juce::ComboBox*> (found.front());
     }
 } // namespace
 
