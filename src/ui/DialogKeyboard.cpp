@@ -36,11 +36,28 @@ DialogKeyboard::DialogKeyboard (juce::AlertWindow& window)
     : dialog (&window)
 {
     window.setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    const auto components = focusOrder (window);
     int position = 0;
 
-    for (auto* component : focusOrder (window))
-    {
+    for (auto* component : components)
         component->setExplicitFocusOrder (++position);
+
+    start (components, components.empty() ? nullptr : components.front());
+}
+
+DialogKeyboard::DialogKeyboard (juce::Component& window, std::vector<juce::Component*> components, juce::Component* first)
+    : dialog (&window)
+{
+    start (std::move (components), first);
+}
+
+void DialogKeyboard::start (std::vector<juce::Component*> components, juce::Component* first)
+{
+    for (auto* component : components)
+    {
+        if (component == first)
+            intended = order.size();
+
         component->addKeyListener (this);
         order.emplace_back (component);
 
@@ -49,8 +66,8 @@ DialogKeyboard::DialogKeyboard (juce::AlertWindow& window)
             editor->setSelectAllWhenFocused (false);
     }
 
-    window.addKeyListener (this);
-    window.addMouseListener (this, true);
+    dialog->addKeyListener (this);
+    dialog->addMouseListener (this, true);
 
     if (auto* editor = dynamic_cast<juce::TextEditor*> (getIntendedComponent()))
         editor->selectAll();

@@ -29,6 +29,10 @@ class DialogKeyboard : public juce::KeyListener, private juce::MouseListener, pr
 public:
     // The dialog must outlive nothing here: the helper only keeps safe pointers to it.
     explicit DialogKeyboard (juce::AlertWindow& dialog);
+    // A dialog whose fields stand deeper than its own children and that already walks them in its
+    // own order (JUCE's file chooser): order is that walk, and the keys go to first until the
+    // dialog's window has the focus.
+    DialogKeyboard (juce::Component& dialog, std::vector<juce::Component*> order, juce::Component* first);
     ~DialogKeyboard() override;
 
     // The components that take the keyboard: the fields top to bottom, then the buttons left to right.
@@ -49,6 +53,7 @@ public:
     static void takeKeyboardBackInOpenDialogs();
 
 private:
+    void start (std::vector<juce::Component*> components, juce::Component* first);
     void mouseDown (const juce::MouseEvent& event) override;
     void timerCallback() override;
 
@@ -60,7 +65,7 @@ private:
     void takeKeyboardBack();
     void pollForFocus();
 
-    juce::Component::SafePointer<juce::AlertWindow> dialog;
+    juce::Component::SafePointer<juce::Component> dialog;
     std::vector<juce::Component::SafePointer<juce::Component>> order;
     std::size_t intended = 0;
     juce::Range<int> typedSelection;

@@ -1,6 +1,7 @@
 #include "ui/JuceDesktopServices.h"
 
 #include "ui/DialogKeyboard.h"
+#include "ui/FileChooserKeyboard.h"
 
 #include <algorithm>
 
@@ -203,7 +204,8 @@ void JuceDesktopServices::launchChooser (const FileDialogRequest& request, int f
     auto* launched = chooser.get();
     pendingChoosers.push_back (std::move (chooser));
 
-    auto answer = withFocusRestored (std::move (onChosen));
+    auto keyboard = std::make_shared<std::unique_ptr<FileChooserKeyboard>>();
+    auto answer = keepingAlive (keyboard, withFocusRestored (std::move (onChosen)));
     launched->launchAsync (flags, [this, launched, answer] (const juce::FileChooser& finished)
     {
         const auto result = finished.getResult();
@@ -218,6 +220,10 @@ void JuceDesktopServices::launchChooser (const FileDialogRequest& request, int f
 
         answer (result);
     });
+
+    // JUCE's browser is the modal window now.
+    if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()))
+        *keyboard = std::make_unique<FileChooserKeyboard> (*box);
 }
 
 void JuceDesktopServices::chooseFileToSave (const FileDialogRequest& request,

@@ -62,4 +62,22 @@ private:
     }
 };
 
+// HOME pointed at a folder for one test, restored after: where settings live and where file
+// dialogs start.
+struct ScopedHome
+{
+    explicit ScopedHome (const juce::File& home)
+        : previous (std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : "")
+    {
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~ScopedHome() { ::setenv ("HOME", previous.c_str(), 1); }
+
+    ScopedHome (const ScopedHome&) = delete;
+    ScopedHome& operator= (const ScopedHome&) = delete;
+
+    std::string previous;
+};
+
 } // namespace quorvel::testing

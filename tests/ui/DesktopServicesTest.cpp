@@ -11,20 +11,7 @@ namespace quorvel
 namespace
 {
     using testing::RecordingDesktopServices;
-
-    // HOME pointed at a scratch folder for one test, restored after.
-    struct ScopedHome
-    {
-        explicit ScopedHome (const juce::File& home)
-            : previous (std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : "")
-        {
-            ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        }
-
-        ~ScopedHome() { ::setenv ("HOME", previous.c_str(), 1); }
-
-        std::string previous;
-    };
+    using testing::ScopedHome;
 } // namespace
 
 TEST (DesktopServices, ReplacementIsInForceForItsLifetimeOnly)

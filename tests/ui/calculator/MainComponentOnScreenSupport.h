@@ -20,6 +20,21 @@ namespace quorvel::onscreen
     using testing::pumpPosted;
     using testing::pumpUntil;
 
+    // Runs xdotool with the arguments while the message loop keeps going, so that the keys it sends
+    // reach windows that are still on their way to the screen; true when it succeeded.
+    inline bool runXdotool (const juce::StringArray& arguments)
+    {
+        juce::StringArray command { "xdotool" };
+        command.addArray (arguments);
+        juce::ChildProcess process;
+
+        if (! process.start (command, 0))
+            return false;
+
+        pumpUntil ([&process] { return ! process.isRunning(); }, 60000);
+        return ! process.isRunning() && process.getExitCode() == 0;
+    }
+
     // The window's menu bar, as the application gives it on Linux.
     struct OneMenu : public juce::MenuBarModel
     {

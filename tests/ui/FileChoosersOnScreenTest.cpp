@@ -1,0 +1,293 @@
+#include "ui/calculator/MainComponentOnScreenSupport.h"
+
+#include "support/TestSupport.h"
+#include "ui/JuceDesktopServices.h"
+#include "ui/calculator/PanelTestSupport.h"
+#include "ui/project/CalendarTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// JUCE's own file choosers, opened from the calculator screen's window as a user opens them, and
+// typed into through the X server. Runs under Xvfb through on_screen.sh, with and without a window
+// manager.
+namespace quorvel
+{
+using namespace onscreen;
+
+namespace
+{
+    juce::FileChooserDialogBox* openChooser()
+    {
+        return dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+    }
+
+    // The chooser's fields: the file name box, the file list and the path box's text.
+    struct ChooserFields
+    {
+        juce::TextEditor* nameBox = nullptr;
+        juce::Component* list = nullptr;
+        juce::Label* path = nullptr;
+
+        explicit ChooserFields (juce::FileChooserDialogBox& chooser)
+        {
+            if (auto* browser = testing::findFirst<juce::FileBrowserComponent> (chooser))
+            {
+                for (auto* child : browser->getChildren())
+                    if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
+                        nameBox = editor;
+
+                list = dynamic_cast<juce::Component*> (browser->getDisplayComponent());
+
+                if (auto* pathBox = testing::findFirst<juce::ComboBox> (*browser))
+                    path = testing::findFirst<juce::Label> (*pathBox);
+            }
+        }
+    };
+
+    // A project that can be saved: every field a saved project needs is filled.
+    Project filmProject (const std::string& name)
+    {
+        auto project = testing::makeProject ({ testing::makeCue ("a", "1M1", "Opening") });
+        project.info.projectName = name;
+        project.info.projectType = "Feature Film";
+        project.info.director = "Ada Brandt";
+        project.info.composer = "Ilse Maren";
+        return project;
+    }
+
+    // The calculator screen's window with a project that has no file, a real desktop, and a home of
+    // its own, where every chooser starts.
+    struct ChooserScene
+    {
+        testing::ScratchFolder home { "quorvel-choosers-" };
+        testing::ScopedHome scopedHome { home.folder };
+        JuceDesktopServices desktop;
+        ScopedDesktopServices scopedDesktop { desktop };
+        std::unique_ptr<OnScreen> screen = std::make_unique<OnScreen>();
+
+        ChooserScene()
+        {
+            document().newProject (filmProject ("Harbour Lights"));
+            screen->access.project().refresh();
+        }
+
+        ~ChooserScene()
+        {
+            desktop.releasePendingChoosers();
+
+            while (auto* modal = juce::Component::getCurrentlyModalComponent())
+                modal->exitModalState (0);
+
+            screen.reset();
+            testing::pumpPosted();
+        }
+
+        TimelineDocument& document() { return screen->access.document(); }
+
+        // Showing, with the keyboard on the screen, where its shortcuts are heard.
+        bool show()
+        {
+            return screen->waitUntilShowing() && pumpUntil ([this] { return screen->screen.hasKeyboardFocus (true); });
+        }
+
+        void rename (const std::string& name)
+        {
+            auto info = document().getProject().getInfo();
+            info.projectName = name;
+            EXPECT_TRUE (document().updateProjectInfo (info).succeeded());
+            screen->access.project().refresh();
+        }
+
+        juce::StringArray filesInHome() const
+        {
+            juce::StringArray names;
+
+            for (const auto& file : home.folder.findChildFiles (juce::File::findFiles, false))
+                names.add (file.getFileName());
+
+            names.sort (false);
+            return names;
+        }
+
+        // Ctrl+S on the screen: a project without a file asks where to save it.
+        bool openSaveChooser() { return runXdotool ({ "key", "ctrl+s" }); }
+    };
+
+    juce::ComboBox* findExportBox (juce::Component& parent)
+    {
+        const auto found = testing::findDescendants (parent, [] (juce::Component& c)
+        {
+            auto* box = dynamic_cast<juce::ComboBox*> (&c);
+            return box != nullptr && box->getTextWhenNothingSelected() == "Select Output";
+        });
+
+        return found.empty() ? nullptr : dynamic_cast<juce::ComboBox*> (found.front());
+    }
+} // namespace
+
+// Each chooser opened from the screen, the name typed the moment the chooser is on the screen, before
+// it has the focus: that name is the file written or opened, in the folder the chooser started in.
+TEST (FileChoosersOnScreen, ANameTypedAtOnceIsTheFileChosen)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    struct Case
+    {
+        const char* name;
+        std::function<bool (ChooserScene&)> open;
+        const char* typed;
+        const char* written;
+        // Checked once the flow has finished, with the scene.
+        std::function<bool (ChooserScene&, const juce::File&)> done;
+    };
+
+    const Case cases[] = {
+        { "Save of a project without a file", [] (ChooserScene& s) { return s.openSaveChooser(); }, "Typed Film",
+          "Typed Film.qvproj",
+          [] (ChooserScene& s, const juce::File& file) { return s.document().getFile() == file && ! s.document().isDirty(); } },
+        { "Project Cue List export",
+          [] (ChooserScene& s)
+          {
+              auto* box = findExportBox (s.screen->access.project());
+
+              if (box == nullptr)
+                  return false;
+
+              box->setSelectedId (5);
+              return true;
+          },
+          "Typed List", "Typed List.txt",
+          [] (ChooserScene&, const juce::File& file) { return file.loadFileAsString().contains ("Harbour Lights"); } },
+        { "Open",
+          [] (ChooserScene& s)
+          {
+              TimelineDocument other;
+              other.newProject (filmProject ("Night Run"));
+
+              if (! other.saveProjectAs (s.home.file ("Night.qvproj")).succeeded())
+                  return false;
+
+              auto* open = testing::findButton (s.screen->access.project(), "Open");
+
+              if (open == nullptr)
+                  return false;
+
+              open->triggerClick();
+              return true;
+          },
+          "Night.qvproj", "Night.qvproj",
+          [] (ChooserScene& s, const juce::File& file)
+          { return s.document().getFile() == file && s.document().getProject().getInfo().projectName == "Night Run"; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ChooserScene s;
+        ASSERT_TRUE (s.show());
+        ASSERT_TRUE (c.open (s));
+        const auto before = s.filesInHome();
+        ASSERT_TRUE (pumpUntil ([] { return openChooser() != nullptr; }));
+        auto* chooser = openChooser();
+        ASSERT_TRUE (pumpUntil ([chooser] { return chooser->isShowing() && chooser->getPeer() != nullptr; }));
+
+        ASSERT_TRUE (runXdotool ({ "type", "--delay", "40", c.typed }));
+        ASSERT_TRUE (runXdotool ({ "key", "Return" }));
+        ASSERT_TRUE (pumpUntil ([] { return openChooser() == nullptr; })) << "the chooser is still open";
+
+        const auto file = s.home.file (c.written);
+        EXPECT_TRUE (pumpUntil ([&] { return file.existsAsFile() && c.done (s, file); })) << s.filesInHome().joinIntoString ("|");
+        auto expected = before;
+        expected.addIfNotAlreadyThere (c.written);
+        expected.sort (false);
+        EXPECT_EQ (s.filesInHome().joinIntoString ("|"), expected.joinIntoString ("|"));
+    }
+}
+
+// Escape from each of the chooser's fields, after something was typed there: the chooser closes as
+// Cancel closes it, nothing is written, the project is as it was, and the screen has the keyboard back.
+TEST (FileChoosersOnScreen, EscapeFromAnyFieldClosesTheChooserAndChangesNothing)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    struct Case
+    {
+        const char* field;
+        // Puts the keyboard in the field; true once it is there.
+        std::function<bool (ChooserFields&)> focus;
+        const char* typed;
+    };
+
+    const Case cases[] = {
+        { "file name box", [] (ChooserFields& f) { return f.nameBox->hasKeyboardFocus (false); }, "lost" },
+        { "file list",
+          [] (ChooserFields& f)
+          {
+              f.list->grabKeyboardFocus();
+              return pumpUntil ([&f] { return f.list->hasKeyboardFocus (false); });
+          },
+          nullptr },
+        { "path box",
+          [] (ChooserFields& f)
+          {
+              f.path->showEditor();
+              return pumpUntil ([&f]
+                                {
+                                    auto* editor = f.path->getCurrentTextEditor();
+                                    return editor != nullptr && editor->hasKeyboardFocus (false);
+                                });
+          },
+          "/lost" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.field);
+        ChooserScene s;
+        ASSERT_TRUE (s.show());
+        s.rename ("Storm Drain");
+
+        ASSERT_TRUE (s.openSaveChooser());
+        ASSERT_TRUE (pumpUntil ([] { return openChooser() != nullptr; }));
+        ChooserFields fields (*openChooser());
+        ASSERT_NE (fields.nameBox, nullptr);
+        ASSERT_NE (fields.list, nullptr);
+        ASSERT_NE (fields.path, nullptr);
+
+        // Once the chooser has the focus, the file name box has it, its proposed name selected.
+        ASSERT_TRUE (pumpUntil ([&fields] { return fields.nameBox->hasKeyboardFocus (false); }));
+        EXPECT_EQ (fields.nameBox->getText(), "Storm Drain.qvproj");
+        EXPECT_EQ (fields.nameBox->getHighlightedText(), fields.nameBox->getText());
+
+        ASSERT_TRUE (c.focus (fields));
+
+        if (c.typed != nullptr)
+        {
+            ASSERT_TRUE (runXdotool ({ "type", "--delay", "40", c.typed }));
+        }
+
+        ASSERT_TRUE (runXdotool ({ "key", "Escape" }));
+
+        if (! pumpUntil ([] { return openChooser() == nullptr; }))
+        {
+            ADD_FAILURE() << "the chooser is still open";
+            continue;
+        }
+
+        EXPECT_TRUE (s.filesInHome().isEmpty()) << s.filesInHome().joinIntoString ("|");
+        EXPECT_FALSE (s.document().hasFilePath());
+        EXPECT_TRUE (s.document().isDirty());
+        EXPECT_EQ (s.document().getProject().getInfo().projectName, "Storm Drain");
+
+        // Ctrl+Z acts at once: the rename is undone.
+        ASSERT_TRUE (runXdotool ({ "key", "ctrl+z" }));
+        EXPECT_TRUE (pumpUntil ([&s] { return s.document().getProject().getInfo().projectName == "Harbour Lights"; }));
+    }
+}
+
+} // namespace quorvel
