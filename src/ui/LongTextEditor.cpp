@@ -559,7 +559,7 @@ bool LongTextEditor::updateScrollBar()
 void LongTextEditor::scrollTo (int newScrollY)
 {
     const auto area = getBorder().subtractedFrom (getLocalBounds());
-    const auto contentHeight = getTopIndent() + static_cast<int> (std::ceil (getNumVisualLines() * lineHeight()));
+    const auto contentHeight = getTopIndent() + static_cast<int> (std::ceil (static_cast<float> (getNumVisualLines()) * lineHeight()));
     const auto maxScroll = std::max (0, contentHeight - area.getHeight());
     const auto clamped = juce::jlimit (0, maxScroll, newScrollY);
 
@@ -586,8 +586,8 @@ void LongTextEditor::scrollToShowCaret()
         return;
 
     const auto line = lineOf (caret);
-    const auto top = getTopIndent() + static_cast<int> (std::floor (line * lineHeight()));
-    const auto bottom = getTopIndent() + static_cast<int> (std::ceil ((line + 1) * lineHeight()));
+    const auto top = getTopIndent() + static_cast<int> (std::floor (static_cast<float> (line) * lineHeight()));
+    const auto bottom = getTopIndent() + static_cast<int> (std::ceil (static_cast<float> (line + 1) * lineHeight()));
 
     if (top - (line == 0 ? getTopIndent() : 0) < scrollY)
         scrollTo (line == 0 ? 0 : top);
