@@ -4,9 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <functional>
-#include <thread>
 
-#include <sys/fsuid.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -17,41 +15,6 @@ namespace quorvel
 namespace
 {
 using Outcome = RegularFileReader::Outcome;
-
-// Runs the work with the file-system identity of an ordinary user, so that file permissions apply
-// even to root, which the test runs as on CI. Only the thread doing the work changes identity.
-template <typename Work>
-void asOrdinaryUser (Work&& work)
-{
-    if (::geteuid() != 0)
-    {
-        work();
-        return;
-    }
-
-    std::thread ([&work]
-    {
-        constexpr uid_t nobody = 65534;
-        ::setfsuid (nobody);
-        work();
-        ::setfsuid (0);
-    }).join();
-}
-
-bool canTakeOrdinaryUserIdentity()
-{
-    if (::geteuid() != 0)
-        return true;
-
-    auto changed = false;
-    std::thread ([&changed]
-    {
-        ::setfsuid (65534);
-        changed = ::setfsuid (static_cast<uid_t> (-1)) == 65534;
-        ::setfsuid (0);
-    }).join();
-    return changed;
-}
 
 std::string pathOf (const juce::File& file)
 {
@@ -155,9 +118,6 @@ TEST (RegularFileReader, AFileLongerThanItsSizeSaidIsRefusedAsChanging)
 
 TEST (RegularFileReader, SaysWhenPermissionWasDenied)
 {
-    if (! canTakeOrdinaryUserIdentity())
-        GTEST_SKIP() << "this process may not take another user's identity";
-
     const quorvel::testing::ScratchFolder scratch ("quorvel-file-reader-");
     ASSERT_EQ (::chmod (pathOf (scratch.folder).c_str(), 0755), 0);
 
@@ -173,7 +133,10 @@ TEST (RegularFileReader, SaysWhenPermissionWasDenied)
     for (const auto& file : { locked, hidden.getChildFile ("inside.qvproj") })
     {
         RegularFileReader::Result read;
-        asOrdinaryUser ([&] { read = RegularFileReader::read (file, 1024); });
+
+        if (! quorvel::testing::runAsOrdinaryUser ([&] { read = RegularFileReader::read (file, 1024); }))
+            GTEST_SKIP() << "this process may not take an ordinary user's identity";
+
         EXPECT_EQ (read.outcome, Outcome::permissionDenied);
         EXPECT_EQ (read.detail, "Permission to read " + pathOf (file) + " was denied.");
     }
