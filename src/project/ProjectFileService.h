@@ -21,11 +21,11 @@ public:
     ProjectDocumentResult saveProject (const Project& project, const juce::File& file) const;
     ProjectDocumentResult validateWritableProject (const Project& project) const;
 
-    // The largest file taken for a project. The 100-cue stress project is about 130 KB and a real
-    // production stays far below a thousand cues, so no project comes near this; the bound keeps a
-    // stray large file from being read whole, and the tree JUCE builds from it, several times its
-    // size, from filling memory.
-    static constexpr std::size_t maxProjectFileBytes = 64 * 1024 * 1024;
+    // The largest file taken for a project. A cue takes a few hundred bytes, or some kilobytes with
+    // its calculator session, so even 10,000 cues with long sessions stay well below this; the bound
+    // keeps a stray huge file from being read whole, and the tree JUCE builds from it, several times
+    // its size, from filling memory.
+    static constexpr std::size_t maxProjectFileBytes = 256 * 1024 * 1024;
 
     static bool hasProjectFileExtension (const juce::File& file);
     static ProjectDocumentErrorCode classifyLoadFailure (const std::vector<std::string>& messages);

@@ -345,7 +345,7 @@ TEST (ProjectFileService, LoadReadsOnlyARegularFileAndNoMoreThanTheBound)
               ASSERT_TRUE (f.create().wasOk());
               ASSERT_EQ (::truncate (pathOf (f).c_str(), (off_t) ProjectFileService::maxProjectFileBytes + 1), 0);
           },
-          " is larger than 64 MB, more than any file of its kind holds." },
+          " is larger than 256 MB, more than any file of its kind holds." },
         { "a link to a project", linkTo (good), "" },
     };
 
