@@ -222,6 +222,8 @@ TEST (ProjectFileService, TextFromElsewhereIsReadExactlyOrRefusedWithTheFileLeft
     }
 }
 
+namespace
+{
 // UTF-16 text of an ASCII text, with or without a byte-order mark.
 std::string utf16Of (const std::string& ascii, bool bigEndian, bool withMark)
 {
@@ -244,6 +246,7 @@ std::string offsetOf (const std::string& text, const std::string& part, std::siz
 {
     return std::to_string (text.find (part, from));
 }
+} // namespace
 
 TEST (ProjectFileService, LoadSaysWhatIsWrongWithADocumentFromElsewhereAndLeavesTheFileAsItIs)
 {
