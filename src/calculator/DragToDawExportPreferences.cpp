@@ -1,5 +1,7 @@
 #include "calculator/DragToDawExportPreferences.h"
 
+#include "core/RegularFileReader.h"
+
 namespace quorvel
 {
 
@@ -28,9 +30,31 @@ juce::PropertiesFile::Options DragToDawExportPreferences::makeOptions()
     return options;
 }
 
+juce::File DragToDawExportPreferences::usableSettingsFile (const juce::File& file)
+{
+    switch (RegularFileReader::check (file, maxSettingsFileBytes).outcome)
+    {
+        case RegularFileReader::Outcome::ok:
+        case RegularFileReader::Outcome::empty:
+        case RegularFileReader::Outcome::missing:
+            return file;
+
+        case RegularFileReader::Outcome::notRegularFile:
+        case RegularFileReader::Outcome::permissionDenied:
+        case RegularFileReader::Outcome::tooLarge:
+        case RegularFileReader::Outcome::changed:
+        case RegularFileReader::Outcome::failed:
+            break;
+    }
+
+    // JUCE reads nothing from no file, and will not save to it.
+    return {};
+}
+
 juce::PropertiesFile& DragToDawExportPreferences::properties()
 {
-    static juce::PropertiesFile file (makeOptions());
+    // JUCE reads the file in the constructor, and would wait there for good on a named pipe.
+    static juce::PropertiesFile file (usableSettingsFile (makeOptions().getDefaultFile()), makeOptions());
     return file;
 }
 

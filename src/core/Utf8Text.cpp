@@ -1,5 +1,7 @@
 #include "core/Utf8Text.h"
 
+#include <algorithm>
+
 namespace quorvel
 {
 
@@ -76,6 +78,32 @@ std::string_view withoutUtf8ByteOrderMark (std::string_view bytes)
         bytes.remove_prefix (byteOrderMark.size());
 
     return bytes;
+}
+
+bool looksLikeUtf16 (std::string_view bytes)
+{
+    if (bytes.substr (0, 2) == "\xff\xfe" || bytes.substr (0, 2) == "\xfe\xff")
+        return true;
+
+    // A few characters suffice: UTF-8 text of this program never holds a zero byte.
+    const auto pairs = std::min<std::size_t> (bytes.size() / 2, 4);
+
+    if (pairs == 0)
+        return false;
+
+    const auto isAscii = [] (char c) { return c != 0 && static_cast<unsigned char> (c) < 0x80; };
+    auto littleEndian = true;
+    auto bigEndian = true;
+
+    for (std::size_t pair = 0; pair < pairs; ++pair)
+    {
+        const auto first = bytes[2 * pair];
+        const auto second = bytes[2 * pair + 1];
+        littleEndian = littleEndian && isAscii (first) && second == 0;
+        bigEndian = bigEndian && first == 0 && isAscii (second);
+    }
+
+    return littleEndian || bigEndian;
 }
 
 } // namespace quorvel

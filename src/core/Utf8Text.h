@@ -18,4 +18,8 @@ std::optional<std::size_t> findInvalidUtf8 (std::string_view bytes);
 // The bytes without a leading UTF-8 byte-order mark (EF BB BF), which other programs may write.
 std::string_view withoutUtf8ByteOrderMark (std::string_view bytes);
 
+// Whether the bytes are UTF-16 rather than UTF-8, as some editors save text: they begin with a
+// UTF-16 byte-order mark (FF FE or FE FF), or with ASCII characters each paired with a zero byte.
+bool looksLikeUtf16 (std::string_view bytes);
+
 } // namespace quorvel

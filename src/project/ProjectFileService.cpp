@@ -1,9 +1,10 @@
 #include "project/ProjectFileService.h"
 
+#include "core/RegularFileReader.h"
 #include "core/SafeFileWriter.h"
 #include "core/Utf8Text.h"
 
-#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,24 @@ bool containsText (const std::vector<std::string>& messages, const char* needle)
     return false;
 }
 
+// Why the bytes are not UTF-8 text that JSON can be read from, or nothing.
+std::optional<std::string> findTextProblem (std::string_view bytes)
+{
+    if (looksLikeUtf16 (bytes))
+        return std::string ("Project file is UTF-16 text, not UTF-8.");
+
+    const auto data = withoutUtf8ByteOrderMark (bytes);
+
+    if (const auto invalid = findInvalidUtf8 (data))
+        return "Project file is not UTF-8 text: the byte at offset " + std::to_string (*invalid + (bytes.size() - data.size()))
+               + " is not part of a character.";
+
+    // JSON allows no NUL outside a string nor inside one, and the text would end at it.
+    if (const auto nul = bytes.find ('\0'); nul != std::string_view::npos)
+        return "The byte at offset " + std::to_string (nul) + " is a NUL character, which JSON does not allow.";
+
+    return std::nullopt;
+}
 } // namespace
 
 bool ProjectFileService::hasProjectFileExtension (const juce::File& file)
@@ -84,31 +103,52 @@ ProjectLoadResult ProjectFileService::loadProject (const juce::File& file) const
 ProjectLoadResult ProjectFileService::readProjectFile (const juce::File& file) const
 {
     ProjectLoadResult load;
-    juce::MemoryBlock bytes;
-    const auto readable = file.loadFileAsData (bytes) && bytes.getSize() <= static_cast<size_t> (std::numeric_limits<int>::max());
-    const auto data = withoutUtf8ByteOrderMark (
-        readable ? std::string_view (static_cast<const char*> (bytes.getData()), bytes.getSize()) : std::string_view());
+    const auto read = RegularFileReader::read (file, maxProjectFileBytes);
+
+    switch (read.outcome)
+    {
+        case RegularFileReader::Outcome::ok:
+            break;
+
+        case RegularFileReader::Outcome::missing: // gone since it was looked at
+            load.result = ProjectDocumentResult::failure (ProjectDocumentErrorCode::fileNotFound,
+                                                          "Project file was not found.", { describeFile (file) });
+            return load;
+
+        case RegularFileReader::Outcome::empty:
+            load.result = ProjectDocumentResult::failure (ProjectDocumentErrorCode::readFailed,
+                                                          "Project file could not be read or is empty.",
+                                                          { describeFile (file) });
+            return load;
+
+        case RegularFileReader::Outcome::notRegularFile:
+        case RegularFileReader::Outcome::permissionDenied:
+        case RegularFileReader::Outcome::tooLarge:
+        case RegularFileReader::Outcome::changed:
+        case RegularFileReader::Outcome::failed:
+            load.result = ProjectDocumentResult::failure (ProjectDocumentErrorCode::readFailed,
+                                                          "Project file could not be read or is empty.", { read.detail });
+            return load;
+    }
 
     // Refused rather than repaired: loading a guess and saving it would overwrite the user's file.
-    if (const auto invalid = findInvalidUtf8 (data))
+    if (const auto textProblem = findTextProblem (read.bytes))
     {
-        const auto offset = *invalid + (bytes.getSize() - data.size());
-        load.result = ProjectDocumentResult::failure (
-            ProjectDocumentErrorCode::invalidProjectData, "Project file could not be loaded.",
-            { "Project file is not UTF-8 text: the byte at offset " + std::to_string (offset)
-              + " is not part of a character." });
+        load.result = ProjectDocumentResult::failure (ProjectDocumentErrorCode::invalidProjectData,
+                                                      "Project file could not be loaded.", { *textProblem });
         return load;
     }
 
-    const auto text = juce::String::fromUTF8 (data.data(), static_cast<int> (data.size()));
-
-    if (text.isEmpty())
+    if (withoutUtf8ByteOrderMark (read.bytes).empty())
     {
         load.result = ProjectDocumentResult::failure (ProjectDocumentErrorCode::readFailed,
                                                       "Project file could not be read or is empty.",
                                                       { describeFile (file) });
         return load;
     }
+
+    // The byte-order mark stays: the JSON reader skips it, so the offsets it names are the file's.
+    const auto text = juce::String::fromUTF8 (read.bytes.data(), static_cast<int> (read.bytes.size()));
 
     Project project;
     ProjectValidationResult reading;

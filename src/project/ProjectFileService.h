@@ -7,6 +7,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
+
 namespace quorvel
 {
 
@@ -18,6 +20,12 @@ public:
     ProjectLoadResult loadProject (const juce::File& file) const;
     ProjectDocumentResult saveProject (const Project& project, const juce::File& file) const;
     ProjectDocumentResult validateWritableProject (const Project& project) const;
+
+    // The largest file taken for a project. A cue takes a few hundred bytes, or some kilobytes with
+    // its calculator session, so even 10,000 cues with long sessions stay well below this; the bound
+    // keeps a stray huge file from being read whole, and the tree JUCE builds from it, several times
+    // its size, from filling memory.
+    static constexpr std::size_t maxProjectFileBytes = 256 * 1024 * 1024;
 
     static bool hasProjectFileExtension (const juce::File& file);
     static ProjectDocumentErrorCode classifyLoadFailure (const std::vector<std::string>& messages);

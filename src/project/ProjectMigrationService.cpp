@@ -2,6 +2,8 @@
 
 #include "project/ProjectDocumentKeys.h"
 
+#include <string>
+
 namespace quorvel
 {
 
@@ -15,7 +17,12 @@ juce::var ProjectMigrationService::migrateToCurrentVersion (const juce::var& doc
 
     const auto& version = projectKeys::getProperty (document, projectKeys::formatVersion);
 
-    if (! version.isInt() || static_cast<int> (version) != 1)
+    const auto isInteger = version.isInt() || version.isInt64();
+
+    if (isInteger && static_cast<juce::int64> (version) > 1)
+        result.addError ("This file was made by a newer version of Quorvel (formatVersion "
+                         + std::to_string (static_cast<juce::int64> (version)) + ").");
+    else if (! version.isInt() || static_cast<int> (version) != 1)
         result.addError ("No migration path exists for this formatVersion.");
 
     return document;

@@ -197,10 +197,15 @@ std::string textFromVar (const juce::var& value)
     return value.toString().toStdString();
 }
 
-// juce::var's own conversion, except where it is undefined: a double beyond the int range is
-// clamped (NaN reads as 0) instead of being cast.
+// juce::var's own conversion, except where it is undefined or wraps: a double or a 64-bit
+// integer beyond the int range is clamped (NaN reads as 0) instead of being cast.
 std::int32_t intFromVar (const juce::var& value)
 {
+    if (value.isInt64())
+        return (std::int32_t) juce::jlimit ((juce::int64) std::numeric_limits<std::int32_t>::min(),
+                                            (juce::int64) std::numeric_limits<std::int32_t>::max(),
+                                            static_cast<juce::int64> (value));
+
     if (value.isDouble())
     {
         const auto number = static_cast<double> (value);
@@ -423,13 +428,15 @@ juce::String ProjectSerializer::serializeToJson (const Project& project) const
 
 bool ProjectSerializer::deserializeFromJson (const juce::String& text, Project& project, ProjectValidationResult& result) const
 {
-    const auto parsed = JsonReader::parse (text);
+    const auto read = JsonReader::read (text);
 
-    if (parsed.isVoid())
+    if (! read.succeeded())
     {
-        result.addError ("JSON could not be parsed.");
+        result.addError (read.error);
         return false;
     }
+
+    const auto& parsed = read.value;
 
     ProjectMigrationService migration;
     ProjectValidationResult migrationResult;

@@ -63,6 +63,12 @@ bool isValidStatus (const juce::String& text)
     return text == "inProgress" || text == "completed";
 }
 
+// A whole number that JUCE read as a 64-bit integer because it does not fit an int.
+bool isBeyondInt (const juce::var& value)
+{
+    return value.isInt64();
+}
+
 bool isIntegerOfAtLeastOne (const juce::var& value)
 {
     return value.isInt() && static_cast<int> (value) >= 1;
@@ -84,7 +90,9 @@ void validateInfo (ProjectValidationResult& result, const juce::var& info)
     const auto startDate = requireDate (result, info, keys::startDate, "project.info");
     const auto deadline = requireDate (result, info, keys::deadline, "project.info");
 
-    if (! isIntegerOfAtLeastOne (getProperty (info, keys::reels)))
+    if (isBeyondInt (getProperty (info, keys::reels)))
+        result.addError ("project.info.reels is out of range.");
+    else if (! isIntegerOfAtLeastOne (getProperty (info, keys::reels)))
         result.addError ("project.info.reels is required and must be at least 1.");
 
     if (startDate.isValid() && deadline.isValid() && deadline < startDate)
@@ -161,7 +169,9 @@ void validateCue (ProjectValidationResult& result, const juce::var& cue, const s
     requireString (result, cue, keys::timecodeIn, prefix);
     requireString (result, cue, keys::timecodeOut, prefix);
 
-    if (! isIntegerOfAtLeastOne (getProperty (cue, keys::reelNumber)))
+    if (isBeyondInt (getProperty (cue, keys::reelNumber)))
+        result.addError (prefix + ".reelNumber is out of range.");
+    else if (! isIntegerOfAtLeastOne (getProperty (cue, keys::reelNumber)))
         result.addError (prefix + ".reelNumber must be at least 1.");
 
     const auto& duration = getProperty (cue, keys::durationSeconds);

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "calculator/DragToDawExportPreferences.h"
+#include "support/TestSupport.h"
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using quorvel::DragToDawExportPreferences;
 using quorvel::MidiExportOptions;
@@ -98,4 +104,70 @@ TEST_F (DragToDawExportPreferencesTest, SavingUnchangedSwitchesDoesNotRewriteThe
 
     DragToDawExportPreferences::save ({ true, true, true });
     EXPECT_TRUE (settingsFile().existsAsFile());
+}
+
+// Whatever stands under the settings file's name, the settings open at once, read nothing that is
+// not a regular settings file, and never write over it.
+TEST (DragToDawExportPreferencesFile, OnlyARegularFileOrNoFileIsReadAndWritten)
+{
+    const quorvel::testing::ScratchFolder scratch ("quorvel-settings-");
+    const auto path = [] (const juce::File& f) { return f.getFullPathName().toStdString(); };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (const juce::File&)> make;
+        bool used;
+    };
+
+    const Case cases[] = {
+        { "nothing there yet", [] (const juce::File&) {}, true },
+        { "an empty file", [] (const juce::File& f) { ASSERT_TRUE (f.create().wasOk()); }, true },
+        { "a settings file", [] (const juce::File& f) { ASSERT_TRUE (f.replaceWithText ("<PROPERTIES/>")); }, true },
+        { "a folder", [] (const juce::File& f) { ASSERT_TRUE (f.createDirectory().wasOk()); }, false },
+        { "a named pipe", [&path] (const juce::File& f) { ASSERT_EQ (::mkfifo (path (f).c_str(), 0644), 0); }, false },
+        { "a link to /dev/zero", [&path] (const juce::File& f) { ASSERT_EQ (::symlink ("/dev/zero", path (f).c_str()), 0); }, false },
+        { "a file far larger than settings", [&path] (const juce::File& f)
+          {
+              ASSERT_TRUE (f.create().wasOk());
+              ASSERT_EQ (::truncate (path (f).c_str(), (off_t) DragToDawExportPreferences::maxSettingsFileBytes + 1), 0);
+          }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = scratch.file (juce::String ("case-") + juce::String (&c - cases)).getChildFile ("Quorvel.settings");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        c.make (file);
+        const auto kind = [&path] (const juce::File& f)
+        {
+            struct stat info {};
+            return ::lstat (path (f).c_str(), &info) == 0 ? static_cast<long long> (info.st_mode) : -1LL;
+        };
+        const auto kindBefore = kind (file);
+        const auto sizeBefore = file.getSize();
+
+        const auto used = DragToDawExportPreferences::usableSettingsFile (file);
+        EXPECT_EQ (used == file, c.used);
+        EXPECT_EQ (used == juce::File(), ! c.used);
+
+        if (used != juce::File() && ! c.used)
+            continue; // JUCE would wait on the pipe for good
+
+        {
+            juce::PropertiesFile settings (used, DragToDawExportPreferences::makeOptions());
+            settings.setValue ("dragToDaw.exportMarkers", true);
+            settings.saveIfNeeded();
+        }
+
+        if (c.used)
+        {
+            EXPECT_TRUE (file.existsAsFile());
+            continue;
+        }
+
+        EXPECT_EQ (kind (file), kindBefore);
+        EXPECT_EQ (file.getSize(), sizeBefore);
+    }
 }

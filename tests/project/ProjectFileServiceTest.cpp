@@ -8,7 +8,9 @@
 
 #include <csignal>
 #include <ctime>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorvel
@@ -78,13 +80,13 @@ TEST (ProjectFileService, LoadGivesACodeAndMessageForEveryKindOfBadFile)
         { "empty", "", Code::readFailed, {} },
         { "blanks", "  \n\t ", Code::invalidProjectData, { "JSON could not be parsed." } },
         { "truncated", validText().dropLastCharacters (1), Code::invalidProjectData, { "JSON could not be parsed." } },
-        { "not UTF-8 text", juce::String::fromUTF8 ("\xff\xfe\x80garbage"), Code::invalidProjectData,
+        { "not UTF-8 text", juce::String::fromUTF8 ("\x80garbage"), Code::invalidProjectData,
           { "Project file is not UTF-8 text: the byte at offset 0 is not part of a character." } },
         { "deep nesting", "{\"format\": " + juce::String::repeatedString ("[", 5000) + juce::String::repeatedString ("]", 5000) + "}",
           Code::invalidProjectData, { "JSON could not be parsed." } },
         { "array root", "[]", Code::invalidProjectData, { "Document root must be a JSON object before migration." } },
         { "version 2", editedText ([] (juce::var& d) { d.getDynamicObject()->setProperty ("formatVersion", 2); }),
-          Code::unsupportedVersion, { "No migration path exists for this formatVersion." } },
+          Code::unsupportedVersion, { "This file was made by a newer version of Quorvel (formatVersion 2)." } },
         { "version as text", editedText ([] (juce::var& d) { d.getDynamicObject()->setProperty ("formatVersion", "1"); }),
           Code::unsupportedVersion, { "No migration path exists for this formatVersion." } },
         { "other format", editedText ([] (juce::var& d) { d.getDynamicObject()->setProperty ("format", "com.example.other"); }),
@@ -218,6 +220,170 @@ TEST (ProjectFileService, TextFromElsewhereIsReadExactlyOrRefusedWithTheFileLeft
         EXPECT_EQ (std::string (static_cast<const char*> (kept.getData()), kept.getSize()), c.bytes);
         file.deleteFile();
     }
+}
+
+namespace
+{
+// UTF-16 text of an ASCII text, with or without a byte-order mark.
+std::string utf16Of (const std::string& ascii, bool bigEndian, bool withMark)
+{
+    std::string bytes = withMark ? (bigEndian ? "\xfe\xff" : "\xff\xfe") : "";
+
+    for (const auto c : ascii)
+        bytes += bigEndian ? std::string { '\0', c } : std::string { c, '\0' };
+
+    return bytes;
+}
+
+std::string replaced (std::string text, const std::string& from, const std::string& to)
+{
+    const auto at = text.find (from);
+    EXPECT_NE (at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace (at, from.size(), to);
+}
+
+std::string offsetOf (const std::string& text, const std::string& part, std::size_t from = 0)
+{
+    return std::to_string (text.find (part, from));
+}
+} // namespace
+
+TEST (ProjectFileService, LoadSaysWhatIsWrongWithADocumentFromElsewhereAndLeavesTheFileAsItIs)
+{
+    const auto valid = validText().toStdString();
+    const auto twiceReels = replaced (valid, "\"reels\": 6", "\"reels\": 6, \"reels\": 2");
+    const auto singleQuoted = replaced (valid, "\"Strings only.\"", "'Strings only.'");
+    const auto loneSurrogate = replaced (valid, "\"Strings only.\"", "\"Strings \\ud800only.\"");
+    const auto hugeReels = replaced (valid, "\"reels\": 6", "\"reels\": 9223372036854775808");
+    const auto withNul = valid + std::string (1, '\0') + "{}";
+
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        Code code;
+        Messages details;
+    };
+
+    const Case cases[] = {
+        { "a second document after the first", valid + "\n" + valid, Code::invalidProjectData,
+          { "More text follows the JSON document at offset " + std::to_string (valid.size() + 1) + "." } },
+        { "a word after the document", valid + "  \r\n  x", Code::invalidProjectData,
+          { "More text follows the JSON document at offset " + std::to_string (valid.size() + 6) + "." } },
+        { "a second document after a byte-order mark", "\xef\xbb\xbf" + valid + valid, Code::invalidProjectData,
+          { "More text follows the JSON document at offset " + std::to_string (valid.size() + 3) + "." } },
+        { "a key twice in one object", twiceReels, Code::invalidProjectData,
+          { "The key at offset " + offsetOf (twiceReels, "\"reels\": 2") + " appears twice in the same JSON object." } },
+        { "single quotes", singleQuoted, Code::invalidProjectData,
+          { "The text at offset " + offsetOf (singleQuoted, "'") + " is in single quotes, which JSON does not allow." } },
+        { "a lone surrogate escape", loneSurrogate, Code::invalidProjectData,
+          { "The escape at offset " + offsetOf (loneSurrogate, "\\ud800")
+            + " is half of a UTF-16 surrogate pair without the other half." } },
+        { "reels beyond an int", replaced (valid, "\"reels\": 6", "\"reels\": 2147483648"), Code::invalidProjectData,
+          { "project.info.reels is out of range." } },
+        { "a reel number beyond an int", replaced (valid, "\"reelNumber\": 1", "\"reelNumber\": 4294967297"),
+          Code::invalidProjectData, { "project.cues[0].reelNumber is out of range." } },
+        { "reels beyond a 64-bit integer", hugeReels, Code::invalidProjectData,
+          { "The number at offset " + offsetOf (hugeReels, "9223372036854775808") + " is out of range." } },
+        { "UTF-16 with a little-endian mark", utf16Of (valid, false, true), Code::invalidProjectData,
+          { "Project file is UTF-16 text, not UTF-8." } },
+        { "UTF-16 with a big-endian mark", utf16Of (valid, true, true), Code::invalidProjectData,
+          { "Project file is UTF-16 text, not UTF-8." } },
+        { "UTF-16 little-endian without a mark", utf16Of (valid, false, false), Code::invalidProjectData,
+          { "Project file is UTF-16 text, not UTF-8." } },
+        { "UTF-16 big-endian without a mark", utf16Of (valid, true, false), Code::invalidProjectData,
+          { "Project file is UTF-16 text, not UTF-8." } },
+        { "a NUL byte after the document", withNul, Code::invalidProjectData,
+          { "The byte at offset " + std::to_string (valid.size()) + " is a NUL character, which JSON does not allow." } },
+        { "only a byte-order mark", "\xef\xbb\xbf", Code::readFailed, {} },
+    };
+
+    const FileServiceScratch scratch;
+    const ProjectFileService service;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = scratch.file ("elsewhere.qvproj");
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+
+        const auto load = service.loadProject (file);
+        EXPECT_EQ (load.result.code, c.code);
+        EXPECT_EQ (load.result.message, c.code == Code::readFailed ? "Project file could not be read or is empty."
+                                                                   : "Project file could not be loaded.");
+        EXPECT_EQ (load.result.details, c.details.empty() ? Messages { file.getFullPathName().toStdString() } : c.details);
+
+        const auto kept = bytesOf (file);
+        EXPECT_EQ (std::string (static_cast<const char*> (kept.getData()), kept.getSize()), c.bytes);
+    }
+}
+
+TEST (ProjectFileService, LoadReadsOnlyARegularFileAndNoMoreThanTheBound)
+{
+    const FileServiceScratch scratch;
+    const ProjectFileService service;
+    const auto good = scratch.file ("good.qvproj");
+    ASSERT_TRUE (good.replaceWithText (validText()));
+
+    const auto pathOf = [] (const juce::File& f) { return f.getFullPathName().toStdString(); };
+    const auto linkTo = [&pathOf] (const juce::File& target)
+    {
+        return [target, &pathOf] (const juce::File& f) { ASSERT_EQ (::symlink (pathOf (target).c_str(), pathOf (f).c_str()), 0); };
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (const juce::File&)> make;
+        std::string reason; // after the path; empty when the project loads
+    };
+
+    const Case cases[] = {
+        { "a named pipe", [&pathOf] (const juce::File& f) { ASSERT_EQ (::mkfifo (pathOf (f).c_str(), 0644), 0); },
+          " is not a regular file." },
+        { "a link to /dev/zero", linkTo (juce::File ("/dev/zero")), " is not a regular file." },
+        { "a link to /dev/urandom", linkTo (juce::File ("/dev/urandom")), " is not a regular file." },
+        { "a file larger than the bound, holding nothing on disk", [&pathOf] (const juce::File& f)
+          {
+              ASSERT_TRUE (f.create().wasOk());
+              ASSERT_EQ (::truncate (pathOf (f).c_str(), (off_t) ProjectFileService::maxProjectFileBytes + 1), 0);
+          },
+          " is larger than 256 MB, more than any file of its kind holds." },
+        { "a link to a project", linkTo (good), "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = scratch.file (juce::String ("case-") + juce::String (&c - cases) + ".qvproj");
+        c.make (file);
+
+        const auto load = service.loadProject (file);
+
+        if (c.reason.empty())
+        {
+            EXPECT_TRUE (load.succeeded()) << joined (load.result.details);
+            continue;
+        }
+
+        EXPECT_EQ (load.result.code, Code::readFailed);
+        EXPECT_EQ (load.result.message, "Project file could not be read or is empty.");
+        EXPECT_EQ (load.result.details, Messages { pathOf (file) + c.reason });
+    }
+
+    // A file the user may not read.
+    const auto locked = scratch.file ("locked.qvproj");
+    ASSERT_TRUE (locked.replaceWithText (validText()));
+    ASSERT_EQ (::chmod (pathOf (locked).c_str(), 0), 0);
+    ASSERT_EQ (::chmod (pathOf (scratch.folder).c_str(), 0755), 0);
+    ProjectLoadResult load;
+
+    if (! runAsOrdinaryUser ([&] { load = service.loadProject (locked); }))
+        GTEST_SKIP() << "this process may not take an ordinary user's identity";
+
+    EXPECT_EQ (load.result.code, Code::readFailed);
+    EXPECT_EQ (load.result.message, "Project file could not be read or is empty.");
+    EXPECT_EQ (load.result.details, Messages { "Permission to read " + pathOf (locked) + " was denied." });
 }
 
 TEST (ProjectFileService, LoadChecksPathAndExtensionFirst)

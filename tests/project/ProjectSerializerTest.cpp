@@ -192,7 +192,10 @@ TEST (ProjectSerializer, RefusalsKeepTheProjectAndAppendOneStationsMessages)
         { "nested too deep", juce::String::repeatedString ("[", 100000), { "JSON could not be parsed." } },
         { "array root", "[1, 2]", { "Document root must be a JSON object before migration." } },
         { "version 2", editDocument (valid, [] (juce::var& d) { d.getDynamicObject()->setProperty ("formatVersion", 2); }),
-          { "No migration path exists for this formatVersion." } },
+          { "This file was made by a newer version of Quorvel (formatVersion 2)." } },
+        { "a second document after the first", ProjectSerializer().serializeToJson (valid) + "\n{}",
+          { "More text follows the JSON document at offset "
+            + std::to_string (ProjectSerializer().serializeToJson (valid).getNumBytesAsUTF8() + 1) + "." } },
         { "document check", editDocument (valid, [] (juce::var& d) { firstCue (d).getDynamicObject()->setProperty ("reelNumber", 0); }),
           { "project.cues[0].reelNumber must be at least 1." } },
     };
@@ -226,7 +229,11 @@ TEST (ProjectMigrationService, AcceptsVersionOneOnlyAndReturnsTheDocument)
         { "[1]", { "Document root must be a JSON object before migration." } },
         { "{\"formatVersion\": 1.0}", { "No migration path exists for this formatVersion." } },
         { "{\"formatVersion\": \"1\"}", { "No migration path exists for this formatVersion." } },
-        { "{\"formatVersion\": 2}", { "No migration path exists for this formatVersion." } },
+        { "{\"formatVersion\": 2}", { "This file was made by a newer version of Quorvel (formatVersion 2)." } },
+        { "{\"formatVersion\": 4294967296}", { "This file was made by a newer version of Quorvel (formatVersion 4294967296)." } },
+        { "{\"formatVersion\": 0}", { "No migration path exists for this formatVersion." } },
+        { "{\"formatVersion\": -2}", { "No migration path exists for this formatVersion." } },
+        { "{\"formatVersion\": 2.0}", { "No migration path exists for this formatVersion." } },
         { "{}", { "No migration path exists for this formatVersion." } },
     };
 

@@ -14,6 +14,9 @@
 #include <limits>
 #include <random>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace quorvel
 {
 namespace
@@ -351,6 +354,39 @@ TEST (TimelineDocument, FileOperationsSetTheFlagsAndKeepEverythingOnFailure)
     document.closeProject();
     EXPECT_FALSE (document.hasOpenProject());
     EXPECT_TRUE (document.getProject().cues.empty());
+}
+
+TEST (TimelineDocument, OpeningWhatIsNoProjectLeavesTheOpenProjectAsItWas)
+{
+    const ScratchFolder scratch;
+    TimelineDocument document;
+    document.newProject (fixture());
+    const auto saved = scratch.file ("open.qvproj");
+    ASSERT_TRUE (document.saveProjectAs (saved).succeeded());
+    ASSERT_TRUE (document.updateCue ([&] { auto c = cueOf (document, "cue-2"); c.notes = "Unsaved."; return c; }()).succeeded());
+
+    const auto held = document.getProject();
+    const auto steps = stepsOf (document);
+    const auto path = [] (const juce::File& f) { return f.getFullPathName().toStdString(); };
+
+    const auto pipe = scratch.file ("pipe.qvproj");
+    ASSERT_EQ (::mkfifo (path (pipe).c_str(), 0644), 0);
+    const auto zero = scratch.file ("zero.qvproj");
+    ASSERT_EQ (::symlink ("/dev/zero", path (zero).c_str()), 0);
+    const auto twice = scratch.file ("twice.qvproj");
+    const auto text = saved.loadFileAsString();
+    ASSERT_TRUE (twice.replaceWithText (text + text));
+
+    for (const auto& file : { pipe, zero, twice })
+    {
+        SCOPED_TRACE (path (file));
+        EXPECT_FALSE (document.openProject (file).succeeded());
+        EXPECT_TRUE (sameProject (document.getProject(), held));
+        EXPECT_EQ (document.getFile(), saved);
+        EXPECT_TRUE (document.isDirty());
+        EXPECT_EQ (stepsOf (document), steps);
+        EXPECT_EQ (cueOf (document, "cue-2").notes, "Unsaved.");
+    }
 }
 
 TEST (TimelineDocument, NoOpEditsOpenTheProjectButAddNoStep)

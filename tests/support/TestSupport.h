@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 
+#include <sys/fsuid.h>
 #include <unistd.h>
 
 namespace quorvel::testing
@@ -36,7 +39,12 @@ struct ScratchFolder
     {
     }
 
-    ~ScratchFolder() { folder.deleteRecursively(); }
+    // std::filesystem removes sockets too, which juce::File::deleteRecursively leaves behind.
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all (folder.getFullPathName().toStdString(), ignored);
+    }
 
     ScratchFolder (const ScratchFolder&) = delete;
     ScratchFolder& operator= (const ScratchFolder&) = delete;
@@ -79,5 +87,38 @@ struct ScopedHome
 
     std::string previous;
 };
+
+// Runs the work with the file-system identity of an ordinary user, so that file permissions apply
+// even when the tests run as root, as they do on CI. Only a thread of its own changes identity, so
+// the rest of the process keeps its own. False when this process may not take the identity; the
+// work has then not run.
+template <typename Work>
+bool runAsOrdinaryUser (Work&& work)
+{
+    if (::geteuid() != 0)
+    {
+        work();
+        return true;
+    }
+
+    constexpr uid_t nobody = 65534;
+    auto ran = false;
+
+    std::thread ([&work, &ran]
+    {
+        ::setfsuid (nobody);
+
+        // setfsuid answers with the identity before the call, so a second call shows the first took.
+        if (::setfsuid (nobody) == nobody)
+        {
+            work();
+            ran = true;
+        }
+
+        ::setfsuid (0);
+    }).join();
+
+    return ran;
+}
 
 } // namespace quorvel::testing

@@ -1,6 +1,7 @@
 #include "ui/calculator/MainComponent.h"
 
 #include "core/LineEnds.h"
+#include "core/RegularFileReader.h"
 #include "core/SafeFileWriter.h"
 #include "ui/DesktopServices.h"
 
@@ -92,9 +93,10 @@ void MainComponent::writeCsvFile (const juce::File& target)
     const auto written = SafeFileWriter::writeBytes (target, bytes.data(), bytes.size(),
                                                      [&bytes] (const juce::File& temporaryFile)
                                                      {
-                                                         juce::MemoryBlock readBack;
-                                                         return temporaryFile.loadFileAsData (readBack)
-                                                             && readBack.matches (bytes.data(), bytes.size());
+                                                         // No more than was written is read back.
+                                                         const auto readBack = RegularFileReader::read (temporaryFile, bytes.size());
+                                                         return (readBack.succeeded() || readBack.outcome == RegularFileReader::Outcome::empty)
+                                                                && readBack.bytes == bytes;
                                                      });
 
     if (! written.succeeded())
