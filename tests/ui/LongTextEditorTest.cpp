@@ -191,7 +191,7 @@ TEST (LongTextEditor, LineEndsOfTheStoredTextStayAsTheyAre)
     EXPECT_EQ (editor.getStoredText(), "bar 1\r\n!bar 2");
 
     // The caret steps over a CRLF as one line end.
-    editor.setCaretPosition (editor.getStoredText().find ('!'));
+    editor.setCaretPosition (static_cast<int> (editor.getStoredText().find ('!')));
     EXPECT_TRUE (editor.keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey)));
     EXPECT_EQ (editor.getStoredText(), "bar 1!bar 2");
 }
