@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <poll.h>
+
 // A key that Xlib has read off the socket while the message loop waited for the answer to a request
 // sits in Xlib's queue, where JUCE's reader, woken only by a readable socket, does not look. Under
 // Xvfb through on_screen.sh.
@@ -28,8 +30,11 @@ namespace
     struct KeyTarget : public juce::Component
     {
         juce::StringArray keys;
+        int paints = 0;
 
         KeyTarget() { setWantsKeyboardFocus (true); }
+
+        void paint (juce::Graphics&) override { ++paints; }
 
         bool keyPressed (const juce::KeyPress& key) override
         {
@@ -37,6 +42,25 @@ namespace
             return true;
         }
     };
+
+    // Nothing that showing and focusing the window made the server send is still on its way: the
+    // window has painted and the server is done with the picture, and neither the connection nor
+    // Xlib's queue holds an event. A late one would wake JUCE's reader, which would then find the
+    // key as well, and the check would pass without the queue under test.
+    bool connectionIsQuiet (KeyTarget& target)
+    {
+        auto* peer = target.getPeer();
+
+        if (peer == nullptr || target.paints == 0)
+            return false;
+
+        auto* system = juce::XWindowSystem::getInstance();
+        auto* display = system->getDisplay();
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        pollfd connection { XConnectionNumber (display), POLLIN, 0 };
+        return system->getNumPaintsPendingForWindow ((::Window) peer->getNativeHandle()) == 0
+               && XEventsQueued (display, QueuedAlready) == 0 && poll (&connection, 1, 0) == 0;
+    }
 
     // Sends the window a key press through the server, then waits for the answer to a request, as
     // the message loop does when it asks where the pointer is: Xlib reads the key with that answer.
@@ -76,8 +100,7 @@ TEST (WindowEventQueueOnScreen, AKeyThatXlibReadDuringARequestReachesTheFocusedC
 
     target->grabKeyboardFocus();
     ASSERT_TRUE (testing::pumpUntil ([&target] { return target->hasKeyboardFocus (false); }));
-    // Whatever showing and focusing the window sent has arrived and been handled.
-    testing::pumpUntil ([] { return false; }, 300);
+    ASSERT_TRUE (testing::pumpUntil ([&target] { return connectionIsQuiet (*target); }));
 
     ASSERT_GT (leaveKeyInXlibsQueue (*target->getPeer(), XK_q), 0);
 
