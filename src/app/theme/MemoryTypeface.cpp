@@ -160,6 +160,10 @@ juce::Typeface::Ptr makeMemoryTypeface (const void* data, size_t size)
         return {};
     }
 
+    // Characters are looked up by their Unicode code, or in the face's first map when it has none.
+    if (FT_Select_Charmap (face, FT_ENCODING_UNICODE) != 0 && face->num_charmaps > 0)
+        FT_Set_Charmap (face, face->charmaps[0]);
+
     return new MemoryTypeface (library, face);
 }
 
