@@ -63,6 +63,13 @@ def medians(program):
 ours, theirs = medians(quorvel), medians(minimal)
 for name, m in (("quorvel", ours), ("minimal", theirs)):
     print(f"{name}: wall median {m[0]:.1f} ms (min {m[2]:.1f}, max {m[3]:.1f}), CPU median {m[1]:.1f} ms, {runs} runs")
-print(f"ratio: wall {ours[0] / theirs[0]:.2f}x, CPU {ours[1] / theirs[1]:.2f}x")
+
+# Each run against the reference's run right after it, so that a machine whose speed drifts during
+# the run still compares like with like.
+pairs = list(zip(figures[quorvel], figures[minimal]))
+wall_ratio = statistics.median(a[0] / b[0] for a, b in pairs)
+cpu_ratio = statistics.median(a[1] / b[1] for a, b in pairs)
+print(f"ratio (median of pairs): wall {wall_ratio:.2f}x, CPU {cpu_ratio:.2f}x")
+print(f"ratio of medians: wall {ours[0] / theirs[0]:.2f}x, CPU {ours[1] / theirs[1]:.2f}x")
 PY
 uptime
