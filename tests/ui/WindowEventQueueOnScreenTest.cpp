@@ -43,23 +43,26 @@ namespace
         }
     };
 
-    // Nothing that showing and focusing the window made the server send is still on its way: the
-    // window has painted and the server is done with the picture, and neither the connection nor
-    // Xlib's queue holds an event. A late one would wake JUCE's reader, which would then find the
-    // key as well, and the check would pass without the queue under test.
-    bool connectionIsQuiet (KeyTarget& target)
+    // Nothing that showing and focusing the window started is still on its way: every repaint has
+    // been painted, the server has reported each picture done, and the connection holds no unread
+    // event. A late one would wake JUCE's reader, which would then find the key as well, and the
+    // check would pass without the queue under test. Events already in Xlib's queue may stay there:
+    // only the queue under test could deliver them.
+    bool windowIsSettled (KeyTarget& target)
     {
         auto* peer = target.getPeer();
 
-        if (peer == nullptr || target.paints == 0)
+        if (peer == nullptr)
             return false;
 
         auto* system = juce::XWindowSystem::getInstance();
-        auto* display = system->getDisplay();
+        const auto window = (::Window) peer->getNativeHandle();
+        system->processPendingPaintsForWindow (window);
+        peer->performAnyPendingRepaintsNow();
+
         const juce::XWindowSystemUtilities::ScopedXLock lock;
-        pollfd connection { XConnectionNumber (display), POLLIN, 0 };
-        return system->getNumPaintsPendingForWindow ((::Window) peer->getNativeHandle()) == 0
-               && XEventsQueued (display, QueuedAlready) == 0 && poll (&connection, 1, 0) == 0;
+        pollfd connection { XConnectionNumber (system->getDisplay()), POLLIN, 0 };
+        return target.paints > 0 && system->getNumPaintsPendingForWindow (window) == 0 && poll (&connection, 1, 0) == 0;
     }
 
     // Sends the window a key press through the server, then waits for the answer to a request, as
@@ -100,7 +103,7 @@ TEST (WindowEventQueueOnScreen, AKeyThatXlibReadDuringARequestReachesTheFocusedC
 
     target->grabKeyboardFocus();
     ASSERT_TRUE (testing::pumpUntil ([&target] { return target->hasKeyboardFocus (false); }));
-    ASSERT_TRUE (testing::pumpUntil ([&target] { return connectionIsQuiet (*target); }));
+    ASSERT_TRUE (testing::pumpUntil ([&target] { return windowIsSettled (*target); }));
 
     ASSERT_GT (leaveKeyInXlibsQueue (*target->getPeer(), XK_q), 0);
 
