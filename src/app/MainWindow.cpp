@@ -3,6 +3,7 @@
 #include "ui/calculator/MainComponent.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace quorvel
 {
@@ -26,8 +27,12 @@ MainWindow::FirstSize MainWindow::firstSizeFor (std::optional<juce::Rectangle<in
 }
 
 MainWindow::MainWindow (juce::String name, juce::MenuBarModel* linuxMenuBarModel)
-    : juce::DocumentWindow (name, juce::Colours::black, juce::DocumentWindow::allButtons, true)
+    : juce::DocumentWindow (name, juce::Colours::black, juce::DocumentWindow::allButtons, false),
+      exitAfterFirstPaint (juce::SystemStats::getEnvironmentVariable ("QUORVEL_EXIT_AFTER_FIRST_PAINT", {}).isNotEmpty())
 {
+    // The window goes on the desktop only once it has its title bar, flags, content, size and place:
+    // changing the title bar or the resizable flags of a window on the desktop makes a new native
+    // window, and one shown before its size would first flash up small and empty.
     setUsingNativeTitleBar (true);
     setResizable (true, true);
 
@@ -66,6 +71,7 @@ MainWindow::MainWindow (juce::String name, juce::MenuBarModel* linuxMenuBarModel
     else
         setSize (windowWidth, windowHeight);
 
+    addToDesktop();
     setVisible (true);
     focusContentOnce();
 }
@@ -106,6 +112,19 @@ void MainWindow::focusGained (FocusChangeType cause)
 
     if (content != nullptr && content->isShowing() && hasKeyboardFocus (false))
         content->grabKeyboardFocus();
+}
+
+// Start-up timing ends the process right after the window has been painted whole for the first
+// time, children included, so that it measures the start and nothing of the shutdown.
+void MainWindow::paintOverChildren (juce::Graphics& g)
+{
+    juce::DocumentWindow::paintOverChildren (g);
+
+    if (exitAfterFirstPaint && g.getClipBounds().contains (getLocalBounds()))
+    {
+        exitAfterFirstPaint = false;
+        juce::MessageManager::callAsync ([] { std::_Exit (0); });
+    }
 }
 
 void MainWindow::closeButtonPressed()

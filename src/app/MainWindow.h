@@ -38,12 +38,15 @@ public:
     void closeButtonPressed() override;
     void broughtToFront() override;
     void focusGained (FocusChangeType cause) override;
+    void paintOverChildren (juce::Graphics& g) override;
 
 private:
     // The screen takes the keyboard focus once, as soon as the window can give it.
     void focusContentOnce();
 
     bool contentFocusedOnce = false;
+    // Set from QUORVEL_EXIT_AFTER_FIRST_PAINT, which the start-up benchmark uses.
+    bool exitAfterFirstPaint = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };

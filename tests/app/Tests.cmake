@@ -66,6 +66,7 @@ function(quorvel_add_application_window_test_with_window_manager name script)
 endfunction()
 
 quorvel_add_application_window_test(app.WindowStartsAndQuits window_lifecycle.sh)
+quorvel_add_application_window_test_with_window_manager(app.WindowFirstShownAtItsSize window_first_shown.sh)
 quorvel_add_application_window_test(app.AboutDialogOpensAndCloses about_dialog.sh)
 quorvel_add_application_window_test(app.PreferencesDialogOpensAndCloses preferences_dialog.sh)
 quorvel_add_application_window_test(app.ShortcutKeysAtStartUp shortcut_keys.sh)

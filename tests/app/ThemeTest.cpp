@@ -1,5 +1,9 @@
 #include "app/theme/Theme.h"
 
+#include "app/theme/MemoryTypeface.h"
+
+#include "BinaryData.h"
+
 #include <gtest/gtest.h>
 
 namespace quorvel
@@ -171,6 +175,117 @@ TEST (Theme, InformationSymbolIsDrawnCentredWhereInterHasNoGlyph)
     EXPECT_EQ (image.getPixelAt (2, 2).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (20, 5).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (20, 35).getAlpha(), 0);
+}
+
+
+// The row-by-row fill stands in for JUCE's own gradient fill of the main window's background: on
+// every kind of area it must give exactly the pixels JUCE gives, whether it takes the fast road
+// (the clip is the area) or falls back.
+TEST (Theme, OpaqueVerticalGradientMatchesJucesOwnFillPixelForPixel)
+{
+    struct Case
+    {
+        const char* name;
+        juce::Rectangle<int> image, area;
+        juce::Colour top, bottom;
+        juce::Rectangle<int> clip; // empty: the whole image
+    };
+    const Case cases[] = {
+        { "window", { 0, 0, 1280, 860 }, { 0, 0, 1280, 860 }, theme::backgroundMid, theme::background, {} },
+        { "tall", { 0, 0, 7, 1600 }, { 0, 0, 7, 1600 }, theme::background, theme::text, {} },
+        { "one row", { 0, 0, 30, 1 }, { 0, 0, 30, 1 }, theme::accent, theme::text, {} },
+        { "offset", { 0, 0, 40, 300 }, { 3, 17, 30, 251 }, theme::accent, theme::background, { 3, 17, 30, 251 } },
+        { "clip larger than the area", { 0, 0, 64, 64 }, { 0, 8, 64, 40 }, theme::accent, theme::text, {} },
+        { "translucent", { 0, 0, 64, 64 }, { 0, 0, 64, 64 }, theme::shadow, theme::text, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::Image expected (juce::Image::RGB, c.image.getWidth(), c.image.getHeight(), true);
+        juce::Image actual (juce::Image::RGB, c.image.getWidth(), c.image.getHeight(), true);
+        {
+            juce::Graphics g (expected);
+
+            if (! c.clip.isEmpty())
+                g.reduceClipRegion (c.clip);
+
+            g.setGradientFill (theme::verticalGradient (c.area.toFloat(), c.top, c.bottom));
+            g.fillAll();
+        }
+        {
+            juce::Graphics g (actual);
+
+            if (! c.clip.isEmpty())
+                g.reduceClipRegion (c.clip);
+
+            theme::fillAllWithOpaqueVerticalGradient (g, c.area, c.top, c.bottom);
+        }
+
+        int differing = 0;
+
+        for (int y = 0; y < c.image.getHeight(); ++y)
+            for (int x = 0; x < c.image.getWidth(); ++x)
+                differing += expected.getPixelAt (x, y) != actual.getPixelAt (x, y) ? 1 : 0;
+
+        EXPECT_EQ (differing, 0) << c.name;
+    }
+}
+
+
+// The embedded faces are read without JUCE's own FreeType typeface; they must give the same glyph
+// outlines, advances and kerning as it would, so that the screens look exactly as before.
+TEST (Theme, MemoryTypefaceReadsTheFacesAsJucesFreeTypeTypefaceDoes)
+{
+    struct Case
+    {
+        const char* name;
+        const char* data;
+        int size;
+    };
+    const Case cases[] = {
+        { "Inter Regular", BinaryData::InterRegular_otf, BinaryData::InterRegular_otfSize },
+        { "Inter Bold", BinaryData::InterBold_otf, BinaryData::InterBold_otfSize },
+        { "JetBrains Mono Regular", BinaryData::JetBrainsMonoRegular_ttf, BinaryData::JetBrainsMonoRegular_ttfSize },
+        { "JetBrains Mono Bold", BinaryData::JetBrainsMonoBold_ttf, BinaryData::JetBrainsMonoBold_ttfSize },
+    };
+
+    juce::String text;
+
+    for (juce::juce_wchar c = 32; c < 127; ++c)
+        text += juce::String::charToString (c);
+
+    // Accents, dashes, quotes and symbols the screens show; U+266A is in neither face.
+    text += juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xc3\xbc\xc3\x9f \xe2\x80\x93\xe2\x80\x94\xe2\x80\x9c\xe2\x80\x9d\xe2\x80\xa6 \xc2\xb0\xc2\xb1\xc3\x97 \xe2\x99\xaa AV To Wa"));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto juces = juce::Typeface::createSystemTypefaceFor (c.data, static_cast<size_t> (c.size));
+        const auto ours = theme::makeMemoryTypeface (c.data, static_cast<size_t> (c.size));
+        ASSERT_NE (ours, nullptr);
+
+        EXPECT_EQ (ours->getName(), juces->getName());
+        EXPECT_EQ (ours->getStyle(), juces->getStyle());
+        EXPECT_EQ (ours->getAscent(), juces->getAscent());
+        EXPECT_EQ (ours->getDescent(), juces->getDescent());
+
+        juce::Array<int> juceGlyphs, ourGlyphs;
+        juce::Array<float> juceOffsets, ourOffsets;
+        juces->getGlyphPositions (text, juceGlyphs, juceOffsets);
+        ours->getGlyphPositions (text, ourGlyphs, ourOffsets);
+        EXPECT_EQ (ourGlyphs, juceGlyphs);
+        EXPECT_EQ (ourOffsets, juceOffsets);
+
+        for (const auto glyph : juceGlyphs)
+        {
+            juce::Path juceOutline, ourOutline;
+            juces->getOutlineForGlyph (glyph, juceOutline);
+            ours->getOutlineForGlyph (glyph, ourOutline);
+            EXPECT_EQ (ourOutline.toString(), juceOutline.toString()) << "glyph " << glyph;
+        }
+    }
+
+    EXPECT_EQ (theme::makeMemoryTypeface ("not a font", 10), nullptr);
 }
 
 } // namespace quorvel

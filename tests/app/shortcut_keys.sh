@@ -18,12 +18,13 @@ open_by_keys() {
 }
 
 open_by_keys || { echo "FAILED: Ctrl+comma at start-up did not open Preferences"; exit 1; }
-sleep 0.5
 [ "$(preferences | wc -l)" -eq 1 ] || { echo "FAILED: more than one Preferences window"; exit 1; }
 
+# Escape comes after every Ctrl+comma typed above, so a second window that one of them opened late
+# is on the screen by the time Escape is handled, and stays after it.
 wait_for_focus "${found%% *}" || { echo "FAILED: Preferences never had the keyboard focus"; exit 1; }
 xdotool key Escape
-wait_until_empty preferences || { echo "FAILED: Escape did not close Preferences"; exit 1; }
+wait_until_empty preferences || { echo "FAILED: Escape did not close Preferences, or a second one opened"; exit 1; }
 
 # The focus came back to the screen with the dialog's close: once the window has the keyboard again,
 # the shortcut acts at once.

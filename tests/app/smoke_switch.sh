@@ -9,11 +9,26 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
+# Without DISPLAY JUCE connects to :0, which another server on the machine may hold: name a display
+# that cannot exist instead. No server listens for it, and its number lies past the last TCP port,
+# so no fallback reaches one either.
+absent_display() {
+    local n
+    for n in $(seq 65535 -1 65000); do
+        [ -e "/tmp/.X11-unix/X$n" ] && continue
+        grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null && continue
+        echo ":$n"
+        return 0
+    done
+    return 1
+}
+no_display=$(absent_display) || { echo "FAILED: every display number from 65000 up is taken"; exit 1; }
+
 run_smoke() {
     # $1: private temporary folder; remaining arguments go to the application.
     local tmp=$1
     shift
-    env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR="$tmp" HOME="$tmp" "$app" "$@" >"$tmp/stdout" 2>"$tmp/stderr"
+    env -u WAYLAND_DISPLAY DISPLAY="$no_display" TMPDIR="$tmp" HOME="$tmp" "$app" "$@" >"$tmp/stdout" 2>"$tmp/stderr"
 }
 
 expect_bytes() {
@@ -67,7 +82,7 @@ grep -q "symbolic link" "$work/b/stderr" || fail "no message about the linked fo
 # once with exit code 1 and a message, and no smoke run.
 for parameter in --RE2-STRESS-EXPORT-SMOKE --re2-stress-export-smoke=1; do
     mkdir -p "$work/c$parameter"
-    timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR="$work/c$parameter" HOME="$work/c$parameter" "$app" "$parameter" \
+    timeout 60 env -u WAYLAND_DISPLAY DISPLAY="$no_display" TMPDIR="$work/c$parameter" HOME="$work/c$parameter" "$app" "$parameter" \
         >/dev/null 2>"$work/c.stderr"
     code=$?
     [ "$code" -eq 1 ] || fail "exit code $code for a normal start without a display ($parameter)"

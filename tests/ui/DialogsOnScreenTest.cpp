@@ -246,7 +246,7 @@ namespace
         void closeWindow()
         {
             window.clearContentComponent();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            onscreen::pumpPosted();
         }
     };
 
@@ -482,6 +482,25 @@ namespace
 
         return differing;
     }
+
+    // The area once what was changed last has reached the screen: two pictures in a row agree.
+    juce::Image settledPicture (juce::Rectangle<int> area)
+    {
+        auto last = screenPicture (area);
+
+        for (auto attempt = 0; attempt < 50 && last.isValid(); ++attempt)
+        {
+            onscreen::pumpPosted();
+            auto now = screenPicture (area);
+
+            if (differingPixels (now, last) == 0)
+                return now;
+
+            last = now;
+        }
+
+        return {};
+    }
 } // namespace
 
 TEST (DialogsOnScreen, AClosedBoxLeavesNoPictureBehindWithoutThePointerMoving)
@@ -530,9 +549,8 @@ TEST (DialogsOnScreen, AClosedBoxLeavesNoPictureBehindWithoutThePointerMoving)
         if (c.prepare != nullptr)
             c.prepare (*scene);
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
         const auto area = scene->window.getContentComponent()->getScreenBounds();
-        const auto before = screenPicture (area);
+        const auto before = settledPicture (area);
         ASSERT_TRUE (before.isValid());
 
         c.open (*scene, desktop);
@@ -590,7 +608,8 @@ TEST (DialogsOnScreen, TypingStartsAtOnceTabWalksTheFieldsAndEscapeChangesNothin
             if (! pumpUntil ([] { return openDialog() == nullptr; }))
                 return ::testing::AssertionFailure() << "the keys did not close the dialog";
 
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+            // The dialog's answer comes through the message loop after it closed.
+            onscreen::pumpPosted();
             return ::testing::AssertionSuccess();
         };
 
@@ -619,7 +638,7 @@ TEST (DialogsOnScreen, TypingStartsAtOnceTabWalksTheFieldsAndEscapeChangesNothin
         EXPECT_EQ (first->getHighlightedText(), first->getText());
         typeKeys ({ { "type", "lost" }, tabs (c.tabsBetween), { "type", "also lost" }, { "key", "Escape" } });
         ASSERT_TRUE (pumpUntil ([] { return openDialog() == nullptr; }));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        onscreen::pumpPosted();
         EXPECT_EQ (scene->stored(), juce::StringArray (c.otherFirst, c.otherSecond, c.countAfterSecond));
         EXPECT_TRUE (desktop.messages.isEmpty()) << desktop.messages.joinIntoString ("|");
     }

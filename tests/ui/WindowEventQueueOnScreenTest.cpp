@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <poll.h>
+
 // A key that Xlib has read off the socket while the message loop waited for the answer to a request
 // sits in Xlib's queue, where JUCE's reader, woken only by a readable socket, does not look. Under
 // Xvfb through on_screen.sh.
@@ -28,8 +30,11 @@ namespace
     struct KeyTarget : public juce::Component
     {
         juce::StringArray keys;
+        int paints = 0;
 
         KeyTarget() { setWantsKeyboardFocus (true); }
+
+        void paint (juce::Graphics&) override { ++paints; }
 
         bool keyPressed (const juce::KeyPress& key) override
         {
@@ -37,6 +42,28 @@ namespace
             return true;
         }
     };
+
+    // Nothing that showing and focusing the window started is still on its way: every repaint has
+    // been painted, the server has reported each picture done, and the connection holds no unread
+    // event. A late one would wake JUCE's reader, which would then find the key as well, and the
+    // check would pass without the queue under test. Events already in Xlib's queue may stay there:
+    // only the queue under test could deliver them.
+    bool windowIsSettled (KeyTarget& target)
+    {
+        auto* peer = target.getPeer();
+
+        if (peer == nullptr)
+            return false;
+
+        auto* system = juce::XWindowSystem::getInstance();
+        const auto window = (::Window) peer->getNativeHandle();
+        system->processPendingPaintsForWindow (window);
+        peer->performAnyPendingRepaintsNow();
+
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        pollfd connection { XConnectionNumber (system->getDisplay()), POLLIN, 0 };
+        return target.paints > 0 && system->getNumPaintsPendingForWindow (window) == 0 && poll (&connection, 1, 0) == 0;
+    }
 
     // Sends the window a key press through the server, then waits for the answer to a request, as
     // the message loop does when it asks where the pointer is: Xlib reads the key with that answer.
@@ -76,8 +103,7 @@ TEST (WindowEventQueueOnScreen, AKeyThatXlibReadDuringARequestReachesTheFocusedC
 
     target->grabKeyboardFocus();
     ASSERT_TRUE (testing::pumpUntil ([&target] { return target->hasKeyboardFocus (false); }));
-    // Whatever showing and focusing the window sent has arrived and been handled.
-    testing::pumpUntil ([] { return false; }, 300);
+    ASSERT_TRUE (testing::pumpUntil ([&target] { return windowIsSettled (*target); }));
 
     ASSERT_GT (leaveKeyInXlibsQueue (*target->getPeer(), XK_q), 0);
 

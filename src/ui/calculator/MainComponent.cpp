@@ -129,7 +129,7 @@ MainComponent::MainComponent()
     addKeyListenerRecursively (*this, *this);
     appState.addChangeListener (this);
 
-    refreshMidiInputDevices();
+    // Loading the preferences lists the devices once, with the saved one known.
     loadMidiTapPreferences();
     openSelectedMidiInput();
     updateMidiTapDisplay();

@@ -89,16 +89,16 @@ void MainComponent::paintBackgroundPicture (juce::Graphics& g)
     const auto bounds = getLocalBounds();
     const auto calculator = appViewMode == AppViewMode::calculator;
 
-    g.setGradientFill (theme::verticalGradient (bounds.toFloat(), theme::backgroundMid, theme::background));
-    g.fillAll();
+    theme::fillAllWithOpaqueVerticalGradient (g, bounds, theme::backgroundMid, theme::background);
 
     g.setGradientFill (juce::ColourGradient (theme::accent.withAlpha (0.16f), 140.0f, 0.0f,
                                              juce::Colours::transparentBlack, 380.0f, 260.0f, true));
     g.fillEllipse (-50.0f, -90.0f, 520.0f, 360.0f);
 
+    // Below its end the sheen is transparent black, which leaves every pixel as it was.
     g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.035f), 0.0f, 0.0f,
                                              juce::Colours::transparentBlack, 0.0f, 240.0f, false));
-    g.fillRect (bounds);
+    g.fillRect (bounds.withHeight (juce::jmin (bounds.getHeight(), 240)));
 
     const auto headerPanel = bounds.withHeight (m.headerHeight).reduced (14, 12);
     drawSectionPanel (g, headerPanel, theme::backgroundLift.withAlpha (0.96f), theme::card.withAlpha (0.94f),

@@ -10,6 +10,12 @@
 //   quorvel_x11_probe expose "WxH+X+Y" the same over that area only
 //   quorvel_x11_probe window "Title"  shows a small window of another program with that title, which
 //                                     takes the keyboard focus when given it, until the probe is ended
+//   quorvel_x11_probe firstmap PROGRAM [ARG...]
+//                                     starts the program and prints "pid N" at once, then, when the first
+//                                     top-level window of that process is mapped, "map 0xID WxH+X+Y TITLE":
+//                                     its size and place (X and Y within its parent: the screen without a
+//                                     window manager, the frame under one) as they stood at that moment,
+//                                     which no later read of the window can tell. Leaves the program running.
 // Exit code 0 when the window was found, 2 when it was not, 1 on a usage or display error.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -18,7 +24,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -98,15 +110,154 @@ Window findWindow (Display* display, Window parent, const std::string& title)
 
     return found;
 }
+long processOf (Display* display, Window window)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+
+    if (XGetWindowProperty (display, window, XInternAtom (display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                            &type, &format, &count, &remaining, &data)
+            == Success
+        && data != nullptr)
+    {
+        if (type == XA_CARDINAL && format == 32 && count == 1)
+            pid = static_cast<long> (*reinterpret_cast<unsigned long*> (data));
+
+        XFree (data);
+    }
+
+    return pid;
+}
+
+struct Geometry
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The size and place of a window at its first map are gone by the time anyone can ask the server, so
+// they are followed through the event stream from the window's creation on: the server reports
+// creation, every change and the map in the order they happened.
+int reportFirstMap (Display* display, char** command)
+{
+    const Window root = DefaultRootWindow (display);
+    XSelectInput (display, root, SubstructureNotifyMask);
+    XSync (display, False);
+
+    std::fflush (stdout);
+    const pid_t child = fork();
+
+    if (child < 0)
+    {
+        std::perror ("fork");
+        return 1;
+    }
+
+    if (child == 0)
+    {
+        execvp (command[0], command);
+        std::perror (command[0]);
+        _exit (127);
+    }
+
+    std::printf ("pid %ld\n", static_cast<long> (child));
+    std::fflush (stdout);
+
+    std::map<Window, Geometry> windows;
+
+    for (;;)
+    {
+        while (XPending (display) == 0)
+        {
+            int status = 0;
+
+            if (waitpid (child, &status, WNOHANG) == child)
+            {
+                std::fprintf (stderr, "the program ended before it mapped a window\n");
+                return 2;
+            }
+
+            usleep (2000);
+        }
+
+        XEvent event {};
+        XNextEvent (display, &event);
+
+        // A window manager's own reports are in root coordinates and describe no change.
+        if (event.xany.send_event != 0)
+            continue;
+
+        if (event.type == CreateNotify && event.xcreatewindow.parent == root)
+        {
+            const auto& created = event.xcreatewindow;
+            windows[created.window] = { created.x, created.y, created.width, created.height };
+            // Under a window manager the window is mapped inside its frame, where the screen's
+            // reports no longer reach: follow the window itself from here.
+            XSelectInput (display, created.window, StructureNotifyMask);
+        }
+        else if (event.type == ConfigureNotify)
+        {
+            const auto& configured = event.xconfigure;
+            const auto known = windows.find (configured.window);
+
+            if (known != windows.end())
+                known->second = { configured.x, configured.y, configured.width, configured.height };
+        }
+        else if (event.type == ReparentNotify)
+        {
+            const auto known = windows.find (event.xreparent.window);
+
+            if (known != windows.end())
+            {
+                known->second.x = event.xreparent.x;
+                known->second.y = event.xreparent.y;
+            }
+        }
+        else if (event.type == MapNotify)
+        {
+            const Window window = event.xmap.window;
+            const auto known = windows.find (window);
+
+            if (known == windows.end() || processOf (display, window) != static_cast<long> (child))
+                continue;
+
+            const auto& geometry = known->second;
+            std::printf ("map 0x%lx %dx%d+%d+%d %s\n", window, geometry.width, geometry.height, geometry.x, geometry.y,
+                         windowTitle (display, window).c_str());
+            std::fflush (stdout);
+            return 0;
+        }
+    }
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
+    if (argc >= 3 && std::strcmp (argv[1], "firstmap") == 0)
+    {
+        Display* display = XOpenDisplay (nullptr);
+
+        if (display == nullptr)
+        {
+            std::fprintf (stderr, "no display\n");
+            return 1;
+        }
+
+        XSetErrorHandler (skipVanishedWindows);
+        // The program must not share the probe's connection.
+        fcntl (ConnectionNumber (display), F_SETFD, FD_CLOEXEC);
+        const int result = reportFirstMap (display, argv + 2);
+        XCloseDisplay (display);
+        return result;
+    }
+
     if (argc != 3 || (std::strcmp (argv[1], "size") != 0 && std::strcmp (argv[1], "close") != 0
                       && std::strcmp (argv[1], "list") != 0 && std::strcmp (argv[1], "atoms") != 0
                       && std::strcmp (argv[1], "expose") != 0 && std::strcmp (argv[1], "window") != 0))
     {
-        std::fprintf (stderr, "usage: %s size|list|close|atoms|expose|window TITLE\n", argv[0]);
+        std::fprintf (stderr, "usage: %s size|list|close|atoms|expose|window TITLE, or %s firstmap PROGRAM [ARG...]\n", argv[0], argv[0]);
         return 1;
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/MusicalStructure.h"
 #include "core/PrivateTemporaryFolder.h"
+#include "support/MessageLoop.h"
 #include "support/TestSupport.h"
 #include "ui/RecordingDesktopServices.h"
 #include "ui/calculator/PanelTestSupport.h"
@@ -952,7 +953,7 @@ namespace
         ~OnScreenView()
         {
             window.clearContentComponent();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            testing::pumpPosted();
         }
 
         bool waitUntilShowing()
@@ -973,9 +974,11 @@ namespace
             if (nameBox == nullptr || ! pumpUntil ([nameBox] { return nameBox->isShowing(); }))
                 return false;
 
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+            // The click lands in the box once the pointer is seen over it there.
             const auto centre = nameBox->getScreenBounds().getCentre();
-            xdotool ({ "mousemove", juce::String (centre.x), juce::String (centre.y), "click", "1" });
+            xdotool ({ "mousemove", juce::String (centre.x), juce::String (centre.y) });
+            pumpUntil ([nameBox] { return nameBox->isMouseOver (true); }, 3000);
+            xdotool ({ "click", "1" });
             pumpUntil ([nameBox] { return nameBox->hasKeyboardFocus (false); }, 3000);
             xdotool ({ "key", "ctrl+a", "BackSpace" });
             xdotool ({ "type", "--delay", "5", path.getFullPathName() });
@@ -1046,7 +1049,9 @@ TEST (ProjectFilesOnScreen, CloseWithUnsavedChangesAsksAndEscapeKeepsRunning)
     };
 
     askAndPress ("Escape");
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    // The box's answer comes through the message loop after it closed, and whatever it posts after it.
+    testing::pumpPosted();
+    testing::pumpPosted();
     EXPECT_EQ (closes, 0);
     EXPECT_TRUE (s.document.isDirty());
 

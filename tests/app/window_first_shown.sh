@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Under Xvfb on a 1920 x 1080 screen: the first window the application maps is its main window, at
+# its working size from that moment on (the content's 1280 x 920 below the 24-px menu bar) and,
+# without a window manager, at the place where it stays. A window mapped small and sized later
+# flashes up on every start.
+# usage: window_first_shown.sh QUORVEL_BINARY X11_PROBE_BINARY
+set -u
+. "$(dirname "$0")/menu.sh"
+under_xvfb "xwininfo $(window_manager_tools)" "$0" "$@"
+start_window_manager
+app=$1
+probe=$2
+
+home=$(mktemp -d)
+report="$home/first-map"
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill "$watcher" 2>/dev/null; rm -rf "$home"' EXIT
+
+# The probe watches the screen before it starts the application, and reports the first map of any
+# window of that process with the size and place it had at that moment.
+HOME="$home" "$probe" firstmap "$app" >"$report" 2>"$home/probe-errors" &
+watcher=$!
+reported() { grep -q '^map ' "$report"; }
+poll 600 reported
+pid=$(awk '$1 == "pid" { print $2 }' "$report")
+reported || { echo "FAILED: the application mapped no window within 60 s"; cat "$home/probe-errors"; exit 1; }
+
+read -r _ id geometry title <<<"$(grep '^map ' "$report")"
+size=${geometry%%+*}
+echo "first map: window $id \"$title\" at $geometry"
+[ "$title" = "Quorvel 2" ] || { echo "FAILED: the first window shown was \"$title\", not the main window"; exit 1; }
+[ "$size" = 1280x944 ] || { echo "FAILED: the main window was first shown at $size, not 1280x944"; exit 1; }
+
+wait_settled "$id" 1280x944 || { echo "FAILED: the main window did not stay at 1280x944"; exit 1; }
+
+# A window manager puts the window into its frame and places the frame: only without one is the
+# place the application's own.
+if [ -z "${QUORVEL_WINDOW_MANAGER:-}" ]; then
+    first_place=${geometry#*+}
+    [ "$first_place" = "$settled_x+$settled_y" ] \
+        || { echo "FAILED: the main window was first shown at +$first_place and then moved to +$settled_x+$settled_y"; exit 1; }
+fi
+echo "the main window was first shown at its working size${QUORVEL_WINDOW_MANAGER:+ under $QUORVEL_WINDOW_MANAGER}"
