@@ -74,6 +74,20 @@ MainWindow::MainWindow (juce::String name, juce::MenuBarModel* linuxMenuBarModel
     addToDesktop();
     setVisible (true);
     focusContentOnce();
+
+    // The window system takes a while to map the window and ask for its first paint; the screen's
+    // kept pictures are made meanwhile, so that the paint only copies them.
+    juce::MessageManager::callAsync ([window = juce::Component::SafePointer<MainWindow> (this)]
+    {
+        if (window == nullptr)
+            return;
+
+        auto* screen = dynamic_cast<MainComponent*> (window->getContentComponent());
+        auto* peer = window->getPeer();
+
+        if (screen != nullptr && peer != nullptr)
+            screen->preparePictures ((float) peer->getPlatformScaleFactor());
+    });
 }
 
 MainWindow::~MainWindow()

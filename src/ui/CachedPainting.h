@@ -47,33 +47,44 @@ public:
         }
 
         const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-
-        if (image.isNull() || area != cachedArea || scale != cachedScale || ! (key == cachedKey))
-        {
-            const auto width = juce::jmax (1, (int) std::ceil ((float) area.getWidth() * scale));
-            const auto height = juce::jmax (1, (int) std::ceil ((float) area.getHeight() * scale));
-
-            if (image.isNull() || image.getWidth() != width || image.getHeight() != height)
-                image = juce::Image (format, width, height, true);
-            else
-                image.clear (image.getBounds());
-
-            {
-                juce::Graphics imageGraphics (image);
-                imageGraphics.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY())
-                                                .scaled (scale));
-                paintPicture (imageGraphics);
-            }
-
-            cachedArea = area;
-            cachedScale = scale;
-            cachedKey = key;
-        }
+        prepare (area, scale, key, std::forward<PaintFunction> (paintPicture));
 
         // At scale 1 this is a plain translated copy; at other scales the context's own transform
         // undoes the scale, which the renderer also copies without resampling.
         g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale)
                                            .translated ((float) area.getX(), (float) area.getY()));
+    }
+
+    // Paints the picture that a draw at this pixel scale would paint, unless it is kept already, so
+    // that the draw itself only copies it: a window can have its pictures made while it waits for
+    // the window system to show it.
+    template <typename PaintFunction>
+    void prepare (juce::Rectangle<int> area, float scale, const Key& key, PaintFunction&& paintPicture)
+    {
+        if (area.isEmpty())
+            return;
+
+        if (image.isValid() && area == cachedArea && scale == cachedScale && key == cachedKey)
+            return;
+
+        const auto width = juce::jmax (1, (int) std::ceil ((float) area.getWidth() * scale));
+        const auto height = juce::jmax (1, (int) std::ceil ((float) area.getHeight() * scale));
+
+        if (image.isNull() || image.getWidth() != width || image.getHeight() != height)
+            image = juce::Image (format, width, height, true);
+        else
+            image.clear (image.getBounds());
+
+        {
+            juce::Graphics imageGraphics (image);
+            imageGraphics.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY())
+                                            .scaled (scale));
+            paintPicture (imageGraphics);
+        }
+
+        cachedArea = area;
+        cachedScale = scale;
+        cachedKey = key;
     }
 
     // Drops the picture and its memory; the next draw paints it again.

@@ -71,6 +71,9 @@ public:
     ~MainComponent() override;
 
     void paint (juce::Graphics&) override;
+    // Makes the kept pictures (background, result box) that the next paint at this pixel scale
+    // copies, so that a window can have them made while it waits to be shown.
+    void preparePictures (float scale);
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;

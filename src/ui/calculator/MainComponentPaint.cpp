@@ -49,6 +49,19 @@ void MainComponent::drawBackground (juce::Graphics& g)
                             [this] (juce::Graphics& picture) { paintBackgroundPicture (picture); });
 }
 
+void MainComponent::preparePictures (float scale)
+{
+    backgroundPicture.prepare (getLocalBounds(), scale, backgroundPictureKey(),
+                               [this] (juce::Graphics& picture) { paintBackgroundPicture (picture); });
+
+    // A box that is hidden, or in a hidden part of the screen, would not be painted.
+    for (const juce::Component* c = &resultBox; c != this; c = c->getParentComponent())
+        if (c == nullptr || ! c->isVisible())
+            return;
+
+    resultBox.preparePicture (scale);
+}
+
 // The fifth step marker lies below the results, and their panel lets a trace of it through.
 void MainComponent::drawBelowResults (juce::Graphics& g)
 {

@@ -441,12 +441,6 @@ void ResultBoxComponent::paint (juce::Graphics& g)
     // costs several milliseconds. They are kept as one picture with its alpha. The hit areas are
     // recorded while that picture is painted and depend on nothing else than the picture does,
     // so those of the last painting still hold while it is kept.
-    const auto paintOwnPicture = [this] (juce::Graphics& target)
-    {
-        picture.draw (target, getLocalBounds(), pictureVersion,
-                      [this] (juce::Graphics& pictureGraphics) { paintPicture (pictureGraphics); });
-    };
-
     if (backdrop.owner == nullptr)
     {
         paintOwnPicture (g);
@@ -457,18 +451,44 @@ void ResultBoxComponent::paint (juce::Graphics& g)
     // the view's part of backdrop and picture together is kept opaque and only copied; scrolling,
     // a new result or a changed backdrop paints it again.
     const auto boundsInOwner = backdrop.owner->getLocalArea (this, getLocalBounds());
-    const PictureOverBackdropKey key { pictureVersion, backdrop.version(), boundsInOwner };
+    pictureOverBackdrop.draw (g, areaInView(), pictureOverBackdropKey (boundsInOwner),
+                              [this, &boundsInOwner] (juce::Graphics& target) { paintOverBackdrop (target, boundsInOwner); });
+}
 
-    pictureOverBackdrop.draw (g, areaInView(), key, [this, &boundsInOwner, &paintOwnPicture] (juce::Graphics& target)
+void ResultBoxComponent::preparePicture (float scale)
+{
+    if (backdrop.owner == nullptr)
     {
-        {
-            juce::Graphics::ScopedSaveState state (target);
-            target.setOrigin (-boundsInOwner.getPosition());
-            backdrop.paint (target);
-        }
+        picture.prepare (getLocalBounds(), scale, pictureVersion,
+                         [this] (juce::Graphics& pictureGraphics) { paintPicture (pictureGraphics); });
+        return;
+    }
 
-        paintOwnPicture (target);
-    });
+    const auto boundsInOwner = backdrop.owner->getLocalArea (this, getLocalBounds());
+    pictureOverBackdrop.prepare (areaInView(), scale, pictureOverBackdropKey (boundsInOwner),
+                                 [this, &boundsInOwner] (juce::Graphics& target) { paintOverBackdrop (target, boundsInOwner); });
+}
+
+ResultBoxComponent::PictureOverBackdropKey ResultBoxComponent::pictureOverBackdropKey (juce::Rectangle<int> boundsInOwner) const
+{
+    return { pictureVersion, backdrop.version(), boundsInOwner };
+}
+
+void ResultBoxComponent::paintOwnPicture (juce::Graphics& g)
+{
+    picture.draw (g, getLocalBounds(), pictureVersion,
+                  [this] (juce::Graphics& pictureGraphics) { paintPicture (pictureGraphics); });
+}
+
+void ResultBoxComponent::paintOverBackdrop (juce::Graphics& g, juce::Rectangle<int> boundsInOwner)
+{
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.setOrigin (-boundsInOwner.getPosition());
+        backdrop.paint (g);
+    }
+
+    paintOwnPicture (g);
 }
 
 void ResultBoxComponent::paintPicture (juce::Graphics& g)

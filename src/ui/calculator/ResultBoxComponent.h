@@ -44,6 +44,9 @@ public:
 
     void setBackdrop (Backdrop newBackdrop);
 
+    // Makes the picture that the next paint at this pixel scale copies, unless it is kept already.
+    void preparePicture (float scale);
+
     // The height needed to show the current result at the given content width.
     int getPreferredHeightForWidth (int width) const;
 
@@ -56,6 +59,8 @@ private:
     friend struct ResultBoxTestAccess;
 
     void paintPicture (juce::Graphics&);
+    void paintOwnPicture (juce::Graphics&);
+    void paintOverBackdrop (juce::Graphics&, juce::Rectangle<int> boundsInOwner);
     juce::Rectangle<int> areaInView() const;
     void updateTransitionPointFromMousePosition (juce::Point<int> position);
 
@@ -86,6 +91,8 @@ private:
 
         bool operator== (const PictureOverBackdropKey&) const;
     };
+
+    PictureOverBackdropKey pictureOverBackdropKey (juce::Rectangle<int> boundsInOwner) const;
 
     Backdrop backdrop;
     CachedPainting<PictureOverBackdropKey> pictureOverBackdrop;

@@ -261,6 +261,37 @@ TEST_F (MainComponentPaint, ResultBoxOverTheBackgroundShowsWhatBlendingItOnShows
     compare ("tap flash");
 }
 
+// A window has the screen's pictures made while it waits to be shown; what it then shows must be
+// what painting the screen at once shows, in either view and at either scale.
+TEST_F (MainComponentPaint, PicturesMadeAheadShowWhatPaintingAtOnceShows)
+{
+    MainComponent prepared;
+    MainComponentTestAccess preparedAccess { prepared };
+    ASSERT_EQ (prepared.getLocalBounds(), screen.getLocalBounds());
+
+    const auto paintAll = [] (MainComponent& s, float scale)
+    {
+        juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) s.getWidth() * scale),
+                           juce::roundToInt ((float) s.getHeight() * scale), true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        s.paintEntireComponent (g, true);
+        return image;
+    };
+
+    for (const auto view : { MainComponent::AppViewMode::calculator, MainComponent::AppViewMode::project })
+    {
+        for (const auto scale : { 1.0f, 2.0f })
+        {
+            access.showView (view);
+            preparedAccess.showView (view);
+            prepared.preparePictures (scale);
+            EXPECT_EQ (firstDifference (paintAll (prepared, scale), paintAll (screen, scale)), "")
+                << (int) view << " at scale " << scale;
+        }
+    }
+}
+
 // The timer ticks 60 times a second while the guide is open. Each tick must repaint every pixel
 // that time changes (the guide's slide and pulse, the end of a tap flash), and no more than that:
 // repainting the whole window at that rate keeps a core busy and makes clicks lag.
