@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 #include "ui/RecordingDesktopServices.h"
 #include "ui/calculator/PanelTestSupport.h"
+#include "ui/project/ProjectViewOnScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -901,97 +902,17 @@ namespace quorvel
 {
 namespace
 {
-    bool onScreen()
-    {
-        return std::getenv ("QUORVEL_ON_SCREEN_TESTS") != nullptr;
-    }
-
+    // The dialogs take their time on a busy machine.
     template <typename Condition>
     bool pumpUntil (Condition condition, int timeoutMs = 10000)
     {
-        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-
-        return true;
+        return testing::pumpUntil (condition, timeoutMs);
     }
 
-    bool xdotool (juce::StringArray arguments)
-    {
-        arguments.insert (0, "xdotool");
-        juce::String output;
-        return testing::runCommand (arguments, output) == 0;
-    }
-
-    juce::Component* modalComponent()
-    {
-        return juce::Component::getCurrentlyModalComponent();
-    }
-
-    struct OnScreenView
-    {
-        testing::ScratchFolder scratch;
-        TimelineDocument document;
-        ProjectModeComponent view { document };
-        juce::DocumentWindow window { "Project", juce::Colours::black, 0 };
-
-        OnScreenView()
-        {
-            testing::ensureHeadlessMonitor();
-            view.setSize (1272, 700);
-            window.setContentNonOwned (&view, true);
-            window.setTopLeftPosition (0, 0);
-            window.setVisible (true);
-        }
-
-        ~OnScreenView()
-        {
-            window.clearContentComponent();
-            testing::pumpPosted();
-        }
-
-        bool waitUntilShowing()
-        {
-            return pumpUntil ([this] { return view.isShowing() && view.getPeer() != nullptr; });
-        }
-
-        // Clicks into the open file dialog's file name box, types the path and presses Return until the
-        // dialog has gone (a typed path first moves the browser to its folder, the next Return chooses).
-        bool typeIntoFileDialog (const juce::File& path)
-        {
-            if (! pumpUntil ([] { return modalComponent() != nullptr && dynamic_cast<juce::FileChooserDialogBox*> (modalComponent()) != nullptr; }))
-                return false;
-
-            auto* dialog = modalComponent();
-            auto* nameBox = testing::findFirst<juce::TextEditor> (*dialog);
-
-            if (nameBox == nullptr || ! pumpUntil ([nameBox] { return nameBox->isShowing(); }))
-                return false;
-
-            // The click lands in the box once the pointer is seen over it there.
-            const auto centre = nameBox->getScreenBounds().getCentre();
-            xdotool ({ "mousemove", juce::String (centre.x), juce::String (centre.y) });
-            pumpUntil ([nameBox] { return nameBox->isMouseOver (true); }, 3000);
-            xdotool ({ "click", "1" });
-            pumpUntil ([nameBox] { return nameBox->hasKeyboardFocus (false); }, 3000);
-            xdotool ({ "key", "ctrl+a", "BackSpace" });
-            xdotool ({ "type", "--delay", "5", path.getFullPathName() });
-
-            for (auto attempt = 0; attempt < 4 && modalComponent() == dialog; ++attempt)
-            {
-                xdotool ({ "key", "Return" });
-                pumpUntil ([dialog] { return modalComponent() != dialog; }, 1500);
-            }
-
-            return modalComponent() != dialog;
-        }
-    };
+    using testing::projectview::modalComponent;
+    using testing::projectview::onScreen;
+    using testing::projectview::xdotool;
+    using OnScreenView = testing::projectview::ProjectViewOnScreen;
 } // namespace
 
 TEST (ProjectFilesOnScreen, OpenAndSaveAsThroughTheRealDialogWithTypedPaths)

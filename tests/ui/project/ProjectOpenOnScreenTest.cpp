@@ -4,6 +4,7 @@
 #include "support/MessageLoop.h"
 #include "support/TestSupport.h"
 #include "ui/calculator/PanelTestSupport.h"
+#include "ui/project/ProjectViewOnScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -26,23 +27,9 @@ namespace quorvel
 namespace
 {
     using testing::pumpUntil;
-
-    bool onScreen()
-    {
-        return std::getenv ("QUORVEL_ON_SCREEN_TESTS") != nullptr;
-    }
-
-    bool xdotool (juce::StringArray arguments)
-    {
-        arguments.insert (0, "xdotool");
-        juce::String output;
-        return testing::runCommand (arguments, output) == 0;
-    }
-
-    juce::Component* modalComponent()
-    {
-        return juce::Component::getCurrentlyModalComponent();
-    }
+    using testing::projectview::modalComponent;
+    using testing::projectview::onScreen;
+    using testing::projectview::xdotool;
 
     juce::AlertWindow* openBox (const juce::String& title)
     {
@@ -136,34 +123,8 @@ namespace
         return project;
     }
 
-    // The Project view in a window of its own, with the application's real dialogs.
-    struct OpenOnScreen
+    struct OpenOnScreen : public testing::projectview::ProjectViewOnScreen
     {
-        testing::ScratchFolder scratch { "quorvel-open-on-screen-" };
-        TimelineDocument document;
-        ProjectModeComponent view { document };
-        juce::DocumentWindow window { "Project", juce::Colours::black, 0 };
-
-        OpenOnScreen()
-        {
-            testing::ensureHeadlessMonitor();
-            view.setSize (1272, 700);
-            window.setContentNonOwned (&view, true);
-            window.setTopLeftPosition (0, 0);
-            window.setVisible (true);
-        }
-
-        ~OpenOnScreen()
-        {
-            window.clearContentComponent();
-            testing::pumpPosted();
-        }
-
-        bool waitUntilShowing()
-        {
-            return pumpUntil ([this] { return view.isShowing() && view.getPeer() != nullptr; }, 10000);
-        }
-
         // A real click: the press and release go through the X server.
         static bool click (juce::Component& component)
         {
@@ -171,20 +132,8 @@ namespace
             return xdotool ({ "mousemove", juce::String (centre.x), juce::String (centre.y), "click", "1" });
         }
 
-        // Clicks until the component has the keyboard focus: a click that comes before its window
-        // is mapped is lost.
-        static bool focusByClicking (juce::Component& component)
-        {
-            for (auto attempt = 0; attempt < 10; ++attempt)
-                if (click (component) && pumpUntil ([&component] { return component.hasKeyboardFocus (true); }, 1000))
-                    return true;
-
-            return false;
-        }
-
         // Open with unsaved changes: the question comes first and "Don't Save" goes on to the dialog,
-        // where the path is typed into the file name box; Return is pressed until the dialog has gone
-        // (a typed path first moves the browser to its folder, the next Return chooses).
+        // where the path is typed.
         bool chooseThroughOpen (const juce::File& file)
         {
             auto* openButton = testing::findButton (view, "Open");
@@ -201,26 +150,7 @@ namespace
                 || ! xdotool ({ "key", "ctrl+d" }))
                 return false;
 
-            if (! pumpUntil ([] { return dynamic_cast<juce::FileChooserDialogBox*> (modalComponent()) != nullptr; }, 10000))
-                return false;
-
-            auto* dialog = modalComponent();
-            auto* nameBox = testing::findFirst<juce::TextEditor> (*dialog);
-
-            if (nameBox == nullptr || ! pumpUntil ([nameBox] { return nameBox->isShowing(); }) || ! focusByClicking (*nameBox))
-                return false;
-
-            xdotool ({ "key", "ctrl+a", "BackSpace" });
-            xdotool ({ "type", "--delay", "5", file.getFullPathName() });
-
-            for (auto attempt = 0; attempt < 4 && modalComponent() == dialog; ++attempt)
-            {
-                lastReturnMs = juce::Time::getMillisecondCounterHiRes();
-                xdotool ({ "key", "Return" });
-                pumpUntil ([dialog] { return modalComponent() != dialog; }, 1500);
-            }
-
-            return modalComponent() != dialog;
+            return typeIntoFileDialog (file, [this] { lastReturnMs = juce::Time::getMillisecondCounterHiRes(); });
         }
 
         double lastReturnMs = 0.0; // when the key that chose the file went
