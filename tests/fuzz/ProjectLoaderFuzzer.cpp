@@ -5,14 +5,18 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 // The entry point libFuzzer calls, declared so that its definition has a prototype.
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    // The conversion juce::File::loadFileAsString applies to a file's bytes.
-    const auto text = juce::String::createStringFromData (data, (int) size);
+    // The conversion juce::File::loadFileAsString applies to a file's bytes. JUCE's conversion reads
+    // one byte past the end after a byte order mark, as a file's bytes in memory allow: the bytes are
+    // given a terminator, as loadFileAsString's buffer has one.
+    const std::string bytes (reinterpret_cast<const char*> (data), size);
+    const auto text = juce::String::createStringFromData (bytes.c_str(), (int) size);
 
     const quorvel::ProjectSerializer serializer;
     quorvel::Project project;
