@@ -194,9 +194,8 @@ std::string LongTextEditor::getStoredText() const
 {
     if (edited)
     {
-        auto& self = const_cast<LongTextEditor&> (*this);
-        self.storedUtf8 = encodeUtf8 (text);
-        self.edited = false;
+        storedUtf8 = encodeUtf8 (text);
+        edited = false;
     }
 
     return storedUtf8;

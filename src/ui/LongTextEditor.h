@@ -85,9 +85,9 @@ private:
     };
 
     std::u32string text;
-    // The bytes last given, returned as they were while nothing was edited.
-    std::string storedUtf8;
-    bool edited = false;
+    // The bytes last given or last asked for, returned as they are until the next edit.
+    mutable std::string storedUtf8;
+    mutable bool edited = false;
 
     int caret = 0;
     int anchor = 0;
