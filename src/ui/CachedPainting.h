@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/theme/FastSoftwareRenderer.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <cmath>
@@ -76,7 +78,8 @@ public:
             image.clear (image.getBounds());
 
         {
-            juce::Graphics imageGraphics (image);
+            const auto renderer = theme::createFastSoftwareRenderer (image);
+            juce::Graphics imageGraphics (*renderer);
             imageGraphics.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY())
                                             .scaled (scale));
             paintPicture (imageGraphics);

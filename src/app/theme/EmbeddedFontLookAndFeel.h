@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/theme/FastSoftwareRenderer.h"
 #include "app/theme/SymbolTooltipLookAndFeel.h"
 #include "app/theme/Theme.h"
 
@@ -11,7 +12,8 @@ namespace quorvel::theme
 // JUCE 7 asks only the process-wide default look-and-feel for the typeface behind a font's family.
 // Made the default while the application runs, this draws like the framework's own look-and-feel
 // (tooltips draw the symbols the faces lack) but sets fonts that name no family, "Inter" and
-// "JetBrains Mono" in the embedded faces, in every window, whichever look-and-feel paints it.
+// "JetBrains Mono" in the embedded faces, in every window, whichever look-and-feel paints it. It
+// also gives every window the faster renderer.
 class EmbeddedFontLookAndFeel : public SymbolTooltipLookAndFeel
 {
 public:
@@ -21,6 +23,14 @@ public:
             return typeface;
 
         return juce::LookAndFeel_V4::getTypefaceForFont (font);
+    }
+
+    // Every window paints through its top-level component's look-and-feel, which is this one.
+    std::unique_ptr<juce::LowLevelGraphicsContext> createGraphicsContext (const juce::Image& imageToRenderOn,
+                                                                          juce::Point<int> origin,
+                                                                          const juce::RectangleList<int>& initialClip) override
+    {
+        return createFastSoftwareRenderer (imageToRenderOn, origin, initialClip);
     }
 };
 

@@ -1,0 +1,633 @@
+#include "app/theme/FastSoftwareRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+namespace quorvel::theme
+{
+namespace
+{
+    namespace rendering = juce::RenderingHelpers;
+    using juce::PixelARGB;
+    using juce::PixelRGB;
+    using BitmapData = juce::Image::BitmapData;
+
+    inline bool samePixel (const PixelARGB& a, const PixelARGB& b) noexcept
+    {
+        return a.getNativeARGB() == b.getNativeARGB();
+    }
+
+    inline bool samePixel (const PixelRGB& a, const PixelRGB& b) noexcept
+    {
+        return a.getRed() == b.getRed() && a.getGreen() == b.getGreen() && a.getBlue() == b.getBlue();
+    }
+
+    // Every loop below handles its first pixel before it looks at the width, as JUCE's do, so that
+    // even a call JUCE would never make leaves the same bytes.
+
+    // Blends one colour over a run of pixels. The result for a pixel is worked out only where the
+    // pixel differs from its left neighbour; elsewhere the neighbour's result is copied.
+    template <class PixelType>
+    void blendRun (PixelType* dest, int pixelStride, PixelARGB colour, int width) noexcept
+    {
+        auto before = *dest;
+        auto after = before;
+        after.blend (colour);
+        *dest = after;
+
+        while (--width > 0)
+        {
+            dest = juce::addBytesToPointer (dest, pixelStride);
+
+            if (! samePixel (*dest, before))
+            {
+                before = *dest;
+                after = before;
+                after.blend (colour);
+            }
+
+            *dest = after;
+        }
+    }
+
+    template <class PixelType>
+    void blendRun (PixelType* dest, int pixelStride, PixelARGB colour, juce::uint32 extraAlpha, int width) noexcept
+    {
+        auto before = *dest;
+        auto after = before;
+        after.blend (colour, extraAlpha);
+        *dest = after;
+
+        while (--width > 0)
+        {
+            dest = juce::addBytesToPointer (dest, pixelStride);
+
+            if (! samePixel (*dest, before))
+            {
+                before = *dest;
+                after = before;
+                after.blend (colour, extraAlpha);
+            }
+
+            *dest = after;
+        }
+    }
+
+    template <class PixelType>
+    void replaceRun (PixelType* dest, int pixelStride, PixelARGB colour, int width) noexcept
+    {
+        do
+        {
+            dest->set (colour);
+            dest = juce::addBytesToPointer (dest, pixelStride);
+        } while (--width > 0);
+    }
+
+    // JUCE's solid blend (never the replacing one), pixel for pixel.
+    template <class PixelType>
+    class SolidBlend
+    {
+    public:
+        SolidBlend (const BitmapData& target, PixelARGB colour) noexcept
+            : destData (target), sourceColour (colour)
+        {
+        }
+
+        void setEdgeTableYPos (int y) noexcept { linePixels = reinterpret_cast<PixelType*> (destData.getLinePointer (y)); }
+
+        void handleEdgeTablePixel (int x, int alphaLevel) const noexcept
+        {
+            pixelAt (x)->blend (sourceColour, (juce::uint32) alphaLevel);
+        }
+
+        void handleEdgeTablePixelFull (int x) const noexcept { pixelAt (x)->blend (sourceColour); }
+
+        void handleEdgeTableLine (int x, int width, int alphaLevel) const noexcept
+        {
+            auto colour = sourceColour;
+            colour.multiplyAlpha (alphaLevel);
+            fillLine (pixelAt (x), colour, width);
+        }
+
+        void handleEdgeTableLineFull (int x, int width) const noexcept { fillLine (pixelAt (x), sourceColour, width); }
+
+        void handleEdgeTableRectangle (int x, int y, int width, int height, int alphaLevel) noexcept
+        {
+            auto colour = sourceColour;
+            colour.multiplyAlpha (alphaLevel);
+
+            setEdgeTableYPos (y);
+            auto* dest = pixelAt (x);
+
+            while (--height >= 0)
+            {
+                fillLine (dest, colour, width);
+                dest = juce::addBytesToPointer (dest, destData.lineStride);
+            }
+        }
+
+        void handleEdgeTableRectangleFull (int x, int y, int width, int height) noexcept
+        {
+            handleEdgeTableRectangle (x, y, width, height, 255);
+        }
+
+    private:
+        const BitmapData& destData;
+        PixelType* linePixels = nullptr;
+        PixelARGB sourceColour;
+
+        PixelType* pixelAt (int x) const noexcept { return juce::addBytesToPointer (linePixels, x * destData.pixelStride); }
+
+        // JUCE replaces rather than blends where the colour is opaque; blending an opaque colour gives
+        // the same pixel, and replacing is cheaper.
+        void fillLine (PixelType* dest, PixelARGB colour, int width) const noexcept
+        {
+            if (colour.getAlpha() >= 0xff)
+                replaceRun (dest, destData.pixelStride, colour, width);
+            else
+                blendRun (dest, destData.pixelStride, colour, width);
+        }
+    };
+
+    // A rectangle of an edge table, filled as JUCE's gradient and image fillers fill it: row by row.
+    template <class Filler>
+    struct RowByRowRectangles
+    {
+        void handleEdgeTableRectangle (int x, int y, int width, int height, int alphaLevel) noexcept
+        {
+            auto& filler = static_cast<Filler&> (*this);
+
+            while (--height >= 0)
+            {
+                filler.setEdgeTableYPos (y++);
+                filler.handleEdgeTableLine (x, width, alphaLevel);
+            }
+        }
+
+        void handleEdgeTableRectangleFull (int x, int y, int width, int height) noexcept
+        {
+            auto& filler = static_cast<Filler&> (*this);
+
+            while (--height >= 0)
+            {
+                filler.setEdgeTableYPos (y++);
+                filler.handleEdgeTableLineFull (x, width);
+            }
+        }
+    };
+
+    // JUCE's linear gradient fill where the gradient runs straight down: each row is one colour, which
+    // JUCE's own iterator picks for the row.
+    template <class PixelType>
+    class VerticalGradientBlend : public rendering::GradientPixelIterators::Linear,
+                                  public RowByRowRectangles<VerticalGradientBlend<PixelType>>
+    {
+    public:
+        VerticalGradientBlend (const BitmapData& target, const juce::ColourGradient& gradient,
+                               const juce::AffineTransform& transform, const PixelARGB* colours, int numColours) noexcept
+            : Linear (gradient, transform, colours, numColours - 1), destData (target)
+        {
+        }
+
+        bool runsStraightDown() const noexcept { return vertical; }
+
+        void setEdgeTableYPos (int y) noexcept
+        {
+            linePixels = reinterpret_cast<PixelType*> (destData.getLinePointer (y));
+            setY (y);
+        }
+
+        void handleEdgeTablePixel (int x, int alphaLevel) const noexcept
+        {
+            pixelAt (x)->blend (linePix, (juce::uint32) alphaLevel);
+        }
+
+        void handleEdgeTablePixelFull (int x) const noexcept { pixelAt (x)->blend (linePix); }
+
+        void handleEdgeTableLine (int x, int width, int alphaLevel) const noexcept
+        {
+            if (alphaLevel < 0xff)
+                blendRun (pixelAt (x), destData.pixelStride, linePix, (juce::uint32) alphaLevel, width);
+            else
+                blendRun (pixelAt (x), destData.pixelStride, linePix, width);
+        }
+
+        void handleEdgeTableLineFull (int x, int width) const noexcept
+        {
+            blendRun (pixelAt (x), destData.pixelStride, linePix, width);
+        }
+
+    private:
+        const BitmapData& destData;
+        PixelType* linePixels = nullptr;
+
+        PixelType* pixelAt (int x) const noexcept { return juce::addBytesToPointer (linePixels, x * destData.pixelStride); }
+    };
+
+    // JUCE's untiled, untransformed image fill, pixel for pixel.
+    template <class DestPixelType, class SrcPixelType>
+    class ImageBlit : public RowByRowRectangles<ImageBlit<DestPixelType, SrcPixelType>>
+    {
+    public:
+        ImageBlit (const BitmapData& target, const BitmapData& source, int alpha, int x, int y) noexcept
+            : destData (target), srcData (source), extraAlpha (alpha + 1), xOffset (x), yOffset (y)
+        {
+        }
+
+        void setEdgeTableYPos (int y) noexcept
+        {
+            linePixels = reinterpret_cast<DestPixelType*> (destData.getLinePointer (y));
+            sourceLineStart = reinterpret_cast<const SrcPixelType*> (srcData.getLinePointer (y - yOffset));
+        }
+
+        void handleEdgeTablePixel (int x, int alphaLevel) const noexcept
+        {
+            alphaLevel = (alphaLevel * extraAlpha) >> 8;
+            destAt (x)->blend (*sourceAt (x - xOffset), (juce::uint32) alphaLevel);
+        }
+
+        void handleEdgeTablePixelFull (int x) const noexcept
+        {
+            destAt (x)->blend (*sourceAt (x - xOffset), (juce::uint32) extraAlpha);
+        }
+
+        void handleEdgeTableLine (int x, int width, int alphaLevel) const noexcept
+        {
+            auto* dest = destAt (x);
+            alphaLevel = (alphaLevel * extraAlpha) >> 8;
+
+            if (alphaLevel < 0xfe)
+                blendRow (dest, sourceAt (x - xOffset), (juce::uint32) alphaLevel, width);
+            else
+                copyRow (dest, sourceAt (x - xOffset), width);
+        }
+
+        void handleEdgeTableLineFull (int x, int width) const noexcept
+        {
+            auto* dest = destAt (x);
+
+            if (extraAlpha < 0xfe)
+                blendRow (dest, sourceAt (x - xOffset), (juce::uint32) extraAlpha, width);
+            else
+                copyRow (dest, sourceAt (x - xOffset), width);
+        }
+
+    private:
+        const BitmapData& destData;
+        const BitmapData& srcData;
+        const int extraAlpha, xOffset, yOffset;
+        DestPixelType* linePixels = nullptr;
+        const SrcPixelType* sourceLineStart = nullptr;
+
+        DestPixelType* destAt (int x) const noexcept { return juce::addBytesToPointer (linePixels, x * destData.pixelStride); }
+
+        const SrcPixelType* sourceAt (int x) const noexcept
+        {
+            return juce::addBytesToPointer (sourceLineStart, x * srcData.pixelStride);
+        }
+
+        void blendRow (DestPixelType* dest, const SrcPixelType* src, juce::uint32 alpha, int width) const noexcept
+        {
+            do
+            {
+                dest->blend (*src, alpha);
+                dest = juce::addBytesToPointer (dest, destData.pixelStride);
+                src = juce::addBytesToPointer (src, srcData.pixelStride);
+            } while (--width > 0);
+        }
+
+        void copyRow (DestPixelType* dest, const SrcPixelType* src, int width) const noexcept
+        {
+            if constexpr (std::is_same_v<DestPixelType, PixelRGB> && std::is_same_v<SrcPixelType, PixelRGB>)
+            {
+                if (destData.pixelStride == srcData.pixelStride)
+                {
+                    std::memcpy (static_cast<void*> (dest), src, (size_t) (width * srcData.pixelStride));
+                    return;
+                }
+            }
+
+            if constexpr (std::is_same_v<SrcPixelType, PixelARGB>)
+            {
+                copyTranslucentRow (dest, src, width);
+            }
+            else
+            {
+                // An opaque source: JUCE's blend of it is a plain copy.
+                do
+                {
+                    dest->blend (*src);
+                    dest = juce::addBytesToPointer (dest, destData.pixelStride);
+                    src = juce::addBytesToPointer (src, srcData.pixelStride);
+                } while (--width > 0);
+            }
+        }
+
+        // A source pixel that is opaque replaces the pixel below it and one that is all zero leaves it
+        // as it was, exactly as JUCE's blend gives; the rest are blended, once for each stretch of
+        // equal pairs of source and target pixels.
+        void copyTranslucentRow (DestPixelType* dest, const PixelARGB* src, int width) const noexcept
+        {
+            PixelARGB lastSource {};
+            DestPixelType lastBelow {};
+            DestPixelType lastResult {};
+            auto haveLast = false;
+
+            do
+            {
+                const auto source = *src;
+
+                if (source.getAlpha() == 0xff)
+                {
+                    dest->set (source);
+                }
+                else if (source.getNativeARGB() != 0)
+                {
+                    if (haveLast && samePixel (source, lastSource) && samePixel (*dest, lastBelow))
+                    {
+                        *dest = lastResult;
+                    }
+                    else
+                    {
+                        lastSource = source;
+                        lastBelow = *dest;
+                        dest->blend (source);
+                        lastResult = *dest;
+                        haveLast = true;
+                    }
+                }
+
+                dest = juce::addBytesToPointer (dest, destData.pixelStride);
+                src = juce::addBytesToPointer (src, srcData.pixelStride);
+            } while (--width > 0);
+        }
+    };
+
+    template <class Iterator, class DestPixelType>
+    bool blitImage (Iterator& iter, const BitmapData& destData, const BitmapData& srcData, int alpha, int x, int y,
+                    DestPixelType*)
+    {
+        switch (srcData.pixelFormat)
+        {
+            case juce::Image::ARGB:
+            {
+                ImageBlit<DestPixelType, PixelARGB> filler (destData, srcData, alpha, x, y);
+                iter.iterate (filler);
+                return true;
+            }
+            case juce::Image::RGB:
+            {
+                ImageBlit<DestPixelType, PixelRGB> filler (destData, srcData, alpha, x, y);
+                iter.iterate (filler);
+                return true;
+            }
+            case juce::Image::SingleChannel:
+            case juce::Image::UnknownFormat:
+            default:
+                return false;
+        }
+    }
+
+    template <class Iterator, class DestPixelType>
+    void fillGradient (Iterator& iter, const BitmapData& destData, const juce::ColourGradient& gradient,
+                       const juce::AffineTransform& transform, const PixelARGB* lookupTable, int numLookupEntries,
+                       bool isIdentity, DestPixelType*)
+    {
+        if (! gradient.isRadial)
+        {
+            VerticalGradientBlend<DestPixelType> filler (destData, gradient, transform, lookupTable, numLookupEntries);
+
+            if (filler.runsStraightDown())
+            {
+                iter.iterate (filler);
+                return;
+            }
+        }
+
+        rendering::EdgeTableFillers::renderGradient (iter, destData, gradient, transform, lookupTable, numLookupEntries,
+                                                     isIdentity, static_cast<DestPixelType*> (nullptr));
+    }
+
+    // JUCE's software renderer state, with the pixel loops above in place of JUCE's where they apply.
+    class FastSavedState : public rendering::SavedStateBase<FastSavedState>
+    {
+        using BaseClass = rendering::SavedStateBase<FastSavedState>;
+
+    public:
+        FastSavedState (const juce::Image& target, juce::Rectangle<int> clipBounds)
+            : BaseClass (clipBounds), image (target)
+        {
+        }
+
+        FastSavedState (const juce::Image& target, const juce::RectangleList<int>& clipList, juce::Point<int> origin)
+            : BaseClass (clipList, origin), image (target)
+        {
+        }
+
+        FastSavedState (const FastSavedState&) = default;
+        FastSavedState& operator= (const FastSavedState&) = delete;
+
+        FastSavedState* beginTransparencyLayer (float opacity)
+        {
+            auto* layer = new FastSavedState (*this);
+
+            if (clip != nullptr)
+            {
+                auto layerBounds = clip->getClipBounds();
+
+                layer->image = juce::Image (juce::Image::ARGB, layerBounds.getWidth(), layerBounds.getHeight(), true);
+                layer->transparencyLayerAlpha = opacity;
+                layer->transform.moveOriginInDeviceSpace (-layerBounds.getPosition());
+                layer->cloneClipIfMultiplyReferenced();
+                layer->clip->translate (-layerBounds.getPosition());
+            }
+
+            return layer;
+        }
+
+        void endTransparencyLayer (FastSavedState& finishedLayer)
+        {
+            if (clip != nullptr)
+            {
+                auto layerBounds = clip->getClipBounds();
+
+                auto g = image.createLowLevelContext();
+                g->setOpacity (finishedLayer.transparencyLayerAlpha);
+                g->drawImage (finishedLayer.image, juce::AffineTransform::translation (layerBounds.getPosition()));
+            }
+        }
+
+        using GlyphCacheType = rendering::GlyphCache<rendering::CachedGlyphEdgeTable<FastSavedState>, FastSavedState>;
+
+        void drawGlyph (int glyphNumber, const juce::AffineTransform& trans)
+        {
+            if (clip == nullptr)
+                return;
+
+            if (trans.isOnlyTranslation() && ! transform.isRotated)
+            {
+                auto& cache = GlyphCacheType::getInstance();
+                juce::Point<float> pos (trans.getTranslationX(), trans.getTranslationY());
+
+                if (transform.isOnlyTranslated)
+                {
+                    cache.drawGlyph (*this, font, glyphNumber, pos + transform.offset.toFloat());
+                }
+                else
+                {
+                    pos = transform.transformed (pos);
+
+                    juce::Font scaledFont (font);
+                    scaledFont.setHeight (font.getHeight() * transform.complexTransform.mat11);
+
+                    auto xScale = transform.complexTransform.mat00 / transform.complexTransform.mat11;
+
+                    if (std::abs (xScale - 1.0f) > 0.01f)
+                        scaledFont.setHorizontalScale (xScale);
+
+                    cache.drawGlyph (*this, scaledFont, glyphNumber, pos);
+                }
+            }
+            else
+            {
+                auto fontHeight = font.getHeight();
+
+                auto t = transform.getTransformWith (
+                    juce::AffineTransform::scale (fontHeight * font.getHorizontalScale(), fontHeight).followedBy (trans));
+
+                std::unique_ptr<juce::EdgeTable> et (font.getTypefacePtr()->getEdgeTableForGlyph (glyphNumber, t, fontHeight));
+
+                if (et != nullptr)
+                    fillShape (*new EdgeTableRegionType (*et), false);
+            }
+        }
+
+        juce::Rectangle<int> getMaximumBounds() const { return image.getBounds(); }
+
+        template <typename IteratorType>
+        void renderImageTransformed (IteratorType& iter, const juce::Image& src, int alpha, const juce::AffineTransform& trans,
+                                     juce::Graphics::ResamplingQuality quality, bool tiledFill) const
+        {
+            BitmapData destData (image, BitmapData::readWrite);
+            const BitmapData srcData (src, BitmapData::readOnly);
+            rendering::EdgeTableFillers::renderImageTransformed (iter, destData, srcData, alpha, trans, quality, tiledFill);
+        }
+
+        template <typename IteratorType>
+        void renderImageUntransformed (IteratorType& iter, const juce::Image& src, int alpha, int x, int y, bool tiledFill) const
+        {
+            BitmapData destData (image, BitmapData::readWrite);
+            const BitmapData srcData (src, BitmapData::readOnly);
+
+            if (! tiledFill)
+            {
+                if (destData.pixelFormat == juce::Image::ARGB
+                    && blitImage (iter, destData, srcData, alpha, x, y, static_cast<PixelARGB*> (nullptr)))
+                    return;
+
+                if (destData.pixelFormat == juce::Image::RGB
+                    && blitImage (iter, destData, srcData, alpha, x, y, static_cast<PixelRGB*> (nullptr)))
+                    return;
+            }
+
+            rendering::EdgeTableFillers::renderImageUntransformed (iter, destData, srcData, alpha, x, y, tiledFill);
+        }
+
+        template <typename IteratorType>
+        void fillWithSolidColour (IteratorType& iter, PixelARGB colour, bool replaceContents) const
+        {
+            BitmapData destData (image, BitmapData::readWrite);
+
+            if (! replaceContents && destData.pixelFormat == juce::Image::ARGB)
+            {
+                SolidBlend<PixelARGB> filler (destData, colour);
+                iter.iterate (filler);
+                return;
+            }
+
+            if (! replaceContents && destData.pixelFormat == juce::Image::RGB)
+            {
+                SolidBlend<PixelRGB> filler (destData, colour);
+                iter.iterate (filler);
+                return;
+            }
+
+            switch (destData.pixelFormat)
+            {
+                case juce::Image::ARGB:
+                    rendering::EdgeTableFillers::renderSolidFill (iter, destData, colour, replaceContents, static_cast<PixelARGB*> (nullptr));
+                    break;
+                case juce::Image::RGB:
+                    rendering::EdgeTableFillers::renderSolidFill (iter, destData, colour, replaceContents, static_cast<PixelRGB*> (nullptr));
+                    break;
+                case juce::Image::SingleChannel:
+                case juce::Image::UnknownFormat:
+                default:
+                    rendering::EdgeTableFillers::renderSolidFill (iter, destData, colour, replaceContents,
+                                                                  static_cast<juce::PixelAlpha*> (nullptr));
+                    break;
+            }
+        }
+
+        template <typename IteratorType>
+        void fillWithGradient (IteratorType& iter, juce::ColourGradient& gradient, const juce::AffineTransform& trans,
+                               bool isIdentity) const
+        {
+            juce::HeapBlock<PixelARGB> lookupTable;
+            auto numLookupEntries = gradient.createLookupTable (trans, lookupTable);
+            jassert (numLookupEntries > 0);
+
+            BitmapData destData (image, BitmapData::readWrite);
+
+            switch (destData.pixelFormat)
+            {
+                case juce::Image::ARGB:
+                    fillGradient (iter, destData, gradient, trans, lookupTable, numLookupEntries, isIdentity,
+                                  static_cast<PixelARGB*> (nullptr));
+                    break;
+                case juce::Image::RGB:
+                    fillGradient (iter, destData, gradient, trans, lookupTable, numLookupEntries, isIdentity,
+                                  static_cast<PixelRGB*> (nullptr));
+                    break;
+                case juce::Image::SingleChannel:
+                case juce::Image::UnknownFormat:
+                default:
+                    rendering::EdgeTableFillers::renderGradient (iter, destData, gradient, trans, lookupTable, numLookupEntries,
+                                                                 isIdentity, static_cast<juce::PixelAlpha*> (nullptr));
+                    break;
+            }
+        }
+
+        juce::Image image;
+        juce::Font font;
+    };
+
+    class FastRenderer : public rendering::StackBasedLowLevelGraphicsContext<FastSavedState>
+    {
+    public:
+        explicit FastRenderer (const juce::Image& target)
+            : StackBasedLowLevelGraphicsContext (new FastSavedState (target, target.getBounds()))
+        {
+        }
+
+        FastRenderer (const juce::Image& target, juce::Point<int> origin, const juce::RectangleList<int>& initialClip)
+            : StackBasedLowLevelGraphicsContext (new FastSavedState (target, initialClip, origin))
+        {
+        }
+    };
+} // namespace
+
+std::unique_ptr<juce::LowLevelGraphicsContext> createFastSoftwareRenderer (const juce::Image& target)
+{
+    return std::make_unique<FastRenderer> (target);
+}
+
+std::unique_ptr<juce::LowLevelGraphicsContext> createFastSoftwareRenderer (const juce::Image& target,
+                                                                          juce::Point<int> origin,
+                                                                          const juce::RectangleList<int>& initialClip)
+{
+    return std::make_unique<FastRenderer> (target, origin, initialClip);
+}
+
+} // namespace quorvel::theme
