@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/theme/FastSoftwareRenderer.h"
+#include "app/theme/PictureImageType.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -17,19 +18,19 @@ namespace quorvel
 // The picture is painted again whenever the key, the area or the pixel scale differs from the last
 // time, so the owner lists in its key everything the picture depends on besides its size.
 //
-// By default the picture must cover its area opaquely: it is kept without an alpha channel, which
-// JUCE copies onto an ARGB window image about three times faster than an ARGB picture, and an opaque
-// copy gives exactly the pixels that painting directly gives.
+// The picture is kept as ARGB, the window image's own format, which the faster renderer copies and
+// blends four pixels at a time. A picture that covers its area opaquely is copied pixel for pixel,
+// so it gives exactly the pixels that painting directly gives.
 //
-// A translucent picture (kept as ARGB) is painted over transparent black and blended onto whatever
-// lies below it in one step. Each of JUCE's blends rounds its result down, so one blend of the
+// A translucent picture is painted over transparent black and blended onto whatever lies below it
+// in one step. Each of JUCE's blends rounds its result down, so one blend of the
 // premultiplied sum can differ from blending the layers one by one by a level or two in a channel:
 // invisible, and the price of not painting every translucent layer again on every repaint.
 template <typename Key>
 class CachedPainting
 {
 public:
-    explicit CachedPainting (juce::Image::PixelFormat pictureFormat = juce::Image::RGB)
+    explicit CachedPainting (juce::Image::PixelFormat pictureFormat = juce::Image::ARGB)
         : format (pictureFormat)
     {
     }
@@ -73,7 +74,7 @@ public:
         const auto height = juce::jmax (1, (int) std::ceil ((float) area.getHeight() * scale));
 
         if (image.isNull() || image.getWidth() != width || image.getHeight() != height)
-            image = juce::Image (format, width, height, true);
+            image = juce::Image (format, width, height, true, theme::PictureImageType());
         else
             image.clear (image.getBounds());
 

@@ -1,8 +1,11 @@
 #include "app/theme/FastSoftwareRenderer.h"
 
-#include <algorithm>
 #include <cstring>
 #include <type_traits>
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
 
 namespace quorvel::theme
 {
@@ -23,6 +26,95 @@ namespace
         return a.getRed() == b.getRed() && a.getGreen() == b.getGreen() && a.getBlue() == b.getBlue();
     }
 
+    inline juce::uint32 load32 (const juce::uint8* p) noexcept
+    {
+        juce::uint32 v;
+        std::memcpy (&v, p, sizeof (v));
+        return v;
+    }
+
+    inline void store32 (juce::uint8* p, juce::uint32 v) noexcept { std::memcpy (p, &v, sizeof (v)); }
+
+    inline PixelARGB asPixel (juce::uint32 native) noexcept
+    {
+        PixelARGB pixel;
+        std::memcpy (static_cast<void*> (&pixel), &native, sizeof (native));
+        return pixel;
+    }
+
+    // ARGB pixels packed one after another, as in every image JUCE makes: the stretches of equal
+    // pixels are found and written four at a time. blendOne gives JUCE's result for one pixel.
+    template <class BlendOne>
+    void blendPackedRun (juce::uint8* p, int width, BlendOne&& blendOne) noexcept
+    {
+        auto before = load32 (p);
+        auto after = blendOne (before);
+        store32 (p, after);
+        int i = 1;
+
+       #if defined(__SSE2__)
+        auto beforeBlock = _mm_set1_epi32 ((int) before);
+        auto afterBlock = _mm_set1_epi32 ((int) after);
+
+        while (i + 4 <= width)
+        {
+            auto* block = p + 4 * i;
+
+            if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (block)), beforeBlock)) == 0xffff)
+            {
+                _mm_storeu_si128 (reinterpret_cast<__m128i*> (block), afterBlock);
+                i += 4;
+                continue;
+            }
+
+            for (const auto end = i + 4; i < end; ++i)
+            {
+                const auto pixel = load32 (p + 4 * i);
+
+                if (pixel != before)
+                {
+                    before = pixel;
+                    after = blendOne (pixel);
+                }
+
+                store32 (p + 4 * i, after);
+            }
+
+            beforeBlock = _mm_set1_epi32 ((int) before);
+            afterBlock = _mm_set1_epi32 ((int) after);
+        }
+       #endif
+
+        for (; i < width; ++i)
+        {
+            const auto pixel = load32 (p + 4 * i);
+
+            if (pixel != before)
+            {
+                before = pixel;
+                after = blendOne (pixel);
+            }
+
+            store32 (p + 4 * i, after);
+        }
+    }
+
+    inline void fillPacked (juce::uint8* p, int width, juce::uint32 native) noexcept
+    {
+        store32 (p, native);
+        int i = 1;
+
+       #if defined(__SSE2__)
+        const auto block = _mm_set1_epi32 ((int) native);
+
+        for (; i + 4 <= width; i += 4)
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (p + 4 * i), block);
+       #endif
+
+        for (; i < width; ++i)
+            store32 (p + 4 * i, native);
+    }
+
     // Every loop below handles its first pixel before it looks at the width, as JUCE's do, so that
     // even a call JUCE would never make leaves the same bytes.
 
@@ -31,6 +123,19 @@ namespace
     template <class PixelType>
     void blendRun (PixelType* dest, int pixelStride, PixelARGB colour, int width) noexcept
     {
+        if constexpr (std::is_same_v<PixelType, PixelARGB>)
+        {
+            if (pixelStride == (int) sizeof (PixelARGB))
+            {
+                blendPackedRun (reinterpret_cast<juce::uint8*> (dest), width, [colour] (juce::uint32 native) {
+                    auto pixel = asPixel (native);
+                    pixel.blend (colour);
+                    return pixel.getNativeARGB();
+                });
+                return;
+            }
+        }
+
         auto before = *dest;
         auto after = before;
         after.blend (colour);
@@ -54,6 +159,19 @@ namespace
     template <class PixelType>
     void blendRun (PixelType* dest, int pixelStride, PixelARGB colour, juce::uint32 extraAlpha, int width) noexcept
     {
+        if constexpr (std::is_same_v<PixelType, PixelARGB>)
+        {
+            if (pixelStride == (int) sizeof (PixelARGB))
+            {
+                blendPackedRun (reinterpret_cast<juce::uint8*> (dest), width, [colour, extraAlpha] (juce::uint32 native) {
+                    auto pixel = asPixel (native);
+                    pixel.blend (colour, extraAlpha);
+                    return pixel.getNativeARGB();
+                });
+                return;
+            }
+        }
+
         auto before = *dest;
         auto after = before;
         after.blend (colour, extraAlpha);
@@ -77,6 +195,15 @@ namespace
     template <class PixelType>
     void replaceRun (PixelType* dest, int pixelStride, PixelARGB colour, int width) noexcept
     {
+        if constexpr (std::is_same_v<PixelType, PixelARGB>)
+        {
+            if (pixelStride == (int) sizeof (PixelARGB))
+            {
+                fillPacked (reinterpret_cast<juce::uint8*> (dest), width, colour.getNativeARGB());
+                return;
+            }
+        }
+
         do
         {
             dest->set (colour);
@@ -308,6 +435,15 @@ namespace
                 }
             }
 
+            if constexpr (std::is_same_v<DestPixelType, PixelARGB> && std::is_same_v<SrcPixelType, PixelARGB>)
+            {
+                if (destData.pixelStride == (int) sizeof (PixelARGB) && srcData.pixelStride == (int) sizeof (PixelARGB))
+                {
+                    copyPackedRow (reinterpret_cast<juce::uint8*> (dest), reinterpret_cast<const juce::uint8*> (src), width);
+                    return;
+                }
+            }
+
             if constexpr (std::is_same_v<SrcPixelType, PixelARGB>)
             {
                 copyTranslucentRow (dest, src, width);
@@ -322,6 +458,77 @@ namespace
                     src = juce::addBytesToPointer (src, srcData.pixelStride);
                 } while (--width > 0);
             }
+        }
+
+        // As copyTranslucentRow, for packed pixels, taking four at a time where all four are opaque,
+        // all four are zero, or all four pairs equal the pair last blended.
+        static void copyPackedRow (juce::uint8* dest, const juce::uint8* src, int width) noexcept
+        {
+            juce::uint32 lastSource = 0, lastBelow = 0, lastResult = 0;
+            auto haveLast = false;
+
+            const auto onePixel = [&] (int i) {
+                const auto source = load32 (src + 4 * i);
+
+                if ((source >> 24) == 0xff)
+                {
+                    store32 (dest + 4 * i, source);
+                }
+                else if (source != 0)
+                {
+                    const auto below = load32 (dest + 4 * i);
+
+                    if (! haveLast || source != lastSource || below != lastBelow)
+                    {
+                        auto pixel = asPixel (below);
+                        pixel.blend (asPixel (source));
+                        lastSource = source;
+                        lastBelow = below;
+                        lastResult = pixel.getNativeARGB();
+                        haveLast = true;
+                    }
+
+                    store32 (dest + 4 * i, lastResult);
+                }
+            };
+
+            onePixel (0);
+            int i = 1;
+
+           #if defined(__SSE2__)
+            const auto alphaMask = _mm_set1_epi32 ((int) 0xff000000u);
+            const auto zero = _mm_setzero_si128();
+
+            while (i + 4 <= width)
+            {
+                const auto sources = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (src + 4 * i));
+
+                if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (_mm_and_si128 (sources, alphaMask), alphaMask)) == 0xffff)
+                {
+                    _mm_storeu_si128 (reinterpret_cast<__m128i*> (dest + 4 * i), sources);
+                }
+                else if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (sources, zero)) == 0xffff)
+                {
+                }
+                else if (haveLast
+                         && _mm_movemask_epi8 (_mm_cmpeq_epi32 (sources, _mm_set1_epi32 ((int) lastSource))) == 0xffff
+                         && _mm_movemask_epi8 (_mm_cmpeq_epi32 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (dest + 4 * i)),
+                                                                _mm_set1_epi32 ((int) lastBelow))) == 0xffff)
+                {
+                    _mm_storeu_si128 (reinterpret_cast<__m128i*> (dest + 4 * i), _mm_set1_epi32 ((int) lastResult));
+                }
+                else
+                {
+                    for (int k = 0; k < 4; ++k)
+                        onePixel (i + k);
+                }
+
+                i += 4;
+            }
+           #endif
+
+            for (; i < width; ++i)
+                onePixel (i);
         }
 
         // A source pixel that is opaque replaces the pixel below it and one that is all zero leaves it
