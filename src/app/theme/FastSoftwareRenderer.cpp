@@ -596,6 +596,130 @@ namespace
         }
     }
 
+    // JUCE's circular radial gradient fill (the untransformed one). The distance of each pixel from the
+    // centre is worked out as JUCE works it out, in doubles, two pixels at a time where SSE2 is there;
+    // a pixel whose colour and target equal the last pair's gets that pair's result.
+    template <class PixelType>
+    class RadialGradientBlend : public rendering::GradientPixelIterators::Radial,
+                                public RowByRowRectangles<RadialGradientBlend<PixelType>>
+    {
+    public:
+        RadialGradientBlend (const BitmapData& target, const juce::ColourGradient& gradient,
+                             const juce::AffineTransform& transform, const PixelARGB* colours, int numColours) noexcept
+            : Radial (gradient, transform, colours, numColours - 1), destData (target)
+        {
+        }
+
+        void setEdgeTableYPos (int y) noexcept
+        {
+            linePixels = reinterpret_cast<PixelType*> (destData.getLinePointer (y));
+            setY (y);
+        }
+
+        void handleEdgeTablePixel (int x, int alphaLevel) const noexcept
+        {
+            pixelAt (x)->blend (getPixel (x), (juce::uint32) alphaLevel);
+        }
+
+        void handleEdgeTablePixelFull (int x) const noexcept { pixelAt (x)->blend (getPixel (x)); }
+
+        void handleEdgeTableLine (int x, int width, int alphaLevel) const noexcept
+        {
+            if (alphaLevel < 0xff)
+                blendSpan (x, width, (juce::uint32) alphaLevel);
+            else
+                blendSpan (x, width, fullAlpha);
+        }
+
+        void handleEdgeTableLineFull (int x, int width) const noexcept { blendSpan (x, width, fullAlpha); }
+
+    private:
+        static constexpr juce::uint32 fullAlpha = 0x100;
+        static constexpr int chunk = 64;
+
+        const BitmapData& destData;
+        PixelType* linePixels = nullptr;
+
+        PixelType* pixelAt (int x) const noexcept { return juce::addBytesToPointer (linePixels, x * destData.pixelStride); }
+
+        // The lookup index of each pixel from x on, exactly as JUCE's getPixel picks it.
+        void indicesFrom (int x, int count, int* indices) const noexcept
+        {
+            int i = 0;
+
+           #if defined(__SSE2__)
+            const auto centre = _mm_set1_pd (gx1);
+            const auto rowPart = _mm_set1_pd (dy);
+            const auto limit = _mm_set1_pd (maxDist);
+            const auto scale = _mm_set1_pd (invScale);
+            const auto last = _mm_set1_epi32 (numEntries);
+
+            for (; i + 2 <= count; i += 2)
+            {
+                auto d = _mm_sub_pd (_mm_set_pd ((double) (x + i + 1), (double) (x + i)), centre);
+                d = _mm_add_pd (_mm_mul_pd (d, d), rowPart);
+                const auto rounded = _mm_cvtpd_epi32 (_mm_mul_pd (_mm_sqrt_pd (d), scale));
+                const auto outside = _mm_castpd_si128 (_mm_cmpge_pd (d, limit));
+                // The comparison gives 64-bit lanes; the indices are the low two 32-bit lanes.
+                const auto outsideLow = _mm_shuffle_epi32 (outside, _MM_SHUFFLE (3, 3, 2, 0));
+                const auto chosen = _mm_or_si128 (_mm_and_si128 (outsideLow, last), _mm_andnot_si128 (outsideLow, rounded));
+                _mm_storel_epi64 (reinterpret_cast<__m128i*> (indices + i), chosen);
+            }
+           #endif
+
+            for (; i < count; ++i)
+            {
+                auto d = (x + i) - gx1;
+                d *= d;
+                d += dy;
+                indices[i] = d >= maxDist ? numEntries : juce::roundToInt (std::sqrt (d) * invScale);
+            }
+        }
+
+        void blendSpan (int x, int width, juce::uint32 alpha) const noexcept
+        {
+            auto* dest = pixelAt (x);
+            auto remaining = juce::jmax (1, width);
+            int indices[chunk];
+
+            PixelARGB lastColour {};
+            PixelType lastBelow {};
+            PixelType lastResult {};
+            auto haveLast = false;
+
+            while (remaining > 0)
+            {
+                const auto count = juce::jmin (remaining, chunk);
+                indicesFrom (x, count, indices);
+
+                for (int i = 0; i < count; ++i)
+                {
+                    const auto colour = lookupTable[indices[i]];
+
+                    if (! (haveLast && samePixel (colour, lastColour) && samePixel (*dest, lastBelow)))
+                    {
+                        lastColour = colour;
+                        lastBelow = *dest;
+                        lastResult = lastBelow;
+
+                        if (alpha == fullAlpha)
+                            lastResult.blend (colour);
+                        else
+                            lastResult.blend (colour, alpha);
+
+                        haveLast = true;
+                    }
+
+                    *dest = lastResult;
+                    dest = juce::addBytesToPointer (dest, destData.pixelStride);
+                }
+
+                x += count;
+                remaining -= count;
+            }
+        }
+    };
+
     template <class Iterator, class DestPixelType>
     void fillGradient (Iterator& iter, const BitmapData& destData, const juce::ColourGradient& gradient,
                        const juce::AffineTransform& transform, const PixelARGB* lookupTable, int numLookupEntries,
@@ -610,6 +734,13 @@ namespace
                 iter.iterate (filler);
                 return;
             }
+        }
+
+        else if (isIdentity)
+        {
+            RadialGradientBlend<DestPixelType> filler (destData, gradient, transform, lookupTable, numLookupEntries);
+            iter.iterate (filler);
+            return;
         }
 
         rendering::EdgeTableFillers::renderGradient (iter, destData, gradient, transform, lookupTable, numLookupEntries,
