@@ -34,7 +34,15 @@ public:
         if (exitAfterFirstPaint && g.getClipBounds().contains (getLocalBounds()))
         {
             exitAfterFirstPaint = false;
-            juce::MessageManager::callAsync ([] { std::_Exit (0); });
+
+            // As Quorvel does: the window leaves the desktop first, which gives its image's shared
+            // memory back to the system.
+            juce::MessageManager::callAsync ([window = juce::Component::SafePointer<EmptyWindow> (this)] {
+                if (window != nullptr)
+                    window->removeFromDesktop();
+
+                std::_Exit (0);
+            });
         }
     }
 

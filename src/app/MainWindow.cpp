@@ -137,7 +137,15 @@ void MainWindow::paintOverChildren (juce::Graphics& g)
     if (exitAfterFirstPaint && g.getClipBounds().contains (getLocalBounds()))
     {
         exitAfterFirstPaint = false;
-        juce::MessageManager::callAsync ([] { std::_Exit (0); });
+
+        // JUCE gives the window image's shared memory back to the system only when the window
+        // leaves the desktop; after a bare _Exit it stays behind until the machine restarts.
+        juce::MessageManager::callAsync ([window = juce::Component::SafePointer<MainWindow> (this)] {
+            if (window != nullptr)
+                window->removeFromDesktop();
+
+            std::_Exit (0);
+        });
     }
 }
 

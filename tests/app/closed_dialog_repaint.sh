@@ -10,7 +10,7 @@ start_quorvel_under_xvfb "$0" "$@"
 
 preferences() { "$probe" list "Preferences"; }
 shots=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; rm -rf "$home" "$shots"' EXIT
+trap 'stop_application "$pid"; rm -rf "$home" "$shots"' EXIT
 
 # The pixels of the screen area $area (WIDTHxHEIGHT+X+Y) that differ from the picture in before.png.
 differing() {

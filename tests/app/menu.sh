@@ -18,7 +18,7 @@ start_quorvel_under_xvfb() {
     home=$(mktemp -d)
     HOME="$home" "$app" &
     pid=$!
-    trap 'kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
+    trap 'stop_application "$pid"; rm -rf "$home"' EXIT
 
     main=""
     for _ in $(seq 1 600); do

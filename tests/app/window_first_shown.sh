@@ -14,7 +14,7 @@ probe=$2
 home=$(mktemp -d)
 report="$home/first-map"
 pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill "$watcher" 2>/dev/null; rm -rf "$home"' EXIT
+trap 'stop_application "$pid"; kill "$watcher" 2>/dev/null; rm -rf "$home"' EXIT
 
 # The probe watches the screen before it starts the application, and reports the first map of any
 # window of that process with the size and place it had at that moment.

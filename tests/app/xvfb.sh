@@ -60,3 +60,16 @@ start_window_manager() {
 window_manager_tools() {
     [ -n "${QUORVEL_WINDOW_MANAGER:-}" ] && echo "$QUORVEL_WINDOW_MANAGER xprop"
 }
+
+# stop_application PID: ends an application the test started and gives back the shared memory of its
+# windows' images. JUCE removes a window image's segment only when the window closes; an application
+# that is killed leaves its segments behind until the machine restarts.
+stop_application() {
+    local pid=$1 segment
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    for segment in $(ipcs -m -p 2>/dev/null | awk -v pid="$pid" '$3 == pid { print $1 }'); do
+        ipcrm -m "$segment" 2>/dev/null
+    done
+    return 0
+}

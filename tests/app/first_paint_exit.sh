@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The start-up benchmark ends the application right after its first whole paint. It must end with
+# success and give back the shared memory of its window image: every run that left it behind would
+# hold on to a window's worth of memory until the machine restarts.
+# usage: first_paint_exit.sh QUORVEL_BINARY X11_PROBE_BINARY
+set -u
+. "$(dirname "$0")/menu.sh"
+under_xvfb "ipcs" "$0" "$@"
+app=$1
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+
+HOME="$home" QUORVEL_EXIT_AFTER_FIRST_PAINT=1 "$app" >"$home/output" 2>&1 &
+pid=$!
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+poll 600 ended || { stop_application "$pid"; echo "FAILED: the application did not end within 60 s of starting"; exit 1; }
+wait "$pid"
+code=$?
+[ "$code" -eq 0 ] || { echo "FAILED: the application ended with $code"; cat "$home/output"; exit 1; }
+
+# Segments made by that process, by their creator's process id: other tests' segments come and go.
+left=$(ipcs -m -p | awk -v pid="$pid" '$3 == pid { print $1 }')
+[ -z "$left" ] || { echo "FAILED: shared memory segments $left of the ended application are still there"; exit 1; }
+echo "the application ended after its first paint and left no shared memory behind"
