@@ -34,9 +34,9 @@ namespace
     }
 } // namespace
 
-// Kept pictures live in memory of their own; whatever its size (one under and one over the 2 MB
-// where large pages begin) and format, a picture must start clear and paint, copy and clone exactly
-// as JUCE's software image does.
+// Kept pictures live in memory of their own; whatever its size (small, and as large as a window)
+// and format, a picture must start clear and paint, copy and clone exactly as JUCE's software image
+// does.
 TEST (PictureImageType, BehavesAsASoftwareImage)
 {
     struct Case

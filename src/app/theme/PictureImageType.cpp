@@ -2,63 +2,34 @@
 
 #include "app/theme/FastSoftwareRenderer.h"
 
-#include <cstdint>
 #include <cstring>
 
 #if JUCE_LINUX
  #include <sys/mman.h>
- #include <unistd.h>
 #endif
 
 namespace quorvel::theme
 {
 namespace
 {
-    // Zeroed memory for the pixels: a mapping of its own on Linux, aligned to the 2 MB that large
-    // pages need and filled in at once; elsewhere, or where that fails, the heap.
+    // Zeroed memory for the pixels: on Linux a mapping of its own whose pages are all put in place
+    // by the one call that makes it; elsewhere, or where that fails, the heap.
     class PictureMemory
     {
     public:
         explicit PictureMemory (size_t size)
-            : bytes (size)
         {
            #if JUCE_LINUX
-            constexpr size_t largePage = (size_t) 2 << 20;
-            const auto mappedSize = bytes + largePage;
-
-            if (auto* mapped = ::mmap (nullptr, mappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (auto* mapped = ::mmap (nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
                 mapped != MAP_FAILED)
             {
-                const auto start = reinterpret_cast<std::uintptr_t> (mapped);
-                const auto aligned = (start + largePage - 1) & ~(largePage - 1);
-                const auto pageSize = (size_t) ::sysconf (_SC_PAGESIZE);
-                const auto used = (bytes + pageSize - 1) & ~(pageSize - 1);
-
-                // Only the aligned part is kept; what lies before and after it goes back at once.
-                if (aligned > start)
-                    ::munmap (mapped, aligned - start);
-
-                if (const auto end = start + mappedSize; end > aligned + used)
-                    ::munmap (reinterpret_cast<void*> (aligned + used), end - (aligned + used));
-
-                data = reinterpret_cast<juce::uint8*> (aligned);
-                mappedBytes = used;
-
-                // Each is a wish the system may refuse (no large pages, an older kernel): the
-                // memory works either way.
-                if (used >= largePage)
-                    ::madvise (data, used & ~(largePage - 1), MADV_HUGEPAGE);
-
-               #ifdef MADV_POPULATE_WRITE
-                ::madvise (data, used, MADV_POPULATE_WRITE);
-               #else
-                ::madvise (data, used, 23 /* MADV_POPULATE_WRITE, Linux 5.14 */);
-               #endif
+                data = static_cast<juce::uint8*> (mapped);
+                mappedBytes = size;
                 return;
             }
            #endif
 
-            heap.calloc (bytes);
+            heap.calloc (size);
             data = heap.get();
         }
 
@@ -73,7 +44,6 @@ namespace
         juce::uint8* get() const noexcept { return data; }
 
     private:
-        size_t bytes = 0;
         size_t mappedBytes = 0;
         juce::uint8* data = nullptr;
         juce::HeapBlock<juce::uint8> heap;

@@ -6,10 +6,10 @@ namespace quorvel::theme
 {
 
 // The image type of the screen's kept pictures, which are as large as the window and painted whole
-// as soon as they are made. Their memory is taken in 2 MB pages where the system offers them and
-// mapped in one step, instead of a page fault for every 4 KB the first painting touches: several
-// thousand faults, a large part of start-up time. They paint through the faster software renderer.
-// Elsewhere they behave as JUCE's software images.
+// as soon as they are made. All their memory is put in place when it is taken, instead of one page
+// fault for every 4 KB the first painting touches: about a thousand faults for a window-sized
+// picture. They paint through the faster software renderer; otherwise they behave as JUCE's
+// software images.
 class PictureImageType : public juce::ImageType
 {
 public:
