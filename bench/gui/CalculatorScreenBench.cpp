@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "app/theme/FastSoftwareRenderer.h"
 #include "core/FrameRateOption.h"
 #include "core/Timecode.h"
 #include "ui/calculator/CueOptimiserTransition.h"
@@ -127,6 +128,39 @@ namespace
         }
     }
     BENCHMARK (screenPaintWithChildren)->Unit (benchmark::kMicrosecond);
+
+    // The same through the renderer the application's windows paint with (argument 1) next to JUCE's
+    // (argument 0), each time on a screen whose kept pictures are made afresh: a window's first paint.
+    void screenFirstPaint (benchmark::State& state)
+    {
+        const auto windowsRenderer = state.range (0) == 1;
+        juce::Image image (juce::Image::ARGB, 1280, 860, true);
+
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            auto screen = std::make_unique<MainComponent>();
+            fillCalculator (*screen, CalcMode::cueOptimiser);
+            state.ResumeTiming();
+
+            if (windowsRenderer)
+            {
+                const auto renderer = theme::createFastSoftwareRenderer (image);
+                juce::Graphics g (*renderer);
+                screen->paintEntireComponent (g, false);
+            }
+            else
+            {
+                juce::Graphics g (image);
+                screen->paintEntireComponent (g, false);
+            }
+
+            state.PauseTiming();
+            screen.reset();
+            state.ResumeTiming();
+        }
+    }
+    BENCHMARK (screenFirstPaint)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
 
     // A keystroke's whole cost in the 100-segment list whose active segment is a 2-hour Cue Optimiser
     // cue; with the argument 1 it also paints the whole window, more than a keystroke's repaint draws.
