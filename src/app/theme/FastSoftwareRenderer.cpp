@@ -470,7 +470,7 @@ namespace
             const auto onePixel = [&] (int i) {
                 const auto source = load32 (src + 4 * i);
 
-                if ((source >> 24) == 0xff)
+                if (asPixel (source).getAlpha() == 0xff)
                 {
                     store32 (dest + 4 * i, source);
                 }
@@ -496,6 +496,7 @@ namespace
             int i = 1;
 
            #if defined(__SSE2__)
+            // x86 is little-endian and JUCE keeps alpha in a pixel's last byte: the top one of its word.
             const auto alphaMask = _mm_set1_epi32 ((int) 0xff000000u);
             const auto zero = _mm_setzero_si128();
 
