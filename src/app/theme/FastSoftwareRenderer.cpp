@@ -797,6 +797,8 @@ namespace
             }
         }
 
+        using GlyphCacheType = rendering::GlyphCache<rendering::CachedGlyphEdgeTable<FastSavedState>, FastSavedState>;
+
         void drawGlyph (int glyphNumber, const juce::AffineTransform& trans)
         {
             if (clip == nullptr)
@@ -804,11 +806,12 @@ namespace
 
             if (trans.isOnlyTranslation() && ! transform.isRotated)
             {
+                auto& cache = GlyphCacheType::getInstance();
                 juce::Point<float> pos (trans.getTranslationX(), trans.getTranslationY());
 
                 if (transform.isOnlyTranslated)
                 {
-                    drawCachedGlyph (font, glyphNumber, pos + transform.offset.toFloat());
+                    cache.drawGlyph (*this, font, glyphNumber, pos + transform.offset.toFloat());
                 }
                 else
                 {
@@ -822,7 +825,7 @@ namespace
                     if (std::abs (xScale - 1.0f) > 0.01f)
                         scaledFont.setHorizontalScale (xScale);
 
-                    drawCachedGlyph (scaledFont, glyphNumber, pos);
+                    cache.drawGlyph (*this, scaledFont, glyphNumber, pos);
                 }
             }
             else
@@ -937,23 +940,6 @@ namespace
 
         juce::Image image;
         juce::Font font;
-
-    private:
-        // Glyphs come from JUCE's own cache, as its renderer draws them: made once for both renderers,
-        // and cleared with the typefaces.
-        void drawCachedGlyph (const juce::Font& glyphFont, int glyphNumber, juce::Point<float> pos)
-        {
-            auto& cache = rendering::SoftwareRendererSavedState::GlyphCacheType::getInstance();
-
-            if (auto glyph = cache.findOrCreateGlyph (glyphFont, glyphNumber))
-            {
-                if (glyph->snapToIntegerCoordinate)
-                    pos.x = std::floor (pos.x + 0.5f);
-
-                if (glyph->edgeTable != nullptr)
-                    fillEdgeTable (*glyph->edgeTable, pos.x, juce::roundToInt (pos.y));
-            }
-        }
     };
 
     class FastRenderer : public rendering::StackBasedLowLevelGraphicsContext<FastSavedState>
