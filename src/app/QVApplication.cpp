@@ -3,6 +3,7 @@
 #include "app/AboutComponent.h"
 #include "app/MainWindow.h"
 #include "app/StressExportSmokeCommand.h"
+#include "app/theme/FastSoftwareRenderer.h"
 #include "app/theme/Theme.h"
 #include "ui/FixedSizeDialogWindow.h"
 #include "ui/calculator/MainComponent.h"
@@ -84,6 +85,7 @@ void QVApplication::initialise (const juce::String&)
     // Fonts already resolved before this default took over would stay in the typeface cache.
     juce::LookAndFeel::setDefaultLookAndFeel (&fontLookAndFeel);
     juce::Typeface::clearTypefaceCache();
+    theme::clearFastRendererGlyphCache();
 
     applyDockIcon();
 

@@ -3,6 +3,7 @@
 #include "app/theme/Theme.h"
 
 #include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
@@ -281,6 +282,71 @@ TEST (FastSoftwareRenderer, LeavesTheBytesJucesRendererLeavesForRandomDrawing)
             EXPECT_TRUE (paintsAsJuce (format, scene, seed)) << "seed " << seed
                                                               << (format == juce::Image::ARGB ? " (ARGB)" : " (RGB)");
     }
+}
+
+// A font keeps its name when the typeface behind that name changes (another default look-and-feel):
+// once the caches are cleared, the faster renderer draws the new typeface's glyphs, as JUCE's does.
+TEST (FastSoftwareRenderer, DrawsANewTypefaceForTheSameFontOnceTheCachesAreCleared)
+{
+    struct FaceChooser : public juce::LookAndFeel_V4
+    {
+        juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override { return face; }
+        juce::Typeface::Ptr face;
+    };
+
+    FaceChooser chooser;
+    auto* previous = &juce::LookAndFeel::getDefaultLookAndFeel();
+    juce::LookAndFeel::setDefaultLookAndFeel (&chooser);
+
+    const auto drawWith = [&chooser] (theme::EmbeddedFace face, bool fast)
+    {
+        chooser.face = theme::embeddedTypeface (face);
+        juce::Typeface::clearTypefaceCache();
+        theme::clearFastRendererGlyphCache();
+
+        juce::Image image (juce::Image::ARGB, 120, 40, true);
+        const auto draw = [] (juce::Graphics& g)
+        {
+            g.setColour (juce::Colours::white);
+            g.setFont (juce::Font ("Face Under Test", 24.0f, juce::Font::plain));
+            g.drawText ("Mg1", 0, 0, 120, 40, juce::Justification::centred);
+        };
+
+        if (fast)
+        {
+            const auto renderer = theme::createFastSoftwareRenderer (image);
+            juce::Graphics g (*renderer);
+            draw (g);
+        }
+        else
+        {
+            juce::Graphics g (image);
+            draw (g);
+        }
+
+        return image;
+    };
+
+    const auto sameImages = [] (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    };
+
+    const auto sansFast = drawWith (theme::EmbeddedFace::sansRegular, true);
+    const auto monoFast = drawWith (theme::EmbeddedFace::monoRegular, true);
+    const auto monoJuce = drawWith (theme::EmbeddedFace::monoRegular, false);
+
+    juce::LookAndFeel::setDefaultLookAndFeel (previous == &chooser ? nullptr : previous);
+    juce::Typeface::clearTypefaceCache();
+    theme::clearFastRendererGlyphCache();
+
+    EXPECT_FALSE (sameImages (sansFast, monoFast)) << "the glyphs of the first typeface were drawn again";
+    EXPECT_TRUE (sameImages (monoFast, monoJuce));
 }
 
 } // namespace quorvel

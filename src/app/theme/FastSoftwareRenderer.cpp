@@ -957,6 +957,11 @@ namespace
     };
 } // namespace
 
+void clearFastRendererGlyphCache()
+{
+    FastSavedState::GlyphCacheType::getInstance().reset();
+}
+
 std::unique_ptr<juce::LowLevelGraphicsContext> createFastSoftwareRenderer (const juce::Image& target)
 {
     return std::make_unique<FastRenderer> (target);

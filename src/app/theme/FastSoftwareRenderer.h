@@ -20,4 +20,8 @@ std::unique_ptr<juce::LowLevelGraphicsContext> createFastSoftwareRenderer (const
                                                                           juce::Point<int> origin,
                                                                           const juce::RectangleList<int>& initialClip);
 
+// The faster renderer keeps its own cache of glyph shapes, by font as JUCE's does. Call this wherever
+// JUCE's typeface cache is cleared, so that a font whose typeface changed is drawn in the new one.
+void clearFastRendererGlyphCache();
+
 } // namespace quorvel::theme
