@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/theme/FastSoftwareRenderer.h"
 #include "app/theme/PictureImageType.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -79,8 +78,8 @@ public:
             image.clear (image.getBounds());
 
         {
-            const auto renderer = theme::createFastSoftwareRenderer (image);
-            juce::Graphics imageGraphics (*renderer);
+            // A picture image paints through the faster renderer.
+            juce::Graphics imageGraphics (image);
             imageGraphics.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY())
                                             .scaled (scale));
             paintPicture (imageGraphics);
