@@ -1,5 +1,6 @@
 #include "app/theme/FastSoftwareRenderer.h"
 
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
