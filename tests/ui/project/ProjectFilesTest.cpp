@@ -43,19 +43,11 @@ struct ProjectFilesTestAccess
 
 namespace
 {
+    using testing::projectview::makeCue;
+    using testing::projectview::makeProject;
     using testing::RecordingDesktopServices;
     using testing::ScratchFolder;
     using Kind = RecordingDesktopServices::Kind;
-
-    Cue makeCue (const std::string& id, const std::string& name)
-    {
-        Cue cue;
-        cue.id = CueId::fromString (id);
-        cue.cueName = name;
-        cue.cueNumber = id;
-        cue.durationSeconds = 30.0;
-        return cue;
-    }
 
     Cue musicalCue (const std::string& id, double bpm = 120.0)
     {
@@ -74,27 +66,6 @@ namespace
         cue.musicalStructure->durationSeconds = 8.0;
         cue.musicalStructure->segments = { segment };
         return cue;
-    }
-
-    // A saved project holds at least one cue.
-    Project makeProject (const std::string& name, std::vector<Cue> cues = { makeCue ("1M1", "Opening") })
-    {
-        Project project;
-        ProjectInfo info;
-        info.projectName = name;
-        info.projectType = "Feature Film";
-        info.director = "Ada Brandt";
-        info.composer = "Ilse Maren";
-        info.startDate = { 2026, 3, 2 };
-        info.deadline = { 2026, 4, 30 };
-        project.setInfo (info);
-
-        ScheduleCalendar calendar;
-        calendar.setStartDate (info.startDate);
-        calendar.setDeadline (info.deadline);
-        project.setCalendar (calendar);
-        project.setCues (std::move (cues));
-        return project;
     }
 
     // The recording desktop, a document and the view on it, and a scratch folder for files.

@@ -27,6 +27,8 @@ namespace quorvel
 namespace
 {
     using testing::pumpUntil;
+    using testing::projectview::makeCue;
+    using testing::projectview::makeProject;
     using testing::projectview::modalComponent;
     using testing::projectview::onScreen;
     using testing::projectview::xdotool;
@@ -93,36 +95,6 @@ namespace
         std::thread thread;
     };
 
-    Cue makeCue (const std::string& id, const std::string& name)
-    {
-        Cue cue;
-        cue.id = CueId::fromString (id);
-        cue.cueName = name;
-        cue.cueNumber = id;
-        cue.durationSeconds = 30.0;
-        return cue;
-    }
-
-    Project makeProject (const std::string& name)
-    {
-        Project project;
-        ProjectInfo info;
-        info.projectName = name;
-        info.projectType = "Feature Film";
-        info.director = "Ada Brandt";
-        info.composer = "Ilse Maren";
-        info.startDate = { 2026, 3, 2 };
-        info.deadline = { 2026, 4, 30 };
-        project.setInfo (info);
-
-        ScheduleCalendar calendar;
-        calendar.setStartDate (info.startDate);
-        calendar.setDeadline (info.deadline);
-        project.setCalendar (calendar);
-        project.setCues ({ makeCue ("1M1", "Opening"), makeCue ("1M2", "Chase") });
-        return project;
-    }
-
     struct OpenOnScreen : public testing::projectview::ProjectViewOnScreen
     {
         // A real click: the press and release go through the X server.
@@ -169,7 +141,7 @@ TEST (ProjectOpenOnScreen, WhatIsNoProjectGivesAWarningAtOnceAndLeavesTheOpenPro
     const auto source = s.scratch.file ("source.qvproj");
     {
         TimelineDocument other;
-        other.newProject (makeProject ("Harbour"));
+        other.newProject (makeProject ("Harbour", { makeCue ("1M1", "Opening"), makeCue ("1M2", "Chase") }));
         ASSERT_TRUE (other.saveProjectAs (source).succeeded());
     }
 

@@ -8,6 +8,9 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 // The Project view in a window of its own, with the application's real dialogs, for the checks that
 // need a display: on_screen.sh runs them under Xvfb and sets QUORVEL_ON_SCREEN_TESTS; xdotool
@@ -30,6 +33,37 @@ inline bool xdotool (juce::StringArray arguments)
 inline juce::Component* modalComponent()
 {
     return juce::Component::getCurrentlyModalComponent();
+}
+
+inline Cue makeCue (const std::string& id, const std::string& name)
+{
+    Cue cue;
+    cue.id = CueId::fromString (id);
+    cue.cueName = name;
+    cue.cueNumber = id;
+    cue.durationSeconds = 30.0;
+    return cue;
+}
+
+// A saved project holds at least one cue.
+inline Project makeProject (const std::string& name, std::vector<Cue> cues = { makeCue ("1M1", "Opening") })
+{
+    Project project;
+    ProjectInfo info;
+    info.projectName = name;
+    info.projectType = "Feature Film";
+    info.director = "Ada Brandt";
+    info.composer = "Ilse Maren";
+    info.startDate = { 2026, 3, 2 };
+    info.deadline = { 2026, 4, 30 };
+    project.setInfo (info);
+
+    ScheduleCalendar calendar;
+    calendar.setStartDate (info.startDate);
+    calendar.setDeadline (info.deadline);
+    project.setCalendar (calendar);
+    project.setCues (std::move (cues));
+    return project;
 }
 
 struct ProjectViewOnScreen
