@@ -91,10 +91,12 @@ struct Ground : juce::Component
     }
 };
 
-// The box learns the ground below it as the calculator screen tells it its background.
+// The box learns the ground below it as the calculator screen tells it its background, and keeps
+// its picture from the next paint on, as it does once the window has been painted.
 void tellTheGround (ResultBoxComponent& box, Ground& ground)
 {
     box.setBackdrop ({ &ground, [&ground] (juce::Graphics& g) { ground.paint (g); }, [] { return juce::uint64 (1); } });
+    box.keepPictureFromNextPaint();
 }
 
 // A repaint of the result box over the screen's painted ground: told the ground, as the screen has

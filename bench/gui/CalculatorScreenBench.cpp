@@ -86,6 +86,7 @@ namespace
     {
         MainComponent screen;
         fillCalculator (screen, CalcMode::cueOptimiser);
+        screen.preparePictures (1.0f);
         juce::Image image (juce::Image::ARGB, 1280, 860, true);
 
         for (auto _ : state)
@@ -102,6 +103,7 @@ namespace
     {
         MainComponent screen;
         fillCalculator (screen, CalcMode::cueOptimiser);
+        screen.preparePictures (1.0f);
         juce::Image image (juce::Image::ARGB, 1280, 860, true);
         const auto area = MainComponentTestAccess::tapIndicatorArea (screen);
 
@@ -119,6 +121,7 @@ namespace
     {
         MainComponent screen;
         fillCalculator (screen, CalcMode::cueOptimiser);
+        screen.preparePictures (1.0f);
         juce::Image image (juce::Image::ARGB, 1280, 860, true);
 
         for (auto _ : state)
@@ -130,7 +133,7 @@ namespace
     BENCHMARK (screenPaintWithChildren)->Unit (benchmark::kMicrosecond);
 
     // The same through the renderer the application's windows paint with (argument 1) next to JUCE's
-    // (argument 0), each time on a screen whose kept pictures are made afresh: a window's first paint.
+    // (argument 0), each time on a fresh screen, which paints directly as a window's first paint does.
     void screenFirstPaint (benchmark::State& state)
     {
         const auto windowsRenderer = state.range (0) == 1;
@@ -168,6 +171,7 @@ namespace
     {
         MainComponent screen;
         fillCalculator (screen, CalcMode::cueOptimiser);
+        screen.preparePictures (1.0f);
         juce::Image image (juce::Image::ARGB, 1280, 860, true);
         const juce::String texts[] = { "123.4", "123.45" };
         int next = 0;

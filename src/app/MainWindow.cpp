@@ -75,19 +75,6 @@ MainWindow::MainWindow (juce::String name, juce::MenuBarModel* linuxMenuBarModel
     setVisible (true);
     focusContentOnce();
 
-    // The window system takes a while to map the window and ask for its first paint; the screen's
-    // kept pictures are made meanwhile, so that the paint only copies them.
-    juce::MessageManager::callAsync ([window = juce::Component::SafePointer<MainWindow> (this)]
-    {
-        if (window == nullptr)
-            return;
-
-        auto* screen = dynamic_cast<MainComponent*> (window->getContentComponent());
-        auto* peer = window->getPeer();
-
-        if (screen != nullptr && peer != nullptr)
-            screen->preparePictures ((float) peer->getPlatformScaleFactor());
-    });
 }
 
 MainWindow::~MainWindow()
@@ -128,12 +115,12 @@ void MainWindow::focusGained (FocusChangeType cause)
         content->grabKeyboardFocus();
 }
 
-// Start-up timing ends the process right after the window has been painted whole for the first
-// time, children included, so that it measures the start and nothing of the shutdown.
 void MainWindow::paintOverChildren (juce::Graphics& g)
 {
     juce::DocumentWindow::paintOverChildren (g);
 
+    // Start-up timing ends the process right after the window has been painted whole for the first
+    // time, children included, so that it measures the start and nothing of the shutdown.
     if (exitAfterFirstPaint && g.getClipBounds().contains (getLocalBounds()))
     {
         exitAfterFirstPaint = false;
@@ -147,6 +134,25 @@ void MainWindow::paintOverChildren (juce::Graphics& g)
             std::_Exit (0);
         });
     }
+
+    if (picturesRequested)
+        return;
+
+    // The first paint painted the screen directly, so that the window showed without waiting for
+    // pictures of it. They are made now, while the user takes in the window, so that the repaints
+    // that follow only copy them.
+    picturesRequested = true;
+    juce::MessageManager::callAsync ([window = juce::Component::SafePointer<MainWindow> (this)]
+    {
+        if (window == nullptr)
+            return;
+
+        auto* screen = dynamic_cast<MainComponent*> (window->getContentComponent());
+        auto* peer = window->getPeer();
+
+        if (screen != nullptr && peer != nullptr)
+            screen->preparePictures ((float) peer->getPlatformScaleFactor());
+    });
 }
 
 void MainWindow::closeButtonPressed()

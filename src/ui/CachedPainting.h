@@ -10,6 +10,17 @@
 namespace quorvel
 {
 
+// Whether a kept painting keeps its picture from the first draw on, or paints directly until its
+// owner first prepares the picture. Painting directly spares a window's first paint the picture's
+// memory and its copy, so the window shows sooner; the window has the picture made right after.
+// Only a picture that covers its area opaquely may be painted directly: its copy is exactly what
+// painting gives, so no later repaint can be told apart from the first paint.
+enum class FirstPictureDraw
+{
+    keepsPicture,
+    paintsDirectlyUntilPrepared
+};
+
 // A painting that changes far less often than it is drawn, kept as an image at the context's
 // physical pixel scale so that a repaint only copies it. JUCE 7's software renderer fills
 // full-window gradients pixel by pixel, which costs milliseconds; the copy does not.
@@ -29,8 +40,9 @@ template <typename Key>
 class CachedPainting
 {
 public:
-    explicit CachedPainting (juce::Image::PixelFormat pictureFormat = juce::Image::ARGB)
-        : format (pictureFormat)
+    explicit CachedPainting (juce::Image::PixelFormat pictureFormat = juce::Image::ARGB,
+                             FirstPictureDraw firstDraws = FirstPictureDraw::keepsPicture)
+        : format (pictureFormat), keepsPicture (firstDraws == FirstPictureDraw::keepsPicture)
     {
     }
 
@@ -44,6 +56,14 @@ public:
         // itself: a kept bitmap would flatten it into pixels.
         if (g.isVectorDevice())
         {
+            paintPicture (g);
+            return;
+        }
+
+        if (! keepsPicture)
+        {
+            juce::Graphics::ScopedSaveState state (g);
+            g.reduceClipRegion (area);
             paintPicture (g);
             return;
         }
@@ -65,6 +85,8 @@ public:
     {
         if (area.isEmpty())
             return;
+
+        keepsPicture = true;
 
         if (image.isValid() && area == cachedArea && scale == cachedScale && key == cachedKey)
             return;
@@ -90,6 +112,12 @@ public:
         cachedKey = key;
     }
 
+    // Ends painting directly without making the picture now: the next draw makes it.
+    void keepFromNextDraw()
+    {
+        keepsPicture = true;
+    }
+
     // Drops the picture and its memory; the next draw paints it again.
     void clear()
     {
@@ -100,6 +128,7 @@ public:
 
 private:
     juce::Image::PixelFormat format;
+    bool keepsPicture;
     juce::Image image;
     juce::Rectangle<int> cachedArea;
     float cachedScale = 0.0f;

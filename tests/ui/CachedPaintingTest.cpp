@@ -20,17 +20,26 @@ namespace
         g.drawEllipse (juce::Rectangle<float> (30.0f, 20.0f, 40.0f, 30.0f), 1.5f);
     }
 
-    juce::Image drawOnce (CachedPainting<int>& painting, float scale, int key, int& paints)
+    // An opaque picture: a ground that covers the area, with translucent shapes over it.
+    void paintOpaquePicture (juce::Graphics& g, int key)
+    {
+        g.setColour (juce::Colour (0xff102030));
+        g.fillRect (juce::Rectangle<int> (13, 7, 90, 70));
+        paintPicture (g, key);
+    }
+
+    juce::Image drawOnce (CachedPainting<int>& painting, float scale, int key, int& paints,
+                          void (*paint) (juce::Graphics&, int) = paintPicture)
     {
         const juce::Rectangle<int> area (13, 7, 90, 70);
         juce::Image target (juce::Image::ARGB, juce::roundToInt (120.0f * scale), juce::roundToInt (90.0f * scale), true);
         juce::Graphics g (target);
         g.addTransform (juce::AffineTransform::scale (scale));
         testing::fillVariedGround (g, { 120, 90 });
-        painting.draw (g, area, key, [&paints, key] (juce::Graphics& picture)
+        painting.draw (g, area, key, [&paints, key, paint] (juce::Graphics& picture)
         {
             ++paints;
-            paintPicture (picture, key);
+            paint (picture, key);
         });
         return target;
     }
@@ -78,6 +87,45 @@ TEST (CachedPainting, APicturePreparedAheadIsCopiedByTheDrawThatMatchesIt)
         const auto drawnAlone = drawOnce (fresh, c.drawnScale, 1, freshPaints);
         const auto difference = testing::largestChannelDifference (afterPreparing, drawnAlone);
         EXPECT_EQ (difference.largest, 0) << c.what << ", " << difference.where;
+    }
+}
+
+// A painting that paints directly until it is prepared keeps no picture until then, and shows the
+// same pixels before and after, at either scale.
+TEST (CachedPainting, PaintsDirectlyUntilPreparedAndShowsTheSamePixelsEitherWay)
+{
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        int keptPaints = 0;
+        CachedPainting<int> keeping;
+        const auto reference = drawOnce (keeping, scale, 1, keptPaints, paintOpaquePicture);
+
+        int paints = 0;
+        CachedPainting<int> painting (juce::Image::ARGB, FirstPictureDraw::paintsDirectlyUntilPrepared);
+        const auto direct = drawOnce (painting, scale, 1, paints, paintOpaquePicture);
+        drawOnce (painting, scale, 1, paints, paintOpaquePicture);
+        EXPECT_EQ (paints, 2) << "every draw paints until the picture is prepared";
+        EXPECT_FALSE (painting.holdsPicture());
+        EXPECT_EQ (testing::largestChannelDifference (direct, reference).largest, 0) << "scale " << scale;
+
+        painting.prepare ({ 13, 7, 90, 70 }, scale, 1, [&paints] (juce::Graphics& g)
+        {
+            ++paints;
+            paintOpaquePicture (g, 1);
+        });
+        const auto copied = drawOnce (painting, scale, 1, paints, paintOpaquePicture);
+        EXPECT_EQ (paints, 3) << "the prepared picture is copied";
+        EXPECT_EQ (testing::largestChannelDifference (copied, reference).largest, 0) << "scale " << scale;
+
+        // Told to keep from its next draw on, a painting makes its picture then.
+        int toldPaints = 0;
+        CachedPainting<int> told (juce::Image::ARGB, FirstPictureDraw::paintsDirectlyUntilPrepared);
+        told.keepFromNextDraw();
+        EXPECT_FALSE (told.holdsPicture());
+        drawOnce (told, scale, 1, toldPaints, paintOpaquePicture);
+        drawOnce (told, scale, 1, toldPaints, paintOpaquePicture);
+        EXPECT_EQ (toldPaints, 1);
+        EXPECT_TRUE (told.holdsPicture());
     }
 }
 

@@ -362,7 +362,7 @@ private:
     int fieldInEditSegmentId = 0;
 
     // Painting cache
-    CachedPainting<BackgroundPictureKey> backgroundPicture;
+    CachedPainting<BackgroundPictureKey> backgroundPicture { juce::Image::ARGB, FirstPictureDraw::paintsDirectlyUntilPrepared };
 
     // What lay below the results when their version was last asked for, so the result box, which
     // keeps a picture of itself over those pixels, learns of every change.

@@ -54,10 +54,16 @@ void MainComponent::preparePictures (float scale)
     backgroundPicture.prepare (getLocalBounds(), scale, backgroundPictureKey(),
                                [this] (juce::Graphics& picture) { paintBackgroundPicture (picture); });
 
-    // A box that is hidden, or in a hidden part of the screen, would not be painted.
+    // A box that is hidden, or in a hidden part of the screen, would not be painted: it makes its
+    // picture when it is first painted.
     for (const juce::Component* c = &resultBox; c != this; c = c->getParentComponent())
+    {
         if (c == nullptr || ! c->isVisible())
+        {
+            resultBox.keepPictureFromNextPaint();
             return;
+        }
+    }
 
     resultBox.preparePicture (scale);
 }

@@ -469,6 +469,11 @@ void ResultBoxComponent::preparePicture (float scale)
                                  [this, &boundsInOwner] (juce::Graphics& target) { paintOverBackdrop (target, boundsInOwner); });
 }
 
+void ResultBoxComponent::keepPictureFromNextPaint()
+{
+    pictureOverBackdrop.keepFromNextDraw();
+}
+
 ResultBoxComponent::PictureOverBackdropKey ResultBoxComponent::pictureOverBackdropKey (juce::Rectangle<int> boundsInOwner) const
 {
     return { pictureVersion, backdrop.version(), boundsInOwner };

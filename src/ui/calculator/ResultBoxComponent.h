@@ -45,7 +45,10 @@ public:
     void setBackdrop (Backdrop newBackdrop);
 
     // Makes the picture that the next paint at this pixel scale copies, unless it is kept already.
+    // Over a backdrop the box paints directly until its picture is first prepared, or until it is
+    // told to keep one from its next paint on.
     void preparePicture (float scale);
+    void keepPictureFromNextPaint();
 
     // The height needed to show the current result at the given content width.
     int getPreferredHeightForWidth (int width) const;
@@ -95,7 +98,7 @@ private:
     PictureOverBackdropKey pictureOverBackdropKey (juce::Rectangle<int> boundsInOwner) const;
 
     Backdrop backdrop;
-    CachedPainting<PictureOverBackdropKey> pictureOverBackdrop;
+    CachedPainting<PictureOverBackdropKey> pictureOverBackdrop { juce::Image::ARGB, FirstPictureDraw::paintsDirectlyUntilPrepared };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResultBoxComponent)
 };

@@ -26,6 +26,19 @@ TEST (MainComponentOnScreen, ScreenHasTheKeyboardFocusAfterStartUp)
     EXPECT_EQ (s.window.getHeight(), 944);
 }
 
+// The first paint paints the screen directly, so that the window shows without waiting for
+// pictures of it; the window has them made right after, so that later repaints only copy them.
+TEST (MainComponentOnScreen, TheWindowKeepsItsPicturesOnceItHasBeenPainted)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    OnScreen s;
+    EXPECT_FALSE (s.access.holdsBackgroundPicture());
+    ASSERT_TRUE (s.waitUntilShowing());
+    EXPECT_TRUE (pumpUntil ([&s] { return s.access.holdsBackgroundPicture(); }));
+}
+
 TEST (MainComponentOnScreen, RefreshLeavesTheFocusedFieldAlone)
 {
     if (! onScreen())

@@ -180,7 +180,9 @@ TEST_F (MainComponentPaint, KeptPictureMatchesAFreshPaintAfterEveryChange)
         EXPECT_EQ (firstDifference (kept, fresh), "") << step << " at scale " << scale;
     };
 
+    // The window's first paint paints directly; it has the pictures made right after.
     compare (1.0f, "first paint");
+    screen.preparePictures (1.0f);
     compare (1.0f, "second paint");
 
     screen.setSize (1480, 960);
@@ -232,6 +234,8 @@ TEST_F (MainComponentPaint, ResultBoxOverTheBackgroundShowsWhatBlendingItOnShows
     };
 
     compare ("waiting for input");
+    screen.preparePictures (1.0f);
+    compare ("pictures kept");
 
     both ([] (MainComponentTestAccess& a)
     {

@@ -32,6 +32,8 @@ struct MainComponentTestAccess
         screen.positionGuideOverlay();
     }
 
+    bool holdsBackgroundPicture() const { return screen.backgroundPicture.holdsPicture(); }
+
     // What the screen's own painting draws when nothing is kept from an earlier paint.
     void paintWithoutPicture (juce::Graphics& g)
     {

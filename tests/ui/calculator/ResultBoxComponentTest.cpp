@@ -560,7 +560,9 @@ TEST (ResultBoxComponent, OverItsBackdropTheBoxShowsWhatBlendingItOnShows)
         change (untold);
     };
 
+    // The box paints directly until its window has its picture made, right after the first paint.
     compare (1.0f, "first paint");
+    told.box.preparePicture (1.0f);
     compare (1.0f, "second paint");
 
     both ([] (Screen& s) { s.viewport.setViewPosition (0, 300); });
