@@ -74,7 +74,6 @@ MainWindow::MainWindow (juce::String name, juce::MenuBarModel* linuxMenuBarModel
     addToDesktop();
     setVisible (true);
     focusContentOnce();
-
 }
 
 MainWindow::~MainWindow()
