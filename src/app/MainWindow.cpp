@@ -138,8 +138,8 @@ void MainWindow::paintOverChildren (juce::Graphics& g)
         return;
 
     // The first paint painted the screen directly, so that the window showed without waiting for
-    // pictures of it. They are made now, while the user takes in the window, so that the repaints
-    // that follow only copy them.
+    // pictures of it or for the Project view, which starts hidden. Both are made now, while the user
+    // takes in the window, so that later repaints only copy the pictures and the switch is at once.
     picturesRequested = true;
     juce::MessageManager::callAsync ([window = juce::Component::SafePointer<MainWindow> (this)]
     {
@@ -150,7 +150,10 @@ void MainWindow::paintOverChildren (juce::Graphics& g)
         auto* peer = window->getPeer();
 
         if (screen != nullptr && peer != nullptr)
+        {
             screen->preparePictures ((float) peer->getPlatformScaleFactor());
+            screen->prepareProjectView();
+        }
     });
 }
 

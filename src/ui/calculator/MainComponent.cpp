@@ -156,8 +156,11 @@ MainComponent::~MainComponent()
     resultBox.setTransitionDirectionToggledCallback ({});
     resultBox.setBackdrop ({});
 
-    projectView.onProjectSaved = nullptr;
-    projectView.onOpenCueInCalculator = nullptr;
+    if (projectModeView != nullptr)
+    {
+        projectModeView->onProjectSaved = nullptr;
+        projectModeView->onOpenCueInCalculator = nullptr;
+    }
 
     calculatorViewButton.setLookAndFeel (nullptr);
     projectViewButton.setLookAndFeel (nullptr);
@@ -227,12 +230,10 @@ void MainComponent::initialiseHeader()
 
 void MainComponent::initialisePanels()
 {
-    projectView.onProjectSaved = [this] { showSaveToast(); };
-    projectView.onOpenCueInCalculator = [this] (const Cue& cue) { openProjectCueInCalculator (cue); };
     guideOverlay.onOpenManual = [this] { openManual(); };
 
+    // The Project view takes its place between these two when it is built.
     addAndMakeVisible (segmentList);
-    addAndMakeVisible (projectView);
     addAndMakeVisible (modeSelector);
 
     resultBox.setStrategySelectedCallback ([this] (int index) { chooseRecommendation (index); });
@@ -246,6 +247,35 @@ void MainComponent::initialisePanels()
     resultViewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::never);
     resultViewport.getVerticalScrollBar().setSingleStepSize (22.0);
     addAndMakeVisible (resultViewport);
+}
+
+ProjectModeComponent& MainComponent::projectView()
+{
+    if (projectModeView != nullptr)
+        return *projectModeView;
+
+    projectModeView = std::make_unique<ProjectModeComponent> (timelineDocument);
+    projectModeView->onProjectSaved = [this] { showSaveToast(); };
+    projectModeView->onOpenCueInCalculator = [this] (const Cue& cue) { openProjectCueInCalculator (cue); };
+
+    // In the paint and focus order it would have had from the start, above the segment list, and
+    // hearing the screen's keys as every other child does.
+    addChildComponent (*projectModeView, getIndexOfChildComponent (&modeSelector));
+    addKeyListenerRecursively (*projectModeView, *this);
+    projectModeView->setVisible (appViewMode == AppViewMode::project);
+    layoutProjectView();
+    return *projectModeView;
+}
+
+void MainComponent::refreshProjectViewIfBuilt()
+{
+    if (projectModeView != nullptr)
+        projectModeView->refresh();
+}
+
+void MainComponent::prepareProjectView()
+{
+    projectView();
 }
 
 void MainComponent::initialiseInputModeControls()

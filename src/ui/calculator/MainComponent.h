@@ -74,6 +74,9 @@ public:
     // Makes the kept pictures (background, result box) that the next paint at this pixel scale
     // copies, so that a window can have them made while it waits to be shown.
     void preparePictures (float scale);
+    // Builds the Project view ahead of its first showing, so that the switch to it is at once; a
+    // window calls it once it has been painted.
+    void prepareProjectView();
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -224,6 +227,10 @@ private:
     void handleMidiTapMessage (const juce::MidiMessage& message);
 
     // Keys, views, guide, toast and the project roads
+    ProjectModeComponent& projectView();
+    void layoutProjectView();
+    // A view not built yet shows the document as it is when it is built.
+    void refreshProjectViewIfBuilt();
     void addKeyListenerRecursively (juce::Component& component, juce::KeyListener& listener);
     void setAppViewMode (AppViewMode mode);
     void showGuideOverlay();
@@ -275,7 +282,9 @@ private:
 
     // Panels
     SegmentListComponent segmentList;
-    ProjectModeComponent projectView { timelineDocument };
+    // Most of the screen's children are the Project view's, and the screen starts on the
+    // calculator: the view is built when it is first needed, so that the window shows sooner.
+    std::unique_ptr<ProjectModeComponent> projectModeView;
     ModeSelectorComponent modeSelector;
     juce::Viewport resultViewport;
     ResultBoxComponent resultBox;

@@ -182,7 +182,8 @@ void MainComponent::commitFocusedInputField()
 bool MainComponent::commitPendingEdit()
 {
     commitFocusedInputField();
-    return projectView.commitPendingEdit();
+    // A view not built yet has no typing to commit.
+    return projectModeView == nullptr || projectModeView->commitPendingEdit();
 }
 
 const SegmentData& MainComponent::segmentInEdit() const

@@ -180,7 +180,10 @@ void MainComponent::refreshModeVisibility()
                                     (juce::Component*) &midiLearnButton, (juce::Component*) &midiTriggerLabel })
         child->setVisible (tapTempo);
 
-    projectView.setVisible (! calculator);
+    if (! calculator)
+        projectView().setVisible (true);
+    else if (projectModeView != nullptr)
+        projectModeView->setVisible (false);
 }
 
 void MainComponent::refreshEnabledStates()
