@@ -129,9 +129,10 @@ MainComponent::MainComponent()
     addKeyListenerRecursively (*this, *this);
     appState.addChangeListener (this);
 
-    // Loading the preferences lists the devices once, with the saved one known.
-    loadMidiTapPreferences();
-    openSelectedMidiInput();
+    // The devices are listed once: the list fills the menu and finds the saved device to open.
+    const auto midiDevices = midiInputDevices().getAvailableDevices();
+    loadMidiTapPreferences (midiDevices);
+    openSelectedMidiInput (midiDevices);
     updateMidiTapDisplay();
 
     setSize (1280, 860);

@@ -217,10 +217,12 @@ private:
     void saveTapTempoMarkerKeyPreference();
 
     // MIDI tap trigger
-    void refreshMidiInputDevices();
-    void loadMidiTapPreferences();
+    // Each takes the devices as listed once for the whole change: listing them opens the system's
+    // MIDI service, which is slow.
+    void refreshMidiInputDevices (const juce::Array<juce::MidiDeviceInfo>& devices);
+    void loadMidiTapPreferences (const juce::Array<juce::MidiDeviceInfo>& devices);
     void saveMidiTapPreferences();
-    void openSelectedMidiInput();
+    void openSelectedMidiInput (const juce::Array<juce::MidiDeviceInfo>& devices);
     void closeMidiInput();
     void updateMidiTapDisplay();
     void chooseMidiInputFromCombo();

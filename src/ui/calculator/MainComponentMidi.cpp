@@ -144,14 +144,12 @@ void MainComponent::handleMidiTapMessage (const juce::MidiMessage& message)
     }
 }
 
-void MainComponent::refreshMidiInputDevices()
+void MainComponent::refreshMidiInputDevices (const juce::Array<juce::MidiDeviceInfo>& devices)
 {
     const auto savedIdentifier = midiInputIdentifier;
 
     midiInputCombo.clear (juce::dontSendNotification);
     midiInputCombo.addItem ("No MIDI Input", noMidiInputItemId);
-
-    const auto devices = midiInputDevices().getAvailableDevices();
 
     for (int i = 0; i < devices.size(); ++i)
         midiInputCombo.addItem (devices.getReference (i).name, firstDeviceItemId + i);
@@ -172,7 +170,7 @@ void MainComponent::refreshMidiInputDevices()
     midiInputCombo.setSelectedId (selectedId, juce::dontSendNotification);
 }
 
-void MainComponent::loadMidiTapPreferences()
+void MainComponent::loadMidiTapPreferences (const juce::Array<juce::MidiDeviceInfo>& devices)
 {
     auto& settings = DragToDawExportPreferences::properties();
 
@@ -182,7 +180,7 @@ void MainComponent::loadMidiTapPreferences()
     midiTapTrigger.channel = settings.getIntValue (channelKey, 0);
     midiTapTrigger.number = settings.getIntValue (numberKey, -1);
 
-    refreshMidiInputDevices();
+    refreshMidiInputDevices (devices);
 }
 
 void MainComponent::saveMidiTapPreferences()
@@ -197,11 +195,10 @@ void MainComponent::saveMidiTapPreferences()
     settings.saveIfNeeded();
 }
 
-void MainComponent::openSelectedMidiInput()
+void MainComponent::openSelectedMidiInput (const juce::Array<juce::MidiDeviceInfo>& devices)
 {
     closeMidiInput();
 
-    const auto devices = midiInputDevices().getAvailableDevices();
     const auto saved = findSavedDevice (devices, midiInputIdentifier, midiInputName);
 
     if (saved < 0)
@@ -243,6 +240,7 @@ void MainComponent::updateMidiTapDisplay()
 void MainComponent::chooseMidiInputFromCombo()
 {
     const auto selectedId = midiInputCombo.getSelectedId();
+    const auto devices = midiInputDevices().getAvailableDevices();
 
     if (selectedId <= noMidiInputItemId)
     {
@@ -251,8 +249,6 @@ void MainComponent::chooseMidiInputFromCombo()
     }
     else
     {
-        const auto devices = midiInputDevices().getAvailableDevices();
-
         // The "Missing: " item lies past the list and keeps the saved device.
         if (const auto index = selectedId - firstDeviceItemId; index < devices.size())
         {
@@ -262,7 +258,7 @@ void MainComponent::chooseMidiInputFromCombo()
     }
 
     saveMidiTapPreferences();
-    openSelectedMidiInput();
+    openSelectedMidiInput (devices);
     updateMidiTapDisplay();
     refreshEnabledStates();
 }
