@@ -138,8 +138,9 @@ void MainWindow::paintOverChildren (juce::Graphics& g)
         return;
 
     // The first paint painted the screen directly, so that the window showed without waiting for
-    // pictures of it or for the Project view, which starts hidden. Both are made now, while the user
-    // takes in the window, so that later repaints only copy the pictures and the switch is at once.
+    // pictures of it, for the Project view, which starts hidden, or for the list of MIDI inputs. They
+    // are made now, while the user takes in the window, so that later repaints only copy the
+    // pictures and the switch and the MIDI menu are there at once.
     picturesRequested = true;
     juce::MessageManager::callAsync ([window = juce::Component::SafePointer<MainWindow> (this)]
     {
@@ -153,6 +154,7 @@ void MainWindow::paintOverChildren (juce::Graphics& g)
         {
             screen->preparePictures ((float) peer->getPlatformScaleFactor());
             screen->prepareProjectView();
+            screen->prepareMidiInputs();
         }
     });
 }

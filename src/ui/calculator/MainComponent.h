@@ -77,6 +77,10 @@ public:
     // Builds the Project view ahead of its first showing, so that the switch to it is at once; a
     // window calls it once it has been painted.
     void prepareProjectView();
+    // Lists the MIDI inputs and opens the saved one, unless that was done already: listing them
+    // starts the system's MIDI service, which takes longer than building the whole screen. The tap
+    // tempo input does it when it first shows; otherwise a window calls this once it has been painted.
+    void prepareMidiInputs();
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -217,10 +221,10 @@ private:
     void saveTapTempoMarkerKeyPreference();
 
     // MIDI tap trigger
-    // Each takes the devices as listed once for the whole change: listing them opens the system's
-    // MIDI service, which is slow.
+    // Each takes the devices as listed once for the whole change: listing them is slow.
+    void listMidiInputsOnce();
     void refreshMidiInputDevices (const juce::Array<juce::MidiDeviceInfo>& devices);
-    void loadMidiTapPreferences (const juce::Array<juce::MidiDeviceInfo>& devices);
+    void loadMidiTapPreferences();
     void saveMidiTapPreferences();
     void openSelectedMidiInput (const juce::Array<juce::MidiDeviceInfo>& devices);
     void closeMidiInput();
@@ -348,6 +352,7 @@ private:
     TapSession tapSession;
     MidiTapTrigger midiTapTrigger;
     std::unique_ptr<MidiInputConnection> midiInput;
+    bool midiInputsListed = false;
     // Made while the screen is built: a first handle made on the device's thread would create the
     // shared weak-reference state there, racing the message thread's own use of it.
     juce::Component::SafePointer<MainComponent> midiMessageTarget { this };

@@ -25,9 +25,12 @@ public:
     std::vector<Device> devices;
     // "open <id>", "start <id>", "stop <id>", "close <id>", in the order they happened.
     juce::StringArray events;
+    // How often the devices were listed.
+    int listings = 0;
 
     juce::Array<juce::MidiDeviceInfo> getAvailableDevices() override
     {
+        ++listings;
         juce::Array<juce::MidiDeviceInfo> list;
 
         for (const auto& device : devices)
