@@ -43,47 +43,59 @@ namespace
         return pixel;
     }
 
-    // ARGB pixels packed one after another, as in every image JUCE makes: the stretches of equal
-    // pixels are found and written four at a time. blendOne gives JUCE's result for one pixel.
-    template <class BlendOne>
-    void blendPackedRun (juce::uint8* p, int width, BlendOne&& blendOne) noexcept
+    // JUCE's blend of one premultiplied source pixel over ARGB pixels packed one after another, as in
+    // every image JUCE makes. Per channel JUCE works out source + (target * (256 - source alpha) >> 8)
+    // and keeps it to 255; the 16-bit lanes below do the same four pixels at a time, the saturating
+    // pack keeping each channel to 255. Four pixels that all equal the last one blended get its result.
+    inline void blendSourcePackedRun (juce::uint8* p, int width, juce::uint32 source) noexcept
     {
+        const auto blendOne = [source] (juce::uint32 native) {
+            auto pixel = asPixel (native);
+            pixel.blend (asPixel (source));
+            return pixel.getNativeARGB();
+        };
+
         auto before = load32 (p);
         auto after = blendOne (before);
         store32 (p, after);
         int i = 1;
 
        #if defined(__SSE2__)
+        // x86 is little-endian and JUCE keeps alpha in a pixel's last byte: the top one of its word.
+        const auto zero = _mm_setzero_si128();
+        const auto sourceLanes = _mm_unpacklo_epi8 (_mm_set1_epi32 ((int) source), zero);
+        const auto keep = _mm_set1_epi16 ((short) (0x100 - (source >> 24)));
         auto beforeBlock = _mm_set1_epi32 ((int) before);
         auto afterBlock = _mm_set1_epi32 ((int) after);
 
         while (i + 4 <= width)
         {
-            auto* block = p + 4 * i;
+            auto* block = reinterpret_cast<__m128i*> (p + 4 * i);
+            const auto pixels = _mm_loadu_si128 (block);
 
-            if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (block)), beforeBlock)) == 0xffff)
+            if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (pixels, beforeBlock)) == 0xffff)
             {
-                _mm_storeu_si128 (reinterpret_cast<__m128i*> (block), afterBlock);
-                i += 4;
-                continue;
+                _mm_storeu_si128 (block, afterBlock);
+            }
+            else
+            {
+                const auto low = _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (pixels, zero), keep), 8),
+                                                sourceLanes);
+                const auto high = _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpackhi_epi8 (pixels, zero), keep), 8),
+                                                 sourceLanes);
+                const auto results = _mm_packus_epi16 (low, high);
+                _mm_storeu_si128 (block, results);
+
+                // The last of the four is what the next four are compared with.
+                beforeBlock = _mm_shuffle_epi32 (pixels, _MM_SHUFFLE (3, 3, 3, 3));
+                afterBlock = _mm_shuffle_epi32 (results, _MM_SHUFFLE (3, 3, 3, 3));
             }
 
-            for (const auto end = i + 4; i < end; ++i)
-            {
-                const auto pixel = load32 (p + 4 * i);
-
-                if (pixel != before)
-                {
-                    before = pixel;
-                    after = blendOne (pixel);
-                }
-
-                store32 (p + 4 * i, after);
-            }
-
-            beforeBlock = _mm_set1_epi32 ((int) before);
-            afterBlock = _mm_set1_epi32 ((int) after);
+            i += 4;
         }
+
+        before = (juce::uint32) _mm_cvtsi128_si32 (beforeBlock);
+        after = (juce::uint32) _mm_cvtsi128_si32 (afterBlock);
        #endif
 
         for (; i < width; ++i)
@@ -98,6 +110,15 @@ namespace
 
             store32 (p + 4 * i, after);
         }
+    }
+
+    // The source pixel that JUCE's blend of a colour at an extra opacity blends with full opacity:
+    // each channel scaled by the extra alpha, as JUCE scales it.
+    inline juce::uint32 scaledSource (PixelARGB colour, juce::uint32 extraAlpha) noexcept
+    {
+        const auto evenBytes = ((extraAlpha * colour.getEvenBytes()) >> 8) & 0x00ff00ffu;
+        const auto oddBytes = ((extraAlpha * colour.getOddBytes()) >> 8) & 0x00ff00ffu;
+        return evenBytes | (oddBytes << 8);
     }
 
     inline void fillPacked (juce::uint8* p, int width, juce::uint32 native) noexcept
@@ -128,11 +149,7 @@ namespace
         {
             if (pixelStride == (int) sizeof (PixelARGB))
             {
-                blendPackedRun (reinterpret_cast<juce::uint8*> (dest), width, [colour] (juce::uint32 native) {
-                    auto pixel = asPixel (native);
-                    pixel.blend (colour);
-                    return pixel.getNativeARGB();
-                });
+                blendSourcePackedRun (reinterpret_cast<juce::uint8*> (dest), width, colour.getNativeARGB());
                 return;
             }
         }
@@ -164,11 +181,7 @@ namespace
         {
             if (pixelStride == (int) sizeof (PixelARGB))
             {
-                blendPackedRun (reinterpret_cast<juce::uint8*> (dest), width, [colour, extraAlpha] (juce::uint32 native) {
-                    auto pixel = asPixel (native);
-                    pixel.blend (colour, extraAlpha);
-                    return pixel.getNativeARGB();
-                });
+                blendSourcePackedRun (reinterpret_cast<juce::uint8*> (dest), width, scaledSource (colour, extraAlpha));
                 return;
             }
         }
