@@ -112,6 +112,30 @@ namespace
         }
     }
 
+   #if defined(__SSE2__)
+    // JUCE's blend of two source pixels over two target pixels, their channels widened to 16 bits:
+    // source + (target * (256 - source alpha) >> 8), each pixel by its own alpha.
+    inline __m128i blendTwoWide (__m128i targets, __m128i sources) noexcept
+    {
+        const auto alphas = _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (sources, _MM_SHUFFLE (3, 3, 3, 3)),
+                                                 _MM_SHUFFLE (3, 3, 3, 3));
+        const auto keep = _mm_sub_epi16 (_mm_set1_epi16 (0x100), alphas);
+        return _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (targets, keep), 8), sources);
+    }
+
+    // JUCE's blend of four packed source pixels over four packed target pixels, the sources first
+    // scaled by an extra alpha of at most 256 as JUCE scales them; the saturating pack keeps each
+    // channel to 255 as JUCE does.
+    inline __m128i blendFour (__m128i targets, __m128i sources, __m128i extraAlpha) noexcept
+    {
+        const auto zero = _mm_setzero_si128();
+        const auto scale = [extraAlpha] (__m128i wide) { return _mm_srli_epi16 (_mm_mullo_epi16 (wide, extraAlpha), 8); };
+
+        return _mm_packus_epi16 (blendTwoWide (_mm_unpacklo_epi8 (targets, zero), scale (_mm_unpacklo_epi8 (sources, zero))),
+                                 blendTwoWide (_mm_unpackhi_epi8 (targets, zero), scale (_mm_unpackhi_epi8 (sources, zero))));
+    }
+   #endif
+
     // The source pixel that JUCE's blend of a colour at an extra opacity blends with full opacity:
     // each channel scaled by the extra alpha, as JUCE scales it.
     inline juce::uint32 scaledSource (PixelARGB colour, juce::uint32 extraAlpha) noexcept
@@ -430,6 +454,36 @@ namespace
 
         void blendRow (DestPixelType* dest, const SrcPixelType* src, juce::uint32 alpha, int width) const noexcept
         {
+           #if defined(__SSE2__)
+            if constexpr (std::is_same_v<DestPixelType, PixelARGB> && std::is_same_v<SrcPixelType, PixelARGB>)
+            {
+                if (destData.pixelStride == (int) sizeof (PixelARGB) && srcData.pixelStride == (int) sizeof (PixelARGB))
+                {
+                    const auto wideAlpha = _mm_set1_epi16 ((short) alpha);
+                    auto* target = reinterpret_cast<juce::uint8*> (dest);
+                    const auto* source = reinterpret_cast<const juce::uint8*> (src);
+                    int i = 0;
+
+                    for (; i + 4 <= width; i += 4)
+                    {
+                        auto* block = reinterpret_cast<__m128i*> (target + 4 * i);
+                        _mm_storeu_si128 (block, blendFour (_mm_loadu_si128 (block),
+                                                            _mm_loadu_si128 (reinterpret_cast<const __m128i*> (source + 4 * i)),
+                                                            wideAlpha));
+                    }
+
+                    for (; i < width; ++i)
+                    {
+                        auto pixel = asPixel (load32 (target + 4 * i));
+                        pixel.blend (asPixel (load32 (source + 4 * i)), alpha);
+                        store32 (target + 4 * i, pixel.getNativeARGB());
+                    }
+
+                    return;
+                }
+            }
+           #endif
+
             do
             {
                 dest->blend (*src, alpha);
@@ -474,8 +528,8 @@ namespace
             }
         }
 
-        // As copyTranslucentRow, for packed pixels, taking four at a time where all four are opaque,
-        // all four are zero, or all four pairs equal the pair last blended.
+        // As copyTranslucentRow, for packed pixels, four at a time: copied where all four are opaque,
+        // left where all four are zero, and otherwise blended together in JUCE's arithmetic.
         static void copyPackedRow (juce::uint8* dest, const juce::uint8* src, int width) noexcept
         {
             juce::uint32 lastSource = 0, lastBelow = 0, lastResult = 0;
@@ -513,6 +567,7 @@ namespace
             // x86 is little-endian and JUCE keeps alpha in a pixel's last byte: the top one of its word.
             const auto alphaMask = _mm_set1_epi32 ((int) 0xff000000u);
             const auto zero = _mm_setzero_si128();
+            const auto fullAlpha = _mm_set1_epi16 (0x100);
 
             while (i + 4 <= width)
             {
@@ -525,17 +580,10 @@ namespace
                 else if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (sources, zero)) == 0xffff)
                 {
                 }
-                else if (haveLast
-                         && _mm_movemask_epi8 (_mm_cmpeq_epi32 (sources, _mm_set1_epi32 ((int) lastSource))) == 0xffff
-                         && _mm_movemask_epi8 (_mm_cmpeq_epi32 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (dest + 4 * i)),
-                                                                _mm_set1_epi32 ((int) lastBelow))) == 0xffff)
-                {
-                    _mm_storeu_si128 (reinterpret_cast<__m128i*> (dest + 4 * i), _mm_set1_epi32 ((int) lastResult));
-                }
                 else
                 {
-                    for (int k = 0; k < 4; ++k)
-                        onePixel (i + k);
+                    auto* block = reinterpret_cast<__m128i*> (dest + 4 * i);
+                    _mm_storeu_si128 (block, blendFour (_mm_loadu_si128 (block), sources, fullAlpha));
                 }
 
                 i += 4;
