@@ -754,8 +754,33 @@ namespace
             {
                 const auto count = juce::jmin (remaining, chunk);
                 indicesFrom (x, count, indices);
+                int i = 0;
 
-                for (int i = 0; i < count; ++i)
+               #if defined(__SSE2__)
+                // Packed ARGB targets take four pixels at a time, each with its own colour.
+                if constexpr (std::is_same_v<PixelType, PixelARGB>)
+                {
+                    if (destData.pixelStride == (int) sizeof (PixelARGB))
+                    {
+                        const auto wideAlpha = _mm_set1_epi16 ((short) alpha);
+                        auto* target = reinterpret_cast<juce::uint8*> (dest);
+
+                        for (; i + 4 <= count; i += 4, target += 16)
+                        {
+                            const auto colours = _mm_set_epi32 ((int) lookupTable[indices[i + 3]].getNativeARGB(),
+                                                                (int) lookupTable[indices[i + 2]].getNativeARGB(),
+                                                                (int) lookupTable[indices[i + 1]].getNativeARGB(),
+                                                                (int) lookupTable[indices[i]].getNativeARGB());
+                            auto* block = reinterpret_cast<__m128i*> (target);
+                            _mm_storeu_si128 (block, blendFour (_mm_loadu_si128 (block), colours, wideAlpha));
+                        }
+
+                        dest = reinterpret_cast<PixelType*> (target);
+                    }
+                }
+               #endif
+
+                for (; i < count; ++i)
                 {
                     const auto colour = lookupTable[indices[i]];
 
