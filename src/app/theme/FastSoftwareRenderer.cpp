@@ -878,9 +878,12 @@ namespace
             {
                 auto layerBounds = clip->getClipBounds();
 
-                auto g = image.createLowLevelContext();
-                g->setOpacity (finishedLayer.transparencyLayerAlpha);
-                g->drawImage (finishedLayer.image, juce::AffineTransform::translation (layerBounds.getPosition()));
+                // What JUCE does through the target's own context, which for a window or a layer is
+                // JUCE's renderer, through this one's: a translucent component's layer is as large
+                // as the component.
+                FastSavedState target (image, image.getBounds());
+                target.fillType.setOpacity (finishedLayer.transparencyLayerAlpha);
+                target.drawImage (finishedLayer.image, juce::AffineTransform::translation (layerBounds.getPosition()));
             }
         }
 
