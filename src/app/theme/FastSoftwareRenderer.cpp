@@ -123,9 +123,17 @@ namespace
         return _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (targets, keep), 8), sources);
     }
 
-    // JUCE's blend of four packed source pixels over four packed target pixels, the sources first
-    // scaled by an extra alpha of at most 256 as JUCE scales them; the saturating pack keeps each
-    // channel to 255 as JUCE does.
+    // JUCE's blend of four packed source pixels over four packed target pixels; the saturating pack
+    // keeps each channel to 255 as JUCE does.
+    inline __m128i blendFour (__m128i targets, __m128i sources) noexcept
+    {
+        const auto zero = _mm_setzero_si128();
+
+        return _mm_packus_epi16 (blendTwoWide (_mm_unpacklo_epi8 (targets, zero), _mm_unpacklo_epi8 (sources, zero)),
+                                 blendTwoWide (_mm_unpackhi_epi8 (targets, zero), _mm_unpackhi_epi8 (sources, zero)));
+    }
+
+    // As blendFour, the sources first scaled by an extra alpha of at most 256 as JUCE scales them.
     inline __m128i blendFour (__m128i targets, __m128i sources, __m128i extraAlpha) noexcept
     {
         const auto zero = _mm_setzero_si128();
@@ -567,7 +575,6 @@ namespace
             // x86 is little-endian and JUCE keeps alpha in a pixel's last byte: the top one of its word.
             const auto alphaMask = _mm_set1_epi32 ((int) 0xff000000u);
             const auto zero = _mm_setzero_si128();
-            const auto fullAlpha = _mm_set1_epi16 (0x100);
 
             while (i + 4 <= width)
             {
@@ -583,7 +590,7 @@ namespace
                 else
                 {
                     auto* block = reinterpret_cast<__m128i*> (dest + 4 * i);
-                    _mm_storeu_si128 (block, blendFour (_mm_loadu_si128 (block), sources, fullAlpha));
+                    _mm_storeu_si128 (block, blendFour (_mm_loadu_si128 (block), sources));
                 }
 
                 i += 4;
@@ -772,7 +779,9 @@ namespace
                                                                 (int) lookupTable[indices[i + 1]].getNativeARGB(),
                                                                 (int) lookupTable[indices[i]].getNativeARGB());
                             auto* block = reinterpret_cast<__m128i*> (target);
-                            _mm_storeu_si128 (block, blendFour (_mm_loadu_si128 (block), colours, wideAlpha));
+                            const auto below = _mm_loadu_si128 (block);
+                            _mm_storeu_si128 (block, alpha == fullAlpha ? blendFour (below, colours)
+                                                                        : blendFour (below, colours, wideAlpha));
                         }
 
                         dest = reinterpret_cast<PixelType*> (target);
