@@ -220,6 +220,15 @@ TEST (FastSoftwareRenderer, LeavesTheBytesJucesRendererLeaves)
               g.setColour (juce::Colour (0xaa0000ff));
               g.fillAll();
           } },
+        { "fully transparent colours, blended and replacing",
+          [] (juce::Graphics& g) {
+              g.setColour (juce::Colours::transparentBlack);
+              g.drawRect (juce::Rectangle<int> (10, 10, 120, 70), 2);
+              g.fillRoundedRectangle (20.5f, 15.25f, 90.0f, 60.0f, 8.0f);
+              g.setColour (juce::Colour (0x00ff8040));
+              g.fillEllipse (40.0f, 20.0f, 70.0f, 50.0f);
+              g.getInternalContext().fillRect ({ 60, 40, 50, 30 }, true);
+          } },
         { "text in the embedded faces",
           [] (juce::Graphics& g) {
               g.setColour (theme::text.withAlpha (0.8f));

@@ -975,6 +975,11 @@ namespace
         template <typename IteratorType>
         void fillWithSolidColour (IteratorType& iter, PixelARGB colour, bool replaceContents) const
         {
+            // JUCE's blend of a fully transparent colour leaves every pixel as it was, at any coverage:
+            // the outlines JUCE's widgets draw in a transparent colour by default cost nothing.
+            if (! replaceContents && colour.getNativeARGB() == 0)
+                return;
+
             BitmapData destData (image, BitmapData::readWrite);
 
             if (! replaceContents && destData.pixelFormat == juce::Image::ARGB)
