@@ -112,12 +112,6 @@ public:
         cachedKey = key;
     }
 
-    // Ends painting directly without making the picture now: the next draw makes it.
-    void keepFromNextDraw()
-    {
-        keepsPicture = true;
-    }
-
     // Drops the picture and its memory; the next draw paints it again.
     void clear()
     {

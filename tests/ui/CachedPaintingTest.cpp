@@ -116,16 +116,6 @@ TEST (CachedPainting, PaintsDirectlyUntilPreparedAndShowsTheSamePixelsEitherWay)
         const auto copied = drawOnce (painting, scale, 1, paints, paintOpaquePicture);
         EXPECT_EQ (paints, 3) << "the prepared picture is copied";
         EXPECT_EQ (testing::largestChannelDifference (copied, reference).largest, 0) << "scale " << scale;
-
-        // Told to keep from its next draw on, a painting makes its picture then.
-        int toldPaints = 0;
-        CachedPainting<int> told (juce::Image::ARGB, FirstPictureDraw::paintsDirectlyUntilPrepared);
-        told.keepFromNextDraw();
-        EXPECT_FALSE (told.holdsPicture());
-        drawOnce (told, scale, 1, toldPaints, paintOpaquePicture);
-        drawOnce (told, scale, 1, toldPaints, paintOpaquePicture);
-        EXPECT_EQ (toldPaints, 1);
-        EXPECT_TRUE (told.holdsPicture());
     }
 }
 

@@ -408,7 +408,7 @@ void ResultBoxComponent::setBackdrop (Backdrop newBackdrop)
         backdrop = {};
 
     pictureOverBackdrop.clear();
-    setOpaque (backdrop.owner != nullptr);
+    setOpaque (backdrop.owner != nullptr && keepsPictureOverBackdrop);
     repaint();
 }
 
@@ -441,7 +441,11 @@ void ResultBoxComponent::paint (juce::Graphics& g)
     // costs several milliseconds. They are kept as one picture with its alpha. The hit areas are
     // recorded while that picture is painted and depend on nothing else than the picture does,
     // so those of the last painting still hold while it is kept.
-    if (backdrop.owner == nullptr)
+    //
+    // Until the window has had its pictures made, the box is not opaque: its owner paints the
+    // backdrop below it in the same pass as everything else, and the box blends its picture on as
+    // it would anywhere, which gives the pixels the kept picture over the backdrop gives.
+    if (backdrop.owner == nullptr || ! keepsPictureOverBackdrop)
     {
         paintOwnPicture (g);
         return;
@@ -464,6 +468,8 @@ void ResultBoxComponent::preparePicture (float scale)
         return;
     }
 
+    keepPictureFromNextPaint();
+
     const auto boundsInOwner = backdrop.owner->getLocalArea (this, getLocalBounds());
     pictureOverBackdrop.prepare (areaInView(), scale, pictureOverBackdropKey (boundsInOwner),
                                  [this, &boundsInOwner] (juce::Graphics& target) { paintOverBackdrop (target, boundsInOwner); });
@@ -471,7 +477,8 @@ void ResultBoxComponent::preparePicture (float scale)
 
 void ResultBoxComponent::keepPictureFromNextPaint()
 {
-    pictureOverBackdrop.keepFromNextDraw();
+    keepsPictureOverBackdrop = true;
+    setOpaque (backdrop.owner != nullptr);
 }
 
 ResultBoxComponent::PictureOverBackdropKey ResultBoxComponent::pictureOverBackdropKey (juce::Rectangle<int> boundsInOwner) const

@@ -29,9 +29,11 @@ public:
 
     void setTransitionPointState (int minBars, int maxBars, int valueBars, int totalBars, bool reversed);
 
-    // What an ancestor paints below the box. Given one, the box counts as opaque and keeps a single
-    // opaque picture of itself over those pixels, for the part its ancestors leave in view, so that
-    // a repaint is a copy instead of a blend of every translucent pixel.
+    // What an ancestor paints below the box. Given one, the box keeps a single opaque picture of
+    // itself over those pixels, for the part its ancestors leave in view, and counts as opaque, so
+    // that a repaint is a copy instead of a blend of every translucent pixel. It does so from the
+    // first time its picture is prepared, or from the paint after it is told to keep one; until
+    // then its owner paints below it as below any other child.
     struct Backdrop
     {
         // The ancestor whose painting lies below the box; it must outlive the box or be cleared.
@@ -45,8 +47,6 @@ public:
     void setBackdrop (Backdrop newBackdrop);
 
     // Makes the picture that the next paint at this pixel scale copies, unless it is kept already.
-    // Over a backdrop the box paints directly until its picture is first prepared, or until it is
-    // told to keep one from its next paint on.
     void preparePicture (float scale);
     void keepPictureFromNextPaint();
 
@@ -98,7 +98,8 @@ private:
     PictureOverBackdropKey pictureOverBackdropKey (juce::Rectangle<int> boundsInOwner) const;
 
     Backdrop backdrop;
-    CachedPainting<PictureOverBackdropKey> pictureOverBackdrop { juce::Image::ARGB, FirstPictureDraw::paintsDirectlyUntilPrepared };
+    CachedPainting<PictureOverBackdropKey> pictureOverBackdrop;
+    bool keepsPictureOverBackdrop = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResultBoxComponent)
 };

@@ -212,7 +212,8 @@ TEST_F (MainComponentPaint, ResultBoxOverTheBackgroundShowsWhatBlendingItOnShows
     MainComponentTestAccess untoldAccess { untold };
     auto& toldBox = static_cast<ResultBoxComponent&> (access.resultBox());
     static_cast<ResultBoxComponent&> (untoldAccess.resultBox()).setBackdrop ({});
-    ASSERT_TRUE (toldBox.isOpaque());
+    // Until its window has had the pictures made, the told box leaves its backdrop to the screen.
+    ASSERT_FALSE (toldBox.isOpaque());
 
     const auto both = [this, &untoldAccess] (const std::function<void (MainComponentTestAccess&)>& change)
     {
@@ -235,6 +236,7 @@ TEST_F (MainComponentPaint, ResultBoxOverTheBackgroundShowsWhatBlendingItOnShows
 
     compare ("waiting for input");
     screen.preparePictures (1.0f);
+    ASSERT_TRUE (toldBox.isOpaque());
     compare ("pictures kept");
 
     both ([] (MainComponentTestAccess& a)

@@ -530,7 +530,8 @@ TEST (ResultBoxComponent, OverItsBackdropTheBoxShowsWhatBlendingItOnShows)
 
     Screen told (true);
     Screen untold (false);
-    ASSERT_TRUE (told.box.isOpaque());
+    // Until its picture over the ground is first made, the told box leaves the ground to the screen.
+    ASSERT_FALSE (told.box.isOpaque());
     ASSERT_FALSE (untold.box.isOpaque());
 
     // Told its ground, the box keeps one opaque picture of what shows and copies it; the box that
@@ -560,9 +561,12 @@ TEST (ResultBoxComponent, OverItsBackdropTheBoxShowsWhatBlendingItOnShows)
         change (untold);
     };
 
-    // The box paints directly until its window has its picture made, right after the first paint.
+    // The told box leaves the ground to the screen until its window has its picture made, right
+    // after the first paint.
     compare (1.0f, "first paint");
     told.box.preparePicture (1.0f);
+    ASSERT_TRUE (told.box.isOpaque());
+    ASSERT_FALSE (untold.box.isOpaque());
     compare (1.0f, "second paint");
 
     both ([] (Screen& s) { s.viewport.setViewPosition (0, 300); });
