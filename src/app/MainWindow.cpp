@@ -134,14 +134,14 @@ void MainWindow::paintOverChildren (juce::Graphics& g)
         });
     }
 
-    if (picturesRequested)
+    if (preparationsRequested)
         return;
 
     // The first paint painted the screen directly, so that the window showed without waiting for
     // pictures of it, for the Project view, which starts hidden, or for the list of MIDI inputs. They
     // are made now, while the user takes in the window, so that later repaints only copy the
     // pictures and the switch and the MIDI menu are there at once.
-    picturesRequested = true;
+    preparationsRequested = true;
     juce::MessageManager::callAsync ([window = juce::Component::SafePointer<MainWindow> (this)]
     {
         if (window == nullptr)

@@ -47,7 +47,7 @@ private:
     bool contentFocusedOnce = false;
     // Set from QUORVEL_EXIT_AFTER_FIRST_PAINT, which the start-up benchmark uses.
     bool exitAfterFirstPaint = false;
-    bool picturesRequested = false;
+    bool preparationsRequested = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };

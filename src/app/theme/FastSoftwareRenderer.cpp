@@ -888,8 +888,8 @@ namespace
                 auto layerBounds = clip->getClipBounds();
 
                 // What JUCE does through the target's own context, which for a window or a layer is
-                // JUCE's renderer, through this one's: a translucent component's layer is as large
-                // as the component.
+                // JUCE's renderer, done through this one's image loops: a translucent component's
+                // layer is as large as the component.
                 FastSavedState target (image, image.getBounds());
                 target.fillType.setOpacity (finishedLayer.transparencyLayerAlpha);
                 target.drawImage (finishedLayer.image, juce::AffineTransform::translation (layerBounds.getPosition()));

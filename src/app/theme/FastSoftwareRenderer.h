@@ -9,10 +9,11 @@ namespace quorvel::theme
 
 // JUCE's software renderer with faster pixel loops behind it. Clipping, paths, edge tables, glyphs,
 // gradient tables and transparency layers are JUCE's own code; only the loops that blend a colour, a
-// vertical gradient or an image into the target differ, and each ends in JUCE's own per-pixel
-// arithmetic, so the bytes it leaves are the bytes JUCE's renderer leaves. What makes the loops
-// faster is that a screen is mostly flat colour: a pixel equal to its left neighbour gets the result
-// already worked out for that neighbour, and opaque and empty image pixels are copied or skipped.
+// gradient or an image into the target differ, and each does JUCE's own per-pixel arithmetic, so the
+// bytes it leaves are the bytes JUCE's renderer leaves. What makes the loops faster is that a screen
+// is mostly flat colour, so a pixel equal to its left neighbour gets the result already worked out
+// for that neighbour, that opaque and empty image pixels are copied or skipped, and that the rest
+// are blended four at a time with SSE2, fully transparent colours not at all.
 std::unique_ptr<juce::LowLevelGraphicsContext> createFastSoftwareRenderer (const juce::Image& target);
 
 // As JUCE's renderer for a clipped part of an image: what a window's look-and-feel hands its peer.

@@ -72,14 +72,14 @@ public:
 
     void paint (juce::Graphics&) override;
     // Makes the kept pictures (background, result box) that the next paint at this pixel scale
-    // copies, so that a window can have them made while it waits to be shown.
+    // copies. A window's first paint paints directly; the window calls this once it has been painted.
     void preparePictures (float scale);
     // Builds the Project view ahead of its first showing, so that the switch to it is at once; a
     // window calls it once it has been painted.
     void prepareProjectView();
     // Lists the MIDI inputs and opens the saved one, unless that was done already: listing them
-    // starts the system's MIDI service, which takes longer than building the whole screen. The tap
-    // tempo input does it when it first shows; otherwise a window calls this once it has been painted.
+    // starts the system's MIDI service and reads its configuration, a sizeable part of a start. The
+    // tap tempo input does it when it first shows; otherwise a window calls this once it has been painted.
     void prepareMidiInputs();
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
@@ -221,8 +221,8 @@ private:
     void saveTapTempoMarkerKeyPreference();
 
     // MIDI tap trigger
-    // Each takes the devices as listed once for the whole change: listing them is slow.
     void listMidiInputsOnce();
+    // Each takes the devices as listed once for the whole change: listing them is slow.
     void refreshMidiInputDevices (const juce::Array<juce::MidiDeviceInfo>& devices);
     void loadMidiTapPreferences();
     void saveMidiTapPreferences();
