@@ -465,7 +465,8 @@ namespace
            #if defined(__SSE2__)
             if constexpr (std::is_same_v<DestPixelType, PixelARGB> && std::is_same_v<SrcPixelType, PixelARGB>)
             {
-                if (destData.pixelStride == (int) sizeof (PixelARGB) && srcData.pixelStride == (int) sizeof (PixelARGB))
+                if (width >= 4 && destData.pixelStride == (int) sizeof (PixelARGB)
+                    && srcData.pixelStride == (int) sizeof (PixelARGB))
                 {
                     const auto wideAlpha = _mm_set1_epi16 ((short) alpha);
                     auto* target = reinterpret_cast<juce::uint8*> (dest);
