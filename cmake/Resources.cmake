@@ -34,3 +34,24 @@ juce_add_binary_data(quorvel_resources
     NAMESPACE BinaryData
     SOURCES ${QUORVEL_RESOURCE_FILES})
 set_target_properties(quorvel_resources PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+# The glyph outlines of the faces the screens draw with, read by FreeType at build time into
+# tables the application reads instead of starting FreeType on each face and glyph at launch.
+# The tool is built for the build machine without the sanitizers, which would only slow the build.
+add_executable(quorvel_glyph_outline_tool "${PROJECT_SOURCE_DIR}/src/resources/GlyphOutlineTool.cpp")
+target_include_directories(quorvel_glyph_outline_tool PRIVATE "${PROJECT_SOURCE_DIR}/src")
+target_link_libraries(quorvel_glyph_outline_tool PRIVATE PkgConfig::QUORVEL_FREETYPE)
+set_target_properties(quorvel_glyph_outline_tool PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "")
+set(QUORVEL_GLYPH_OUTLINES_SOURCE "${PROJECT_BINARY_DIR}/generated/EmbeddedGlyphOutlines.cpp")
+add_custom_command(OUTPUT "${QUORVEL_GLYPH_OUTLINES_SOURCE}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/generated"
+    COMMAND quorvel_glyph_outline_tool "${QUORVEL_GLYPH_OUTLINES_SOURCE}"
+            interRegularOutlines "${QUORVEL_FONT_DIR}/InterRegular.otf"
+            interBoldOutlines "${QUORVEL_FONT_DIR}/InterBold.otf"
+            monoRegularOutlines "${QUORVEL_FONT_DIR}/JetBrainsMonoRegular.ttf"
+            monoBoldOutlines "${QUORVEL_FONT_DIR}/JetBrainsMonoBold.ttf"
+    DEPENDS quorvel_glyph_outline_tool
+            "${QUORVEL_FONT_DIR}/InterRegular.otf" "${QUORVEL_FONT_DIR}/InterBold.otf"
+            "${QUORVEL_FONT_DIR}/JetBrainsMonoRegular.ttf" "${QUORVEL_FONT_DIR}/JetBrainsMonoBold.ttf"
+    VERBATIM)
+add_library(quorvel_glyph_outlines STATIC "${QUORVEL_GLYPH_OUTLINES_SOURCE}")
