@@ -577,6 +577,11 @@ namespace
             const auto alphaMask = _mm_set1_epi32 ((int) 0xff000000u);
             const auto zero = _mm_setzero_si128();
 
+            // A translucent picture over a plain backdrop repeats the same four pairs of pixels along
+            // most of a row: their blend is worked out once and stored again.
+            auto lastSources = zero, lastTargets = zero, lastResults = zero;
+            auto haveLastBlock = false;
+
             while (i + 4 <= width)
             {
                 const auto sources = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (src + 4 * i));
@@ -591,7 +596,19 @@ namespace
                 else
                 {
                     auto* block = reinterpret_cast<__m128i*> (dest + 4 * i);
-                    _mm_storeu_si128 (block, blendFour (_mm_loadu_si128 (block), sources));
+                    const auto targets = _mm_loadu_si128 (block);
+
+                    if (! haveLastBlock
+                        || _mm_movemask_epi8 (_mm_and_si128 (_mm_cmpeq_epi32 (sources, lastSources),
+                                                             _mm_cmpeq_epi32 (targets, lastTargets))) != 0xffff)
+                    {
+                        lastSources = sources;
+                        lastTargets = targets;
+                        lastResults = blendFour (targets, sources);
+                        haveLastBlock = true;
+                    }
+
+                    _mm_storeu_si128 (block, lastResults);
                 }
 
                 i += 4;
