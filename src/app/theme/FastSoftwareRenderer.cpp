@@ -155,6 +155,19 @@ namespace
 
     inline void fillPacked (juce::uint8* p, int width, juce::uint32 native) noexcept
     {
+       #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+        // A long run goes through the processor's string store, which writes whole cache lines
+        // without reading them first: a window-wide opaque fill takes about half the time that
+        // vector stores take.
+        if (width >= 64)
+        {
+            auto* target = p;
+            auto count = (size_t) width;
+            __asm__ volatile ("rep stosl" : "+D"(target), "+c"(count) : "a"(native) : "memory");
+            return;
+        }
+       #endif
+
         store32 (p, native);
         int i = 1;
 
