@@ -112,6 +112,52 @@ public:
         cachedKey = key;
     }
 
+    // Blends what draw would blend, without keeping the picture when it is not kept already: the
+    // picture is painted a band of rows at a time into the memory of one band, and each band is
+    // blended where the kept picture would be. The renderer gives every pixel the same value whatever
+    // the clip, so the pixels are the kept picture's. A window's first paint is so spared the
+    // memory of a tall translucent picture (megabytes), and each band stays in the processor's
+    // cache from its painting to its blend. At another pixel scale, or on a vector context, it is
+    // draw.
+    template <typename PaintFunction>
+    void drawBandByBand (juce::Graphics& g, juce::Rectangle<int> area, const Key& key, PaintFunction&& paintPicture)
+    {
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+        if (area.isEmpty() || g.isVectorDevice() || scale != 1.0f
+            || (image.isValid() && area == cachedArea && scale == cachedScale && key == cachedKey))
+        {
+            draw (g, area, key, std::forward<PaintFunction> (paintPicture));
+            return;
+        }
+
+        // About a quarter of a megabyte of pixels a band.
+        const auto rowsPerBand = juce::jmax (1, (256 * 1024) / (4 * area.getWidth()));
+        const auto visible = g.getClipBounds().getIntersection (area) - area.getPosition();
+
+        if (visible.isEmpty())
+            return;
+
+        theme::PictureBand band (area.getWidth(), area.getHeight(), rowsPerBand);
+
+        for (auto top = visible.getY(); top < visible.getBottom(); top += rowsPerBand)
+        {
+            band.showRowsFrom (top);
+            const auto rows = band.rows();
+
+            {
+                juce::Graphics bandGraphics (band.getImage());
+                bandGraphics.reduceClipRegion (rows);
+                bandGraphics.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()));
+                paintPicture (bandGraphics);
+            }
+
+            juce::Graphics::ScopedSaveState state (g);
+            g.reduceClipRegion (rows + area.getPosition());
+            g.drawImageTransformed (band.getImage(), juce::AffineTransform::translation ((float) area.getX(), (float) area.getY()));
+        }
+    }
+
     // Drops the picture and its memory; the next draw paints it again.
     void clear()
     {

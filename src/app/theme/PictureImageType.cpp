@@ -2,6 +2,7 @@
 
 #include "app/theme/FastSoftwareRenderer.h"
 
+#include <cstdint>
 #include <cstring>
 
 #if JUCE_LINUX
@@ -98,7 +99,81 @@ namespace
 
         JUCE_LEAK_DETECTOR (PicturePixelData)
     };
+
+    // Memory for a band of rows of an ARGB image. A bitmap of the image starts where its row 0
+    // would lie if every row had memory, so that the renderer finds the band's rows at the usual
+    // place; it only ever touches the rows its clip lets through.
+    class BandPixelData : public juce::ImagePixelData
+    {
+    public:
+        BandPixelData (int w, int h, int rowsPerBand)
+            : ImagePixelData (juce::Image::ARGB, w, h), lineStride (4 * juce::jmax (1, w)),
+              bandRows (juce::jlimit (1, juce::jmax (1, h), rowsPerBand))
+        {
+            memory.calloc ((size_t) lineStride * (size_t) bandRows);
+        }
+
+        void showRowsFrom (int row)
+        {
+            firstRow = juce::jlimit (0, juce::jmax (0, height - 1), row);
+            std::memset (memory.get(), 0, (size_t) lineStride * (size_t) bandRows);
+        }
+
+        juce::Rectangle<int> rows() const { return { 0, firstRow, width, juce::jmin (bandRows, height - firstRow) }; }
+
+        std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
+        {
+            sendDataChangeMessage();
+            return createFastSoftwareRenderer (juce::Image (*this));
+        }
+
+        void initialiseBitmapData (juce::Image::BitmapData& bitmap, int x, int y,
+                                   juce::Image::BitmapData::ReadWriteMode mode) override
+        {
+            const auto offset = (std::ptrdiff_t) (y - firstRow) * lineStride + (std::ptrdiff_t) x * 4;
+            bitmap.data = reinterpret_cast<juce::uint8*> (reinterpret_cast<std::uintptr_t> (memory.get()) + (std::uintptr_t) offset);
+            bitmap.size = (size_t) juce::jmax ((std::ptrdiff_t) 0, (std::ptrdiff_t) lineStride * bandRows - offset);
+            bitmap.pixelFormat = pixelFormat;
+            bitmap.lineStride = lineStride;
+            bitmap.pixelStride = 4;
+
+            if (mode != juce::Image::BitmapData::readOnly)
+                sendDataChangeMessage();
+        }
+
+        juce::ImagePixelData::Ptr clone() override
+        {
+            auto* copy = new BandPixelData (width, height, bandRows);
+            copy->firstRow = firstRow;
+            std::memcpy (copy->memory.get(), memory.get(), (size_t) lineStride * (size_t) bandRows);
+            return *copy;
+        }
+
+        std::unique_ptr<juce::ImageType> createType() const override { return std::make_unique<PictureImageType>(); }
+
+    private:
+        const int lineStride, bandRows;
+        int firstRow = 0;
+        juce::HeapBlock<juce::uint8> memory;
+
+        JUCE_LEAK_DETECTOR (BandPixelData)
+    };
 } // namespace
+
+PictureBand::PictureBand (int width, int height, int rowsPerBand)
+    : image (*new BandPixelData (width, height, rowsPerBand))
+{
+}
+
+void PictureBand::showRowsFrom (int firstRow)
+{
+    static_cast<BandPixelData*> (image.getPixelData())->showRowsFrom (firstRow);
+}
+
+juce::Rectangle<int> PictureBand::rows() const
+{
+    return static_cast<const BandPixelData*> (image.getPixelData())->rows();
+}
 
 juce::ImagePixelData::Ptr PictureImageType::create (juce::Image::PixelFormat format, int width, int height, bool) const
 {
