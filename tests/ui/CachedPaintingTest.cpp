@@ -119,4 +119,62 @@ TEST (CachedPainting, PaintsDirectlyUntilPreparedAndShowsTheSamePixelsEitherWay)
     }
 }
 
+// A wide picture is several bands tall; painted band by band it must blend exactly the pixels of
+// the kept picture, through a clip too, and keep nothing, except at a scale it does not band.
+TEST (CachedPainting, BandByBandBlendsTheKeptPicturesPixelsWithoutKeepingIt)
+{
+    const juce::Rectangle<int> area (5, 3, 1500, 180);
+    const auto paint = [] (juce::Graphics& g)
+    {
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xc0203040), 0.0f, 0.0f, juce::Colour (0x408090a0), 0.0f,
+                                                 180.0f, false));
+        g.fillRoundedRectangle (juce::Rectangle<float> (10.5f, 4.25f, 1400.0f, 170.7f), 9.0f);
+        g.setColour (juce::Colours::white.withAlpha (0.4f));
+        g.drawLine (0.0f, 0.0f, 1490.0f, 177.3f, 2.5f);
+        g.drawEllipse (juce::Rectangle<float> (200.3f, 20.6f, 300.0f, 140.0f), 1.5f);
+        g.setFont (juce::Font (31.0f, juce::Font::bold));
+        g.drawText ("Across the bands 0123456789", juce::Rectangle<float> (600.5f, 25.0f, 700.0f, 40.0f),
+                    juce::Justification::centredLeft, false);
+    };
+
+    struct Case
+    {
+        const char* what;
+        float scale;
+        juce::Rectangle<int> clip;
+        bool keeps;
+    };
+    const Case cases[] = {
+        { "whole", 1.0f, { 0, 0, 1520, 190 }, false },
+        { "through a clip that starts and ends inside bands", 1.0f, { 300, 51, 900, 71 }, false },
+        { "double scale", 2.0f, { 0, 0, 1520, 190 }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto drawWith = [&c, &area, &paint] (CachedPainting<int>& painting, bool bands)
+        {
+            juce::Image target (juce::Image::ARGB, juce::roundToInt (1520.0f * c.scale), juce::roundToInt (190.0f * c.scale), true);
+            juce::Graphics g (target);
+            g.addTransform (juce::AffineTransform::scale (c.scale));
+            testing::fillVariedGround (g, { 1520, 190 });
+            g.reduceClipRegion (c.clip);
+
+            if (bands)
+                painting.drawBandByBand (g, area, 1, paint);
+            else
+                painting.draw (g, area, 1, paint);
+
+            return target;
+        };
+
+        CachedPainting<int> keeping, banding;
+        const auto kept = drawWith (keeping, false);
+        const auto banded = drawWith (banding, true);
+        const auto difference = testing::largestChannelDifference (banded, kept);
+        EXPECT_EQ (difference.largest, 0) << c.what << ", " << difference.where;
+        EXPECT_EQ (banding.holdsPicture(), c.keeps) << c.what;
+    }
+}
+
 } // namespace quorvel
