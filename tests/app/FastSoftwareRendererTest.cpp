@@ -239,6 +239,24 @@ TEST (FastSoftwareRenderer, LeavesTheBytesJucesRendererLeaves)
               g.addTransform (juce::AffineTransform::scale (1.25f));
               g.drawText ("Cue 1M2", 10, 80, 100, 20, juce::Justification::centredLeft);
           } },
+        { "shapes far smaller than the clip, against its edges and beyond them",
+          [] (juce::Graphics& g) {
+              g.setColour (juce::Colour (0xa040c080));
+              g.fillEllipse (-50.0f, -90.0f, 120.0f, 125.0f);
+              g.fillRoundedRectangle (150.0f, 20.0f, 31.0f, 40.0f, 6.0f);
+              g.fillEllipse (60.0f, 110.0f, 40.0f, 17.0f);
+              g.setColour (juce::Colours::white.withAlpha (0.6f));
+              g.drawRoundedRectangle (30.5f, 40.5f, 50.0f, 30.0f, 4.5f, 1.0f);
+              g.reduceClipRegion (20, 30, 120, 80);
+              g.setColour (juce::Colour (0x70ff2060));
+              g.fillEllipse (19.75f, 29.5f, 60.0f, 40.0f);
+              g.fillRoundedRectangle (100.0f, 60.0f, 40.0f, 50.0f, 9.0f);
+              juce::Path farControl;
+              farControl.startNewSubPath (40.0f, 90.0f);
+              farControl.quadraticTo (300.0f, -200.0f, 90.0f, 100.0f);
+              farControl.closeSubPath();
+              g.fillPath (farControl);
+          } },
     };
 
     for (const auto format : targetFormats)

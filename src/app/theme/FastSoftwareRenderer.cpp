@@ -927,6 +927,24 @@ namespace
             }
         }
 
+        // JUCE's fillPath, with the path's edge table only as large as the path where the clip is
+        // larger. JUCE makes it as large as the clip, so a panel painted across a window builds,
+        // clears, sorts and walks a row of table for every row of the window, and a wide shape with
+        // many edges on a row makes every row that wide. Within a margin of the path's bounds no edge
+        // is moved by the table's limits, so every pixel is covered exactly as JUCE covers it.
+        void fillPath (const juce::Path& path, const juce::AffineTransform& t)
+        {
+            if (clip == nullptr)
+                return;
+
+            const auto trans = transform.getTransformWith (t);
+            const auto clipRect = clip->getClipBounds();
+            const auto pathBounds = path.getBoundsTransformed (trans).getSmallestIntegerContainer();
+
+            if (pathBounds.intersects (clipRect))
+                fillShape (*new EdgeTableRegionType (clipRect.getIntersection (pathBounds.expanded (2)), path, trans), false);
+        }
+
         using GlyphCacheType = rendering::GlyphCache<rendering::CachedGlyphEdgeTable<FastSavedState>, FastSavedState>;
 
         void drawGlyph (int glyphNumber, const juce::AffineTransform& trans)
