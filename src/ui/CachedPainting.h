@@ -131,8 +131,9 @@ public:
             return;
         }
 
-        // About a quarter of a megabyte of pixels a band.
-        const auto rowsPerBand = juce::jmax (1, (256 * 1024) / (4 * area.getWidth()));
+        // About half a megabyte of pixels a band: few enough bands that painting the picture once
+        // for each costs little, small enough to stay in the processor's cache.
+        const auto rowsPerBand = juce::jmax (1, (512 * 1024) / (4 * area.getWidth()));
         const auto visible = g.getClipBounds().getIntersection (area) - area.getPosition();
 
         if (visible.isEmpty())

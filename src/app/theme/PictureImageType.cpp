@@ -116,13 +116,18 @@ namespace
         void showRowsFrom (int row)
         {
             firstRow = juce::jlimit (0, juce::jmax (0, height - 1), row);
-            std::memset (memory.get(), 0, (size_t) lineStride * (size_t) bandRows);
+
+            if (painted)
+                std::memset (memory.get(), 0, (size_t) lineStride * (size_t) bandRows);
+
+            painted = false;
         }
 
         juce::Rectangle<int> rows() const { return { 0, firstRow, width, juce::jmin (bandRows, height - firstRow) }; }
 
         std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
         {
+            painted = true;
             sendDataChangeMessage();
             return createFastSoftwareRenderer (juce::Image (*this));
         }
@@ -130,6 +135,7 @@ namespace
         void initialiseBitmapData (juce::Image::BitmapData& bitmap, int x, int y,
                                    juce::Image::BitmapData::ReadWriteMode mode) override
         {
+            painted = painted || mode != juce::Image::BitmapData::readOnly;
             const auto offset = (std::ptrdiff_t) (y - firstRow) * lineStride + (std::ptrdiff_t) x * 4;
             bitmap.data = reinterpret_cast<juce::uint8*> (reinterpret_cast<std::uintptr_t> (memory.get()) + (std::uintptr_t) offset);
             bitmap.size = (size_t) juce::jmax ((std::ptrdiff_t) 0, (std::ptrdiff_t) lineStride * bandRows - offset);
@@ -145,6 +151,7 @@ namespace
         {
             auto* copy = new BandPixelData (width, height, bandRows);
             copy->firstRow = firstRow;
+            copy->painted = true;
             std::memcpy (copy->memory.get(), memory.get(), (size_t) lineStride * (size_t) bandRows);
             return *copy;
         }
@@ -154,6 +161,8 @@ namespace
     private:
         const int lineStride, bandRows;
         int firstRow = 0;
+        // Whether the band may hold anything but transparent black.
+        bool painted = false;
         juce::HeapBlock<juce::uint8> memory;
 
         JUCE_LEAK_DETECTOR (BandPixelData)
