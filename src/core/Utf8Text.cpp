@@ -1,6 +1,7 @@
 #include "core/Utf8Text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace quorvel
 {
@@ -27,6 +28,30 @@ namespace
         if (byte >= 0xF1 && byte <= 0xF3) return LeadByte { 3 };
 
         return std::nullopt;
+    }
+
+    // The number of bytes of the ill-formed sequence that starts at `at`: a lead byte and as many
+    // of its continuation bytes as were in range before the sequence broke off, at least one.
+    std::size_t maximalIllFormedSubpart (std::string_view bytes, std::size_t at)
+    {
+        const auto lead = describeLeadByte (static_cast<unsigned char> (bytes[at]));
+
+        if (! lead.has_value())
+            return 1;
+
+        std::size_t length = 1;
+
+        for (int k = 1; k <= lead->continuationBytes && at + length < bytes.size(); ++k, ++length)
+        {
+            const auto next = static_cast<unsigned char> (bytes[at + length]);
+            const auto lowest = k == 1 ? lead->secondLowest : static_cast<unsigned char> (0x80);
+            const auto highest = k == 1 ? lead->secondHighest : static_cast<unsigned char> (0xBF);
+
+            if (next < lowest || next > highest)
+                break;
+        }
+
+        return length;
     }
 } // namespace
 
@@ -68,6 +93,57 @@ std::optional<std::size_t> findInvalidUtf8 (std::string_view bytes)
     }
 
     return std::nullopt;
+}
+
+std::string withInvalidUtf8Replaced (std::string_view bytes)
+{
+    constexpr std::string_view replacementCharacter { "\xEF\xBF\xBD" };
+    std::string result;
+    std::size_t done = 0;
+
+    while (const auto invalid = findInvalidUtf8 (bytes.substr (done)))
+    {
+        const auto at = done + *invalid;
+
+        if (result.empty())
+            result.reserve (bytes.size() + 2);
+
+        result.append (bytes.substr (done, at - done));
+        result.append (replacementCharacter);
+        done = at + maximalIllFormedSubpart (bytes, at);
+    }
+
+    if (done == 0)
+        return std::string (bytes);
+
+    result.append (bytes.substr (done));
+    return result;
+}
+
+juce::String withInvalidUtf8Replaced (const juce::String& text)
+{
+    // A juce::String re-encodes whatever it decoded, so what can be ill-formed in it is a code point
+    // that is no character: a surrogate half, or one beyond U+10FFFF. Each becomes one U+FFFD.
+    const auto isCharacter = [] (juce::juce_wchar c)
+    {
+        return c < 0xd800 || (c > 0xdfff && c <= 0x10ffff);
+    };
+
+    auto p = text.getCharPointer();
+
+    while (! p.isEmpty() && isCharacter (*p))
+        ++p;
+
+    if (p.isEmpty())
+        return text;
+
+    juce::String result;
+    result.preallocateBytes (text.getNumBytesAsUTF8() + 8);
+
+    for (auto c = text.getCharPointer(); ! c.isEmpty(); ++c)
+        result += isCharacter (*c) ? *c : static_cast<juce::juce_wchar> (0xfffd);
+
+    return result;
 }
 
 std::string_view withoutUtf8ByteOrderMark (std::string_view bytes)

@@ -47,6 +47,47 @@ TEST (Utf8TextTest, FindsTheFirstByteThatIsNotPartOfAWellFormedCharacter)
     }
 }
 
+TEST (Utf8TextTest, EachMaximalIllFormedSubpartBecomesOneReplacementCharacter)
+{
+    using namespace std::string_literals;
+    const std::string r = "\xef\xbf\xbd";
+
+    struct Case { std::string bytes; std::string expected; };
+    const Case cases[] = {
+        { "", "" },
+        { "caf\xc3\xa9 \xf0\x9f\x8e\xbb", "caf\xc3\xa9 \xf0\x9f\x8e\xbb" },  // well formed: unchanged
+        { "a\0b"s, "a\0b"s },
+        { "a\xed\xa0\xbd" "b", "a" + r + r + r + "b" },              // a high surrogate half as UTF-8
+        { "\xed\xa0\xbc\xed\xbe\xbb", r + r + r + r + r + r },        // both halves, encoded apart
+        { "x\xff\xfe", "x" + r + r },
+        { "ab\xf0\x9f\x8e", "ab" + r },                            // cut short by the end: one
+        { "\xe2\x82" "A", r + "A" },                                // cut short by ASCII: one
+        { "\xe2\x82\xc3\xa9", r + "\xc3\xa9" },                     // cut short by the next lead
+        { "\xc0\xaf", r + r },                                      // overlong: no valid lead
+        { "\xf4\x90\x80\x80", r + r + r + r },                        // above U+10FFFF
+        { "\x80\x80z", r + r + "z" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto replaced = withInvalidUtf8Replaced (std::string_view { c.bytes });
+        EXPECT_EQ (replaced, c.expected) << ::testing::PrintToString (c.bytes);
+        EXPECT_FALSE (findInvalidUtf8 (replaced).has_value());
+    }
+}
+
+TEST (Utf8TextTest, AStringHoldingASurrogateCodePointGetsAReplacementCharacter)
+{
+    const juce::juce_wchar halves[] = { 'v', 0xd83c, 0xdfbb, 'x', 0xd83d, 0 };
+    const auto broken = juce::String (juce::CharPointer_UTF32 (halves));
+    const juce::juce_wchar mended[] = { 'v', 0xfffd, 0xfffd, 'x', 0xfffd, 0 };
+
+    EXPECT_EQ (withInvalidUtf8Replaced (broken), juce::String (juce::CharPointer_UTF32 (mended)));
+
+    const auto whole = juce::String::fromUTF8 ("violin \xf0\x9f\x8e\xbb");
+    EXPECT_EQ (withInvalidUtf8Replaced (whole), whole);
+}
+
 TEST (Utf8TextTest, OnlyOneLeadingByteOrderMarkIsDropped)
 {
     struct Case { std::string bytes; std::string expected; };
