@@ -1,26 +1,34 @@
 #include "core/JsonReader.h"
 
+#include "core/Utf8Text.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
-#include <string_view>
-#include <unordered_set>
-#include <vector>
 
 namespace quorvel
 {
 namespace
 {
-constexpr std::size_t maxIntegerDigits = 18; // juce::JSON::parse gathers them in a 64-bit integer
-constexpr std::size_t maxExponentDigits = 9; // and the exponent in a 32-bit one
+constexpr std::size_t maxIntegerDigits = 18; // so that every integer fits a 64-bit one
+constexpr std::size_t maxExponentDigits = 9; // so that every exponent fits a 32-bit one
 constexpr std::string_view byteOrderMark = "\xef\xbb\xbf";
+constexpr std::string_view replacementCharacter = "\xef\xbf\xbd";
 
 enum class Problem
 {
-    syntax,           // not JSON at all, or cut short
+    unexpectedText,
+    endOfText,
+    notObjectOrArray,
     tooDeep,
+    badEscape,
+    controlCharacter,
+    nulCharacter,
     textAfterDocument,
     duplicateKey,
+    emptyKey,
     singleQuotes,
-    loneSurrogate,
     numberOutOfRange
 };
 
@@ -33,30 +41,49 @@ struct Finding
 std::string describe (const Finding& finding)
 {
     const auto at = std::to_string (finding.offset);
+    const std::string notParsed = "JSON could not be parsed: ";
 
     switch (finding.problem)
     {
+        case Problem::unexpectedText:
+            return notParsed + "the text at offset " + at + " is not what JSON allows there.";
+
+        case Problem::endOfText:
+            return notParsed + "the text ends at offset " + at + ", before the document does.";
+
+        case Problem::notObjectOrArray:
+            return notParsed + "the document at offset " + at + " is not an object or an array.";
+
+        case Problem::tooDeep:
+            return notParsed + "the value at offset " + at + " is nested more than "
+                   + std::to_string (JsonReader::maxNestingDepth) + " levels deep.";
+
+        case Problem::badEscape:
+            return notParsed + "the escape at offset " + at + " is not a JSON escape.";
+
+        case Problem::controlCharacter:
+            return notParsed + "the control character at offset " + at + " is not escaped.";
+
+        case Problem::nulCharacter:
+            return "The escape at offset " + at + " stands for a NUL character, which no text of a document may hold.";
+
         case Problem::textAfterDocument:
             return "More text follows the JSON document at offset " + at + ".";
 
         case Problem::duplicateKey:
             return "The key at offset " + at + " appears twice in the same JSON object.";
 
+        case Problem::emptyKey:
+            return "The key at offset " + at + " is empty, which no key of a document may be.";
+
         case Problem::singleQuotes:
             return "The text at offset " + at + " is in single quotes, which JSON does not allow.";
 
-        case Problem::loneSurrogate:
-            return "The escape at offset " + at + " is half of a UTF-16 surrogate pair without the other half.";
-
         case Problem::numberOutOfRange:
             return "The number at offset " + at + " is out of range.";
-
-        case Problem::syntax:
-        case Problem::tooDeep:
-            break;
     }
 
-    return "JSON could not be parsed.";
+    return notParsed + "offset " + at + ".";
 }
 
 bool isDigit (unsigned char c)
@@ -114,89 +141,47 @@ void appendUtf8 (std::string& out, unsigned int codePoint)
     }
 }
 
-// Checks the text against the JSON grammar without recursing, stopping at the first fault.
-class Scanner
+// The bytes as a juce::String, copied as they are: they are well-formed UTF-8 by now.
+juce::String toJuceString (std::string_view utf8)
+{
+    if (utf8.empty())
+        return {};
+
+    return juce::String (juce::CharPointer_UTF8 (utf8.data()), juce::CharPointer_UTF8 (utf8.data() + utf8.size()));
+}
+
+// Reads the grammar and builds the tree together, stopping at the first fault. It recurses once
+// per level of nesting, which the depth limit bounds.
+class Parser
 {
 public:
-    Scanner (std::string_view text, std::size_t start) : bytes (text), position (start) {}
+    Parser (std::string_view text, std::size_t start) : bytes (text), position (start) {}
 
-    std::optional<Finding> scan()
+    std::optional<Finding> parseDocument (juce::var& result)
     {
-        enum class Expect { value, key, afterValue };
-        auto expect = Expect::value;
+        skipBlanks();
 
-        for (;;)
-        {
-            skipBlanks();
+        if (atEnd())
+            return Finding { Problem::endOfText, position };
 
-            if (expect == Expect::value)
-            {
-                if (! scanValue())
-                    return finding;
+        if (peek() == '\'')
+            return Finding { Problem::singleQuotes, position };
 
-                expect = opened ? (levels.back().isObject ? Expect::key : Expect::value) : Expect::afterValue;
-                opened = false;
+        if (peek() != '{' && peek() != '[')
+            return Finding { Problem::notObjectOrArray, position };
 
-                // An empty object or array closes at once.
-                if (expect != Expect::afterValue)
-                {
-                    skipBlanks();
+        if (! parseValue (result, 0))
+            return finding;
 
-                    if (peek() == (levels.back().isObject ? '}' : ']'))
-                    {
-                        ++position;
-                        levels.pop_back();
-                        expect = Expect::afterValue;
-                    }
-                }
-
-                continue;
-            }
-
-            if (expect == Expect::key)
-            {
-                if (! scanKey())
-                    return finding;
-
-                expect = Expect::value;
-                continue;
-            }
-
-            if (levels.empty())
-                break;
-
-            const auto isObject = levels.back().isObject;
-
-            if (peek() == ',')
-            {
-                ++position;
-                expect = isObject ? Expect::key : Expect::value;
-            }
-            else if (peek() == (isObject ? '}' : ']'))
-            {
-                ++position;
-                levels.pop_back();
-            }
-            else
-            {
-                fail (Problem::syntax);
-                return finding;
-            }
-        }
+        skipBlanks();
 
         if (! atEnd())
-            fail (Problem::textAfterDocument);
+            return Finding { Problem::textAfterDocument, position };
 
-        return finding;
+        return std::nullopt;
     }
 
 private:
-    struct Level
-    {
-        bool isObject = false;
-        std::unordered_set<std::string> keys;
-    };
-
     bool atEnd() const { return position >= bytes.size(); }
 
     unsigned char peek() const { return atEnd() ? 0 : static_cast<unsigned char> (bytes[position]); }
@@ -206,6 +191,12 @@ private:
     {
         finding = Finding { problem, at.value_or (position) };
         return false;
+    }
+
+    // What is at the position is not what the grammar allows there.
+    bool failHere()
+    {
+        return fail (atEnd() ? Problem::endOfText : Problem::unexpectedText);
     }
 
     void skipBlanks()
@@ -221,80 +212,160 @@ private:
         }
     }
 
-    bool scanValue()
+    bool parseValue (juce::var& out, int depth)
     {
-        if (atEnd())
-            return fail (Problem::syntax);
-
         switch (peek())
         {
             case '{':
             case '[':
-                if (levels.size() >= static_cast<std::size_t> (JsonReader::maxNestingDepth))
+                if (depth >= JsonReader::maxNestingDepth)
                     return fail (Problem::tooDeep);
 
-                levels.push_back ({ peek() == '{', {} });
-                ++position;
-                opened = true;
-                return true;
+                return peek() == '{' ? parseObject (out, depth + 1) : parseArray (out, depth + 1);
 
             case '"':
-                return scanString (nullptr);
+            {
+                juce::String text;
+
+                if (! parseString (text))
+                    return false;
+
+                out = std::move (text);
+                return true;
+            }
 
             case '\'':
                 return fail (Problem::singleQuotes);
 
             case 't':
-                return scanWord ("true");
+                out = true;
+                return parseWord ("true");
 
             case 'f':
-                return scanWord ("false");
+                out = false;
+                return parseWord ("false");
 
             case 'n':
-                return scanWord ("null");
+                out = juce::var();
+                return parseWord ("null");
 
             default:
-                return scanNumber();
+                return parseNumber (out);
         }
     }
 
-    bool scanKey()
+    bool parseObject (juce::var& out, int depth)
     {
-        if (peek() == '\'')
-            return fail (Problem::singleQuotes);
-
-        if (peek() != '"')
-            return fail (Problem::syntax);
-
-        const auto start = position;
-        std::string key;
-
-        if (! scanString (&key))
-            return false;
-
-        if (! levels.back().keys.insert (std::move (key)).second)
-            return fail (Problem::duplicateKey, start);
-
+        auto* object = new juce::DynamicObject();
+        out = juce::var (object);
+        auto& properties = object->getProperties();
+        ++position;
         skipBlanks();
 
-        if (peek() != ':')
-            return fail (Problem::syntax);
+        if (peek() == '}')
+        {
+            ++position;
+            return true;
+        }
+
+        for (;;)
+        {
+            if (peek() == '\'')
+                return fail (Problem::singleQuotes);
+
+            if (peek() != '"')
+                return failHere();
+
+            const auto keyStart = position;
+            juce::Identifier key;
+
+            if (! parseKey (key))
+                return false;
+
+            skipBlanks();
+
+            if (peek() != ':')
+                return failHere();
+
+            ++position;
+            skipBlanks();
+            juce::var value;
+
+            if (! parseValue (value, depth))
+                return false;
+
+            // The set only grows when the key is new.
+            const auto count = properties.size();
+            properties.set (key, std::move (value));
+
+            if (properties.size() == count)
+                return fail (Problem::duplicateKey, keyStart);
+
+            skipBlanks();
+
+            if (peek() == '}')
+            {
+                ++position;
+                return true;
+            }
+
+            if (peek() != ',')
+                return failHere();
+
+            ++position;
+            skipBlanks();
+        }
+    }
+
+    bool parseArray (juce::var& out, int depth)
+    {
+        juce::Array<juce::var> items;
+        ++position;
+        skipBlanks();
+
+        if (peek() != ']')
+        {
+            for (;;)
+            {
+                juce::var item;
+
+                if (! parseValue (item, depth))
+                    return false;
+
+                items.add (std::move (item));
+                skipBlanks();
+
+                if (peek() == ']')
+                    break;
+
+                if (peek() != ',')
+                    return failHere();
+
+                ++position;
+                skipBlanks();
+            }
+        }
 
         ++position;
+        out = juce::var (std::move (items));
         return true;
     }
 
-    bool scanWord (std::string_view word)
+    bool parseWord (std::string_view word)
     {
-        if (bytes.substr (position, word.size()) != word)
-            return fail (Problem::syntax);
+        for (const auto c : word)
+        {
+            if (peek() != static_cast<unsigned char> (c))
+                return failHere();
 
-        position += word.size();
+            ++position;
+        }
+
         return true;
     }
 
     // Counts the digits of a run, leaving the position after it.
-    std::size_t scanDigits()
+    std::size_t skipDigits()
     {
         const auto start = position;
 
@@ -304,49 +375,83 @@ private:
         return position - start;
     }
 
-    bool scanNumber()
+    bool parseNumber (juce::var& out)
     {
         const auto start = position;
+        const auto negative = peek() == '-';
 
-        if (peek() == '-')
+        if (negative)
             ++position;
 
         if (! isDigit (peek()))
-            return fail (Problem::syntax);
+            return failHere();
+
+        const auto integerStart = position;
 
         // No leading zeros: a zero stands alone.
-        const auto integerDigits = peek() == '0' ? (++position, std::size_t { 1 }) : scanDigits();
+        const auto integerDigits = peek() == '0' ? (++position, std::size_t { 1 }) : skipDigits();
+        const auto integerEnd = position;
+        auto isInteger = true;
         std::size_t exponentDigits = 0;
 
         if (peek() == '.')
         {
             ++position;
+            isInteger = false;
 
-            if (scanDigits() == 0)
-                return fail (Problem::syntax);
+            if (skipDigits() == 0)
+                return failHere();
         }
 
         if (peek() == 'e' || peek() == 'E')
         {
             ++position;
+            isInteger = false;
 
             if (peek() == '+' || peek() == '-')
                 ++position;
 
-            exponentDigits = scanDigits();
+            exponentDigits = skipDigits();
 
             if (exponentDigits == 0)
-                return fail (Problem::syntax);
+                return failHere();
         }
 
         if (integerDigits > maxIntegerDigits || exponentDigits > maxExponentDigits)
             return fail (Problem::numberOutOfRange, start);
 
+        if (isInteger)
+        {
+            std::int64_t magnitude = 0;
+
+            for (auto i = integerStart; i < integerEnd; ++i)
+                magnitude = magnitude * 10 + (bytes[i] - '0');
+
+            const auto value = negative ? -magnitude : magnitude;
+
+            // Where juce::JSON::parse draws the line between int and int64.
+            out = (magnitude >> 31) != 0 ? juce::var (static_cast<juce::int64> (value)) : juce::var (static_cast<int> (value));
+            return true;
+        }
+
+        out = parseDouble (bytes.substr (start, position - start));
         return true;
     }
 
-    // Reads four hex digits after "\u" at the position, leaving the position after them.
-    std::optional<unsigned int> scanUnicodeEscape()
+    static double parseDouble (std::string_view text)
+    {
+        double value = 0.0;
+        const auto [end, error] = std::from_chars (text.data(), text.data() + text.size(), value);
+
+        // Beyond a double's range: infinity or zero, as strtod gives them.
+        if (error == std::errc::result_out_of_range)
+            return std::strtod (std::string (text).c_str(), nullptr);
+
+        return value;
+    }
+
+    // Four hex digits from the position, leaving the position after them.
+    std::optional<unsigned int> parseHexDigits()
     {
         unsigned int unit = 0;
 
@@ -364,115 +469,184 @@ private:
         return unit;
     }
 
-    // A string from its opening quote, its decoded text going into `text` when one is given.
-    bool scanString (std::string* text)
+    // A "\u" escape from the backslash, with the one after it when the two make a surrogate pair.
+    // Half of a pair on its own is U+FFFD, as ill-formed text is everywhere else.
+    bool parseUnicodeEscape (std::string& out)
     {
-        ++position;
+        const auto escape = position;
+        position += 2;
+        const auto unit = parseHexDigits();
 
-        for (;;)
+        if (! unit)
+            return fail (Problem::badEscape, escape);
+
+        if (*unit == 0)
+            return fail (Problem::nulCharacter, escape);
+
+        if (! isHighSurrogate (*unit) && ! isLowSurrogate (*unit))
         {
-            if (atEnd())
-                return fail (Problem::syntax);
+            appendUtf8 (out, *unit);
+            return true;
+        }
 
-            const auto c = peek();
+        if (isHighSurrogate (*unit) && bytes.substr (position, 2) == "\\u")
+        {
+            const auto next = position;
+            position += 2;
+            const auto low = parseHexDigits();
 
-            if (c == '"')
+            if (low && isLowSurrogate (*low))
             {
-                ++position;
+                appendUtf8 (out, 0x10000 + ((*unit - 0xd800) << 10) + (*low - 0xdc00));
                 return true;
             }
 
-            if (c < 0x20)
-                return fail (Problem::syntax);
-
-            if (c != '\\')
-            {
-                if (text != nullptr)
-                    *text += static_cast<char> (c);
-
-                ++position;
-                continue;
-            }
-
-            const auto escape = position++;
-            const auto kind = peek();
-            ++position;
-
-            if (kind == 'u')
-            {
-                auto unit = scanUnicodeEscape();
-
-                if (! unit)
-                    return fail (Problem::syntax);
-
-                if (isLowSurrogate (*unit))
-                    return fail (Problem::loneSurrogate, escape);
-
-                if (isHighSurrogate (*unit))
-                {
-                    if (bytes.substr (position, 2) != "\\u")
-                        return fail (Problem::loneSurrogate, escape);
-
-                    position += 2;
-                    const auto low = scanUnicodeEscape();
-
-                    if (! low)
-                        return fail (Problem::syntax);
-
-                    if (! isLowSurrogate (*low))
-                        return fail (Problem::loneSurrogate, escape);
-
-                    unit = 0x10000 + ((*unit - 0xd800) << 10) + (*low - 0xdc00);
-                }
-
-                if (text != nullptr)
-                    appendUtf8 (*text, *unit);
-
-                continue;
-            }
-
-            static constexpr std::string_view escapes = "\"\\/bfnrt";
-            static constexpr std::string_view meanings = "\"\\/\b\f\n\r\t";
-            const auto found = kind == 0 ? std::string_view::npos : escapes.find (static_cast<char> (kind));
-
-            if (found == std::string_view::npos)
-                return fail (Problem::syntax, escape);
-
-            if (text != nullptr)
-                *text += meanings[found];
+            position = next; // read again on its own
         }
+
+        out += replacementCharacter;
+        return true;
+    }
+
+    // One escape from the backslash at the position.
+    bool parseEscape (std::string& out)
+    {
+        static constexpr std::string_view escapes = "\"\\/bfnrta";
+        static constexpr std::string_view meanings = "\"\\/\b\f\n\r\t\a"; // "\a" as JUCE's writer gives BEL
+
+        if (position + 1 >= bytes.size())
+            return fail (Problem::endOfText, bytes.size());
+
+        const auto kind = bytes[position + 1];
+
+        if (kind == 'u')
+            return parseUnicodeEscape (out);
+
+        const auto found = kind == 0 ? std::string_view::npos : escapes.find (kind);
+
+        if (found == std::string_view::npos)
+            return fail (Problem::badEscape);
+
+        out += meanings[found];
+        position += 2;
+        return true;
+    }
+
+    // The characters of a string from the position after its opening quote to its closing quote,
+    // leaving the position after that quote. A string without escapes is a view of the text.
+    bool scanString (std::string_view& text)
+    {
+        const auto start = position;
+        auto runStart = position; // the first byte not yet copied
+        auto highBytes = false;
+        auto copied = false;
+
+        for (;;)
+        {
+            // The plain bytes up to the next quote, backslash or control character.
+            while (position < bytes.size())
+            {
+                const auto c = static_cast<unsigned char> (bytes[position]);
+
+                if (c == '"' || c == '\\' || c < 0x20)
+                    break;
+
+                highBytes = highBytes || c >= 0x80;
+                ++position;
+            }
+
+            if (atEnd())
+                return fail (Problem::endOfText);
+
+            const auto c = peek();
+
+            if (c < 0x20)
+                return fail (Problem::controlCharacter);
+
+            if (copied)
+                scratch.append (bytes.substr (runStart, position - runStart));
+            else if (c == '\\')
+                scratch.assign (bytes.substr (start, position - start));
+
+            if (c == '"')
+                break;
+
+            copied = true;
+
+            if (! parseEscape (scratch))
+                return false;
+
+            runStart = position;
+        }
+
+        text = copied ? std::string_view (scratch) : bytes.substr (start, position - start);
+        ++position;
+
+        // Bytes that are not UTF-8 come only from a caller that did not check them, or from a
+        // juce::String holding half of a surrogate pair.
+        if (highBytes && findInvalidUtf8 (text))
+        {
+            scratch = withInvalidUtf8Replaced (text);
+            text = scratch;
+        }
+
+        return true;
+    }
+
+    bool parseString (juce::String& out)
+    {
+        ++position;
+        std::string_view text;
+
+        if (! scanString (text))
+            return false;
+
+        out = toJuceString (text);
+        return true;
+    }
+
+    bool parseKey (juce::Identifier& out)
+    {
+        const auto start = position++;
+        std::string_view text;
+
+        if (! scanString (text))
+            return false;
+
+        if (text.empty())
+            return fail (Problem::emptyKey, start);
+
+        // A key already pooled is found without making a string of it first.
+        out = juce::Identifier (juce::CharPointer_UTF8 (text.data()), juce::CharPointer_UTF8 (text.data() + text.size()));
+        return true;
     }
 
     std::string_view bytes;
     std::size_t position;
-    std::vector<Level> levels;
-    bool opened = false; // the value just scanned opened an object or an array
+    std::string scratch; // the text of a string that had escapes
     std::optional<Finding> finding;
 };
 } // namespace
 
-JsonReader::Result JsonReader::read (const juce::String& text)
+JsonReader::Result JsonReader::readUtf8 (std::string_view bytes)
 {
-    const std::string_view bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
     const auto start = bytes.substr (0, byteOrderMark.size()) == byteOrderMark ? byteOrderMark.size() : 0;
 
     Result result;
 
-    if (const auto finding = Scanner (bytes, start).scan())
+    if (const auto finding = Parser (bytes, start).parseDocument (result.value))
     {
+        result.value = juce::var();
         result.error = describe (*finding);
-        return result;
     }
 
-    // Standard JSON that juce::JSON::parse still refuses, such as a bare number at the top level
-    // or an empty key, is refused too.
-    result.value = juce::JSON::parse (start == 0 ? text : juce::String::fromUTF8 (bytes.data() + start,
-                                                                                  static_cast<int> (bytes.size() - start)));
-
-    if (result.value.isVoid())
-        result.error = describe ({ Problem::syntax, 0 });
-
     return result;
+}
+
+JsonReader::Result JsonReader::read (const juce::String& text)
+{
+    const auto* raw = text.toRawUTF8();
+    return readUtf8 (std::string_view (raw, std::strlen (raw)));
 }
 
 juce::var JsonReader::parse (const juce::String& text)

@@ -3,19 +3,22 @@
 #include <juce_core/juce_core.h>
 
 #include <string>
+#include <string_view>
 
 namespace quorvel
 {
 
-// Reads standard JSON (RFC 8259) only, through juce::JSON::parse. JUCE's parser takes more than
-// that and keeps less: it stops after the first value and ignores what follows, keeps the last of
-// two equal keys, takes single-quoted strings and makes a broken character of a lone surrogate
-// escape, so a document read from elsewhere would lose part of itself on the next save. Each such
-// text is refused here with the offset where it goes wrong.
+// Reads standard JSON (RFC 8259) into a juce::var tree in one pass, and refuses everything else
+// with the offset where it goes wrong: text after the document, a key twice in one object, single
+// quotes, nesting beyond a fixed depth, integers of more than 18 digits and exponents of more than
+// 9. JUCE's own parser takes more than standard JSON and keeps less, and recurses without limit.
 //
-// The same scan keeps JUCE's parser from the texts that make it crash or misbehave: it recurses
-// once per nesting level without limit, so a crafted file could overflow the stack, and it
-// overflows on integers of more than 18 digits and on exponents of more than 9.
+// The tree is the one juce::JSON::parse builds: integers as int, or as int64 from 2^31 in
+// magnitude; numbers with a fraction or an exponent as double; keys in document order.
+//
+// What goes into the tree is always well-formed UTF-8. A surrogate pair escape is one character;
+// half of a pair on its own, which earlier versions of this program wrote, reads as U+FFFD, as do
+// ill-formed bytes. "\a", which JUCE's writer gives for BEL, reads as U+0007.
 class JsonReader
 {
 public:
@@ -34,6 +37,7 @@ public:
     // that they are offsets into the file the text came from. The top-level value must be an
     // object or an array.
     static Result read (const juce::String& text);
+    static Result readUtf8 (std::string_view bytes); // bytes of a file, without a copy into a juce::String
 
     // The parsed value, or a void value when the text is refused.
     static juce::var parse (const juce::String& text);

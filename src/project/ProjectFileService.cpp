@@ -147,13 +147,11 @@ ProjectLoadResult ProjectFileService::readProjectFile (const juce::File& file) c
         return load;
     }
 
-    // The byte-order mark stays: the JSON reader skips it, so the offsets it names are the file's.
-    const auto text = juce::String::fromUTF8 (read.bytes.data(), static_cast<int> (read.bytes.size()));
-
     Project project;
     ProjectValidationResult reading;
 
-    if (serializer.deserializeFromJson (text, project, reading))
+    // The byte-order mark stays: the JSON reader skips it, so the offsets it names are the file's.
+    if (serializer.deserializeFromJson (std::string_view (read.bytes), project, reading))
     {
         load.project = std::move (project);
         load.result = ProjectDocumentResult::success();

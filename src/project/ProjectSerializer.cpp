@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace quorvel
@@ -428,7 +429,13 @@ juce::String ProjectSerializer::serializeToJson (const Project& project) const
 
 bool ProjectSerializer::deserializeFromJson (const juce::String& text, Project& project, ProjectValidationResult& result) const
 {
-    const auto read = JsonReader::read (text);
+    const auto* raw = text.toRawUTF8();
+    return deserializeFromJson (std::string_view (raw, std::strlen (raw)), project, result);
+}
+
+bool ProjectSerializer::deserializeFromJson (std::string_view bytes, Project& project, ProjectValidationResult& result) const
+{
+    const auto read = JsonReader::readUtf8 (bytes);
 
     if (! read.succeeded())
     {

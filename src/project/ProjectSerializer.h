@@ -5,6 +5,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string_view>
+
 namespace quorvel
 {
 
@@ -19,6 +21,9 @@ public:
     // False when the text was refused; then project is untouched and every message of the step
     // that refused it has been appended to result, after any messages already there.
     bool deserializeFromJson (const juce::String& text, Project& project, ProjectValidationResult& result) const;
+
+    // The same for the bytes of a file, read as UTF-8 without a copy into a juce::String.
+    bool deserializeFromJson (std::string_view bytes, Project& project, ProjectValidationResult& result) const;
 };
 
 } // namespace quorvel

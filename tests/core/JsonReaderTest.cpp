@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "core/JsonReader.h"
+#include "core/JsonWriter.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 
 namespace quorvel
 {
@@ -11,7 +17,26 @@ std::string nested (int depth, const std::string& inner = "1")
     return std::string ((size_t) depth, '[') + inner + std::string ((size_t) depth, ']');
 }
 
-const std::string notParsed = "JSON could not be parsed.";
+std::string endsAt (std::size_t offset)
+{
+    return "JSON could not be parsed: the text ends at offset " + std::to_string (offset) + ", before the document does.";
+}
+
+std::string unexpectedAt (std::size_t offset)
+{
+    return "JSON could not be parsed: the text at offset " + std::to_string (offset) + " is not what JSON allows there.";
+}
+
+std::string badEscapeAt (std::size_t offset)
+{
+    return "JSON could not be parsed: the escape at offset " + std::to_string (offset) + " is not a JSON escape.";
+}
+
+std::string tooDeepAt (std::size_t offset)
+{
+    return "JSON could not be parsed: the value at offset " + std::to_string (offset) + " is nested more than "
+           + std::to_string (JsonReader::maxNestingDepth) + " levels deep.";
+}
 } // namespace
 
 TEST (JsonReader, ParsesOrdinaryDocuments)
@@ -70,14 +95,6 @@ TEST (JsonReader, AcceptsStandardJsonOnlyAndNamesWhereTheRestGoesWrong)
         { "{'a': 1}", "The text at offset 1 is in single quotes, which JSON does not allow." },
         { "[\"it's\"]", "" },
 
-        // UTF-16 surrogate escapes must come in pairs.
-        { "[\"\\ud800\"]", "The escape at offset 2 is half of a UTF-16 surrogate pair without the other half." },
-        { "[\"ab\\udc00\"]", "The escape at offset 4 is half of a UTF-16 surrogate pair without the other half." },
-        { "[\"\\ud800\\u0041\"]", "The escape at offset 2 is half of a UTF-16 surrogate pair without the other half." },
-        { "[\"\\ud800\\ud800\"]", "The escape at offset 2 is half of a UTF-16 surrogate pair without the other half." },
-        { "[\"\\udfbb\\ud83c\"]", "The escape at offset 2 is half of a UTF-16 surrogate pair without the other half." },
-        { "[\"\\ud83c\\udfbb\"]", "" },
-
         // Numbers juce::JSON::parse cannot hold: it would overflow.
         { "[9223372036854775808]", "The number at offset 1 is out of range." },
         { "[1234567890123456789]", "The number at offset 1 is out of range." },
@@ -89,28 +106,43 @@ TEST (JsonReader, AcceptsStandardJsonOnlyAndNamesWhereTheRestGoesWrong)
         { "[0.12345678901234567890123456789, 1.5e123456789, -0, 0.5E-3]", "" },
         { "[\"1234567890123456789012345\"]", "" },
 
-        // Not JSON, or JSON JUCE cannot read: the plain message.
-        { "", notParsed },
-        { " \n\t ", notParsed },
-        { "[-", notParsed },
-        { "[1, -  ", notParsed },
-        { "[- 5]", notParsed },
-        { "[01]", notParsed },
-        { "[1.]", notParsed },
-        { "[.5]", notParsed },
-        { "[+1]", notParsed },
-        { "[1,]", notParsed },
-        { "{\"a\" 1}", notParsed },
-        { "{\"a\": 1,}", notParsed },
-        { "[\"tab\there\"]", notParsed },
-        { "[\"\\a\"]", notParsed },
-        { "[\"\\u12g4\"]", notParsed },
-        { "[tru]", notParsed },
-        { "[\"open", notParsed },
-        { "{\"a\": 1", notParsed },
-        { "5", notParsed },         // JUCE takes only an object or an array at the top
-        { "{\"\": 1}", notParsed }, // nor an empty key
-        { "\xef\xbb\xbf", notParsed },
+        // Not JSON, or JSON this program cannot hold: where it goes wrong.
+        { "", endsAt (0) },
+        { " \n\t ", endsAt (4) },
+        { "\xef\xbb\xbf", endsAt (3) },
+        { "[-", endsAt (2) },
+        { "[1, -  ", unexpectedAt (5) },
+        { "[- 5]", unexpectedAt (2) },
+        { "[01]", unexpectedAt (2) },
+        { "[1.]", unexpectedAt (3) },
+        { "[.5]", unexpectedAt (1) },
+        { "[+1]", unexpectedAt (1) },
+        { "[1,]", unexpectedAt (3) },
+        { "[1 2]", unexpectedAt (3) },
+        { "[NaN]", unexpectedAt (1) },
+        { "[Infinity]", unexpectedAt (1) },
+        { "{\"a\" 1}", unexpectedAt (5) },
+        { "{\"a\": 1,}", unexpectedAt (8) },
+        { "{1: 2}", unexpectedAt (1) },
+        { "[tru]", unexpectedAt (4) },
+        { "[nul", endsAt (4) },
+        { "[\"open", endsAt (6) },
+        { "[\"a\\", endsAt (4) },
+        { "{\"a\": 1", endsAt (7) },
+        { "[\"tab\there\"]", "JSON could not be parsed: the control character at offset 5 is not escaped." },
+        { "[\"\\x\"]", badEscapeAt (2) },
+        { "[\"ab\\'\"]", badEscapeAt (4) },
+        { "[\"\\u12g4\"]", badEscapeAt (2) },
+        { "[\"\\u12", badEscapeAt (2) },
+        { "[\"\\ud83c\\u12\"]", badEscapeAt (8) },
+        { "[\"a\\u0000b\"]", "The escape at offset 3 stands for a NUL character, which no text of a document may hold." },
+        { nested (JsonReader::maxNestingDepth + 1), tooDeepAt (JsonReader::maxNestingDepth) },
+        { "{\"a\": " + nested (JsonReader::maxNestingDepth) + "}", tooDeepAt (6 + JsonReader::maxNestingDepth - 1) },
+        { "5", "JSON could not be parsed: the document at offset 0 is not an object or an array." },
+        { " \"a\"", "JSON could not be parsed: the document at offset 1 is not an object or an array." },
+        { "'a'", "The text at offset 0 is in single quotes, which JSON does not allow." },
+        { "{\"\": 1}", "The key at offset 1 is empty, which no key of a document may be." },
+        { "{\"a\": {\"\": 1}}", "The key at offset 7 is empty, which no key of a document may be." },
     };
 
     for (const auto& c : cases)
@@ -130,6 +162,156 @@ TEST (JsonReader, KeepsEveryKeyAndValueOfAnAcceptedDocument)
     EXPECT_EQ (value.getDynamicObject()->getProperties().size(), 2);
     EXPECT_EQ (value["b"].size(), 4);
     EXPECT_DOUBLE_EQ (static_cast<double> (value["b"][3]), -5.0);
+}
+
+// Each escape, and what it puts into the text: always well-formed UTF-8, so that nothing read can
+// make a project unsavable.
+TEST (JsonReader, ReadsEveryEscapeAsWholeCharacters)
+{
+    const std::string replacement = "\xef\xbf\xbd";
+
+    struct Case
+    {
+        std::string escaped; // between the quotes
+        std::string text;
+    };
+
+    const Case cases[] = {
+        { R"(\" \\ \/ \b \f \n \r \t)", "\" \\ / \b \f \n \r \t" },
+        { R"(\a)", "\a" }, // BEL as JUCE's writer gives it
+        { R"(a\u0001\u001f\u007f)", "a\x01\x1f\x7f" },
+        { R"(\u00e9\u00E9\u20ac\uffff)", "\xc3\xa9\xc3\xa9\xe2\x82\xac\xef\xbf\xbf" },
+        { R"(Jos\u00e9 or Jos)" "\xc3\xa9", "Jos\xc3\xa9 or Jos\xc3\xa9" },
+
+        // A pair is one character, in either case of hex digits.
+        { R"(violin \ud83c\udfbb)", "violin \xf0\x9f\x8e\xbb" },
+        { R"(\uD834\uDD1E\udbff\udfff\ud800\udc00)", "\xf0\x9d\x84\x9e\xf4\x8f\xbf\xbf\xf0\x90\x80\x80" },
+
+        // Half of a pair on its own, as earlier versions wrote it: U+FFFD, and the rest unchanged.
+        { R"(lone\ud83dhigh)", "lone" + replacement + "high" },
+        { R"(\ud800)", replacement },
+        { R"(ab\udc00)", "ab" + replacement },
+        { R"(\udfbb\ud83c)", replacement + replacement },
+        { R"(\ud800\ud800)", replacement + replacement },
+        { R"(\ud800\u0041)", replacement + "A" },
+        { R"(\ud800\n)", replacement + "\n" },
+        { R"(\ud83c\udfbb\ud83c)", "\xf0\x9f\x8e\xbb" + replacement },
+        { R"(\ud800\ud800\udc00)", replacement + "\xf0\x90\x80\x80" },
+        { R"(\udc00\ud83c\udfbb)", replacement + "\xf0\x9f\x8e\xbb" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.escaped);
+        const auto read = JsonReader::readUtf8 ("[\"" + c.escaped + "\"]");
+        ASSERT_TRUE (read.succeeded()) << read.error;
+        EXPECT_EQ (std::string (read.value[0].toString().toRawUTF8()), c.text);
+
+        // The same text as a key.
+        const auto asKey = JsonReader::readUtf8 ("{\"" + c.escaped + "\": 1}");
+        ASSERT_TRUE (asKey.succeeded()) << asKey.error;
+        EXPECT_EQ (asKey.value.getDynamicObject()->getProperties().getName (0).toString().toStdString(), c.text);
+    }
+}
+
+// Bytes that are not UTF-8 only reach the reader from a caller that did not check them, or from a
+// juce::String holding half of a pair: each ill-formed part reads as U+FFFD.
+TEST (JsonReader, RepairsIllFormedBytesInsideStrings)
+{
+    const std::string replacement = "\xef\xbf\xbd";
+    const auto read = JsonReader::readUtf8 (std::string_view ("[\"a\x80z\", \"\xed\xa0\xbd!\", \"ok\xc3\xa9\"]"));
+    ASSERT_TRUE (read.succeeded()) << read.error;
+    EXPECT_EQ (std::string (read.value[0].toString().toRawUTF8()), "a" + replacement + "z");
+    EXPECT_EQ (std::string (read.value[1].toString().toRawUTF8()), replacement + replacement + replacement + "!");
+    EXPECT_EQ (std::string (read.value[2].toString().toRawUTF8()), "ok\xc3\xa9");
+    EXPECT_FALSE (JsonReader::readUtf8 (std::string_view ("[\"a\"\x80]")).succeeded());
+}
+
+// The tree juce::JSON::parse built, which the rest of the program reads: the same value types,
+// the same values to the bit, the same key order.
+void expectSameTree (const juce::var& ours, const juce::var& juces, const std::string& path)
+{
+    SCOPED_TRACE (path);
+    ASSERT_EQ (ours.isInt(), juces.isInt());
+    ASSERT_EQ (ours.isInt64(), juces.isInt64());
+    ASSERT_EQ (ours.isDouble(), juces.isDouble());
+    ASSERT_EQ (ours.isBool(), juces.isBool());
+    ASSERT_EQ (ours.isString(), juces.isString());
+    ASSERT_EQ (ours.isVoid(), juces.isVoid());
+    ASSERT_EQ (ours.isArray(), juces.isArray());
+    ASSERT_EQ (ours.isObject(), juces.isObject());
+
+    if (ours.isDouble())
+    {
+        const auto a = static_cast<double> (ours);
+        const auto b = static_cast<double> (juces);
+        EXPECT_EQ (std::memcmp (&a, &b, sizeof (double)), 0) << a << " " << b;
+    }
+    else if (const auto* array = ours.getArray())
+    {
+        ASSERT_EQ (array->size(), juces.getArray()->size());
+
+        for (int i = 0; i < array->size(); ++i)
+            expectSameTree (array->getReference (i), juces.getArray()->getReference (i), path + "[" + std::to_string (i) + "]");
+    }
+    else if (auto* object = ours.getDynamicObject())
+    {
+        const auto& mine = object->getProperties();
+        const auto& theirs = juces.getDynamicObject()->getProperties();
+        ASSERT_EQ (mine.size(), theirs.size());
+
+        for (int i = 0; i < mine.size(); ++i)
+        {
+            EXPECT_EQ (mine.getName (i), theirs.getName (i));
+            expectSameTree (mine.getValueAt (i), theirs.getValueAt (i), path + "." + mine.getName (i).toString().toStdString());
+        }
+    }
+    else
+    {
+        EXPECT_TRUE (ours.equalsWithSameType (juces));
+    }
+}
+
+TEST (JsonReader, BuildsTheTreeJuceBuiltForWhatTheWriterWrites)
+{
+    std::mt19937_64 random (38);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    juce::Array<juce::var> numbers;
+
+    for (const auto* text : { "0", "-0", "7", "-7", "2147483647", "-2147483647", "2147483648", "-2147483648",
+                              "4294967296", "123456789012345678", "-123456789012345678", "0.0", "-0.0", "1e2", "1E+2",
+                              "2.5e-3", "1.5e300", "-1.7976931348623157e308" })
+        numbers.add (JsonReader::parse (juce::String ("[") + text + "]")[0]);
+
+    // Doubles in the shortest form the writer gives them, over the whole range of exponents, from
+    // 1e-300 up: juce::JSON::parse reads smaller ones as zero.
+    for (int i = 0; i < 20000; ++i)
+    {
+        auto value = 0.0;
+        const auto pattern = bits (random);
+        std::memcpy (&value, &pattern, sizeof (value));
+
+        if (std::isfinite (value) && std::abs (value) > 1.0e-300)
+            numbers.add (value);
+    }
+
+    const auto written = JsonWriter::toUtf8 (juce::var (numbers), JsonWriter::Layout::singleLine);
+    const auto text = juce::String::fromUTF8 (written.data(), (int) written.size());
+    expectSameTree (JsonReader::parse (text), juce::JSON::parse (text), "numbers");
+
+    const auto document = std::string (R"({"b": [true, false, null, [], {}, ""], "a": {"z": 1, "y": "x\u00e9\t"}, "c": 2.5})");
+    const auto documentText = juce::String::fromUTF8 (document.data(), (int) document.size());
+    expectSameTree (JsonReader::parse (documentText), juce::JSON::parse (documentText), "document");
+}
+
+TEST (JsonReader, NumbersBeyondADoubleReadAsStrtodGivesThem)
+{
+    const auto value = JsonReader::parse ("[1.5e123456789, -1e400, 1e-400, 5e-324]");
+    ASSERT_TRUE (value.isArray());
+    EXPECT_EQ (static_cast<double> (value[0]), std::numeric_limits<double>::infinity());
+    EXPECT_EQ (static_cast<double> (value[1]), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ (static_cast<double> (value[2]), 0.0);
+    EXPECT_EQ (static_cast<double> (value[3]), std::numeric_limits<double>::denorm_min());
 }
 
 } // namespace quorvel

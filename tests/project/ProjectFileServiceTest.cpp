@@ -78,12 +78,15 @@ TEST (ProjectFileService, LoadGivesACodeAndMessageForEveryKindOfBadFile)
 
     const Case cases[] = {
         { "empty", "", Code::readFailed, {} },
-        { "blanks", "  \n\t ", Code::invalidProjectData, { "JSON could not be parsed." } },
-        { "truncated", validText().dropLastCharacters (1), Code::invalidProjectData, { "JSON could not be parsed." } },
+        { "blanks", "  \n\t ", Code::invalidProjectData,
+          { "JSON could not be parsed: the text ends at offset 5, before the document does." } },
+        { "truncated", validText().dropLastCharacters (1), Code::invalidProjectData,
+          { "JSON could not be parsed: the text ends at offset " + std::to_string (validText().getNumBytesAsUTF8() - 1)
+            + ", before the document does." } },
         { "not UTF-8 text", juce::String::fromUTF8 ("\x80garbage"), Code::invalidProjectData,
           { "Project file is not UTF-8 text: the byte at offset 0 is not part of a character." } },
         { "deep nesting", "{\"format\": " + juce::String::repeatedString ("[", 5000) + juce::String::repeatedString ("]", 5000) + "}",
-          Code::invalidProjectData, { "JSON could not be parsed." } },
+          Code::invalidProjectData, { "JSON could not be parsed: the value at offset 74 is nested more than 64 levels deep." } },
         { "array root", "[]", Code::invalidProjectData, { "Document root must be a JSON object before migration." } },
         { "version 2", editedText ([] (juce::var& d) { d.getDynamicObject()->setProperty ("formatVersion", 2); }),
           Code::unsupportedVersion, { "This file was made by a newer version of Quorvel (formatVersion 2)." } },
@@ -253,7 +256,8 @@ TEST (ProjectFileService, LoadSaysWhatIsWrongWithADocumentFromElsewhereAndLeaves
     const auto valid = validText().toStdString();
     const auto twiceReels = replaced (valid, "\"reels\": 6", "\"reels\": 6, \"reels\": 2");
     const auto singleQuoted = replaced (valid, "\"Strings only.\"", "'Strings only.'");
-    const auto loneSurrogate = replaced (valid, "\"Strings only.\"", "\"Strings \\ud800only.\"");
+    const auto nulEscape = replaced (valid, "\"Strings only.\"", "\"Strings \\u0000only.\"");
+    const auto badEscape = replaced (valid, "\"Strings only.\"", "\"Strings \\xonly.\"");
     const auto hugeReels = replaced (valid, "\"reels\": 6", "\"reels\": 9223372036854775808");
     const auto withNul = valid + std::string (1, '\0') + "{}";
 
@@ -276,9 +280,11 @@ TEST (ProjectFileService, LoadSaysWhatIsWrongWithADocumentFromElsewhereAndLeaves
           { "The key at offset " + offsetOf (twiceReels, "\"reels\": 2") + " appears twice in the same JSON object." } },
         { "single quotes", singleQuoted, Code::invalidProjectData,
           { "The text at offset " + offsetOf (singleQuoted, "'") + " is in single quotes, which JSON does not allow." } },
-        { "a lone surrogate escape", loneSurrogate, Code::invalidProjectData,
-          { "The escape at offset " + offsetOf (loneSurrogate, "\\ud800")
-            + " is half of a UTF-16 surrogate pair without the other half." } },
+        { "a NUL escape", nulEscape, Code::invalidProjectData,
+          { "The escape at offset " + offsetOf (nulEscape, "\\u0000")
+            + " stands for a NUL character, which no text of a document may hold." } },
+        { "an escape JSON does not have", badEscape, Code::invalidProjectData,
+          { "JSON could not be parsed: the escape at offset " + offsetOf (badEscape, "\\x") + " is not a JSON escape." } },
         { "reels beyond an int", replaced (valid, "\"reels\": 6", "\"reels\": 2147483648"), Code::invalidProjectData,
           { "project.info.reels is out of range." } },
         { "a reel number beyond an int", replaced (valid, "\"reelNumber\": 1", "\"reelNumber\": 4294967297"),

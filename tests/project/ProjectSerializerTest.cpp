@@ -186,10 +186,14 @@ TEST (ProjectSerializer, RefusalsKeepTheProjectAndAppendOneStationsMessages)
     };
 
     const auto valid = makeValidProject (2);
+    const auto truncated = ProjectSerializer().serializeToJson (valid).dropLastCharacters (10);
     const Case cases[] = {
-        { "not JSON", "project", { "JSON could not be parsed." } },
-        { "truncated", ProjectSerializer().serializeToJson (valid).dropLastCharacters (10), { "JSON could not be parsed." } },
-        { "nested too deep", juce::String::repeatedString ("[", 100000), { "JSON could not be parsed." } },
+        { "not JSON", "project", { "JSON could not be parsed: the document at offset 0 is not an object or an array." } },
+        { "truncated", truncated,
+          { "JSON could not be parsed: the text ends at offset " + std::to_string (truncated.getNumBytesAsUTF8())
+            + ", before the document does." } },
+        { "nested too deep", juce::String::repeatedString ("[", 100000),
+          { "JSON could not be parsed: the value at offset 64 is nested more than 64 levels deep." } },
         { "array root", "[1, 2]", { "Document root must be a JSON object before migration." } },
         { "version 2", editDocument (valid, [] (juce::var& d) { d.getDynamicObject()->setProperty ("formatVersion", 2); }),
           { "This file was made by a newer version of Quorvel (formatVersion 2)." } },
