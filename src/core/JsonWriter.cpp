@@ -102,19 +102,11 @@ void appendEscapedString (std::string& out, const char* data, size_t size)
         {
             const auto length = validSequenceLength (text, i, size);
 
-            // A surrogate encoded on its own is what juce::JSON::parse makes of a "\ud83d" escape;
-            // written back as the same escape it stays valid JSON and reads back unchanged.
-            if (length == 3 && byte == 0xed && text[i + 1] >= 0xa0)
-            {
-                flushRun (i);
-                const auto codeUnit = ((byte & 0x0fu) << 12) | ((text[i + 1] & 0x3fu) << 6) | (text[i + 2] & 0x3fu);
-                appendUnicodeEscape (out, codeUnit);
-                i += 3;
-                runStart = i;
-                continue;
-            }
+            // Half of a surrogate pair, encoded on its own as juce::String does, is one U+FFFD:
+            // written as an escape it would be half a pair that no strict reader takes.
+            const auto isSurrogate = length == 3 && byte == 0xed && text[i + 1] >= 0xa0;
 
-            if (length > 0)
+            if (length > 0 && ! isSurrogate)
             {
                 i += length;
                 continue;
@@ -122,7 +114,7 @@ void appendEscapedString (std::string& out, const char* data, size_t size)
 
             flushRun (i);
             out += "\xef\xbf\xbd";
-            ++i;
+            i += isSurrogate ? 3 : 1;
             runStart = i;
             continue;
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/JsonReader.h"
 #include "core/JsonWriter.h"
 #include "support/TestSupport.h"
 
@@ -172,7 +173,7 @@ TEST (JsonWriter, PassesUtf8ThroughAndRepairsBrokenBytes)
         const char* name;
         std::string raw;
         std::string written;   // between the quotes
-        std::string readBack;  // by juce::JSON::parse
+        std::string readBack;  // by the reader
     };
 
     const Case cases[] = {
@@ -181,8 +182,11 @@ TEST (JsonWriter, PassesUtf8ThroughAndRepairsBrokenBytes)
         { "stray continuation byte", "a\x80z", "a\xef\xbf\xbdz", "a\xef\xbf\xbdz" },
         { "cut sequence", "a\xe2\x82", "a\xef\xbf\xbd\xef\xbf\xbd", "a\xef\xbf\xbd\xef\xbf\xbd" },
         { "overlong slash", "\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd", "\xef\xbf\xbd\xef\xbf\xbd" },
-        // What juce::JSON::parse makes of a surrogate pair escape goes back out as that escape.
-        { "surrogate halves", "\xed\xa0\xbd\xed\xb2\xa9", "\\ud83d\\udca9", "\xed\xa0\xbd\xed\xb2\xa9" },
+        // Halves of a pair, each encoded on its own as juce::String holds them: never written as
+        // half a pair, which a strict reader refuses, but as one U+FFFD each.
+        { "surrogate halves", "\xed\xa0\xbd\xed\xb2\xa9", "\xef\xbf\xbd\xef\xbf\xbd", "\xef\xbf\xbd\xef\xbf\xbd" },
+        { "lone high half", "lone\xed\xa0\xbdhigh", "lone\xef\xbf\xbdhigh", "lone\xef\xbf\xbdhigh" },
+        { "lone low half at the end", "x\xed\xbf\xbf", "x\xef\xbf\xbd", "x\xef\xbf\xbd" },
     };
 
     for (const auto& c : cases)
@@ -193,9 +197,7 @@ TEST (JsonWriter, PassesUtf8ThroughAndRepairsBrokenBytes)
         const auto text = JsonWriter::toUtf8 (makeArray ({ value }), JsonWriter::Layout::singleLine);
         EXPECT_EQ (text, "[\"" + c.written + "\"]") << c.name;
         EXPECT_EQ (jqExitCode (text), 0) << c.name;
-        EXPECT_EQ (juce::JSON::parse (juce::String::fromUTF8 (text.data(), (int) text.size()))[0].toString().toStdString(),
-                   c.readBack)
-            << c.name;
+        EXPECT_EQ (JsonReader::readUtf8 (text).value[0].toString().toStdString(), c.readBack) << c.name;
     }
 }
 
