@@ -2,6 +2,7 @@
 
 #include "core/JsonReader.h"
 #include "core/JsonWriter.h"
+#include "core/Utf8Text.h"
 
 namespace quorvel
 {
@@ -275,13 +276,9 @@ juce::String serializeCalculatorSession (const std::vector<SegmentData>& segment
 
 bool deserializeCalculatorSession (const juce::String& text, std::vector<SegmentData>& segments)
 {
-    // The text comes from project files, which may be crafted. JSON text is UTF-8, and JUCE's
-    // parser would decode stray bytes such as 0xB1 as ASCII digits the guarded reader never saw.
-    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), static_cast<int> (text.getNumBytesAsUTF8())))
-        return false;
-
-    // The guarded reader refuses what would crash JUCE's parser.
-    const auto root = JsonReader::parse (text);
+    // A session written by an earlier version may hold half of a surrogate pair, raw or as an
+    // escape: each reads as U+FFFD, so the session restores and its texts are whole characters.
+    const auto root = JsonReader::parse (withInvalidUtf8Replaced (text));
 
     if (! isJsonObject (root))
         return false;

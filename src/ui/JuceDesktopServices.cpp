@@ -1,5 +1,6 @@
 #include "ui/JuceDesktopServices.h"
 
+#include "core/Utf8Text.h"
 #include "ui/DialogKeyboard.h"
 #include "ui/FileChooserKeyboard.h"
 
@@ -251,7 +252,8 @@ void JuceDesktopServices::copyTextToClipboard (const juce::String& text)
 
 juce::String JuceDesktopServices::getTextFromClipboard()
 {
-    return juce::SystemClipboard::getTextFromClipboard();
+    // Other programs put any bytes there, and JUCE decodes half of a surrogate pair as a character.
+    return withInvalidUtf8Replaced (juce::SystemClipboard::getTextFromClipboard());
 }
 
 juce::Time JuceDesktopServices::getCurrentTime()
