@@ -1,5 +1,7 @@
 #include "MainComponentOnScreenSupport.h"
 
+#include "core/Utf8Text.h"
+#include "project/ProjectFileService.h"
 #include "ui/project/ProjectPendingEditTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +109,68 @@ namespace
         }
 
         juce::String saved (const juce::String& filter) { return testing::savedValue (filter, file); }
+
+        // The saved file with its note rewritten as another program, or an earlier version of this
+        // one, wrote it (JSON escapes), opened as the project of the screen with its cue selected.
+        bool openWithNote (const std::string& escapedNote)
+        {
+            auto cue = testing::openingCue();
+            cue.notes = "placeholder";
+
+            if (! show (cue))
+                return false;
+
+            auto text = file.loadFileAsString().toStdString();
+            const std::string written = "\"notes\": \"placeholder\"";
+            const auto at = text.find (written);
+
+            if (at == std::string::npos)
+                return false;
+
+            text.replace (at, written.size(), "\"notes\": \"" + escapedNote + "\"");
+
+            if (! file.replaceWithText (juce::String::fromUTF8 (text.data(), (int) text.size()), false, false, "\n")
+                || ! access.document().openProject (file).succeeded())
+                return false;
+
+            showView (MainComponent::AppViewMode::project);
+            return true;
+        }
+
+        // A real click into NOTES; true once it has the keyboard focus.
+        bool clickIntoNotes()
+        {
+            auto& notes = project.notes();
+            clickOnScreen (notes);
+            return pumpUntil ([&notes] { return notes.hasKeyboardFocus (true); });
+        }
+
+        // Ctrl+S, and true once the document is clean again: a failed save leaves it dirty and
+        // says why in a box.
+        bool saveWithKeys()
+        {
+            runWhilePumping ({ "timeout", "10", "xdotool", "key", "ctrl+s" });
+            return pumpUntil ([this] { return ! access.document().isDirty(); }, 10000);
+        }
+
+        // Once NOTES holds the text, Ctrl+S saves it; the file holds it (asJson: the text as a
+        // JSON string's contents) and opens again.
+        void expectSavedNote (const std::string& text, const juce::String& asJson)
+        {
+            auto& notes = project.notes();
+            ASSERT_TRUE (pumpUntil ([&notes, &text] { return notes.getStoredText() == text; })) << notes.getStoredText();
+            ASSERT_TRUE (saveWithKeys());
+            EXPECT_EQ (saved (".project.cues[0].notes == \"" + asJson + "\""), "true") << saved (".project.cues[0].notes");
+            EXPECT_TRUE (ProjectFileService().loadProject (file).succeeded());
+        }
     };
+
+    // The bytes on the X clipboard, in hex, read by xclip while the window answers.
+    std::string clipboardBytes()
+    {
+        return runWhilePumping ({ "sh", "-c", "timeout 10 xclip -o -selection clipboard | od -An -tx1 | tr -d ' \\n'" })
+            .toStdString();
+    }
 } // namespace
 
 TEST (MainComponentEditingOnScreen, ReturnCommitsANumberTwiceAndATimecodeOnce)
@@ -405,4 +468,92 @@ TEST (MainComponentEditingOnScreen, CloseRequestWhileTypingNotesAsksAndCancelKee
     EXPECT_EQ (notes.getText(), "Strings only");
     EXPECT_EQ (s.access.document().getProject().getCues().front().notes, "Strings only");
 }
+
+// A note holding a character beyond U+FFFF as the surrogate pair escape that Python and JUCE's
+// writer give: it is one character in the field, on the clipboard and to BackSpace, so the note
+// left behind saves.
+TEST (MainComponentEditingOnScreen, APairEscapeInANoteIsOneCharacterToCopyAndDelete)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    EditingSavedProject s;
+    ASSERT_TRUE (s.openWithNote ("violin \\ud83c\\udfbb"));
+    auto& notes = s.project.notes();
+    EXPECT_EQ (notes.getStoredText(), "violin \xf0\x9f\x8e\xbb");
+
+    ASSERT_TRUE (s.clickIntoNotes());
+    runWhilePumping ({ "timeout", "10", "xdotool", "key", "ctrl+a", "ctrl+c" });
+
+    const std::string violinBytes = "76696f6c696e20f09f8ebb"; // "violin " and U+1F3BB in UTF-8
+    std::string copied;
+
+    for (int attempt = 0; attempt < 20 && copied != violinBytes; ++attempt)
+        copied = clipboardBytes();
+
+    EXPECT_EQ (copied, violinBytes);
+
+    runWhilePumping ({ "timeout", "10", "xdotool", "key", "ctrl+End", "BackSpace" });
+    s.expectSavedNote ("violin ", "violin ");
+}
+
+// Half of a pair on its own, as earlier versions wrote it: the project opens with U+FFFD in its
+// place, and saves.
+TEST (MainComponentEditingOnScreen, ALoneHalfInANoteOpensAndSaves)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    EditingSavedProject s;
+    ASSERT_TRUE (s.openWithNote ("lone\\ud83dhigh"));
+    auto& notes = s.project.notes();
+    EXPECT_EQ (notes.getStoredText(), "lone\xef\xbf\xbdhigh");
+
+    ASSERT_TRUE (s.clickIntoNotes());
+    runWhilePumping ({ "timeout", "10", "xdotool", "key", "ctrl+End" });
+    runWhilePumping ({ "timeout", "10", "xdotool", "type", "--delay", "20", "!" });
+    s.expectSavedNote ("lone\xef\xbf\xbdhigh!", "lone\\ufffdhigh!");
+}
+
+// The clipboard holding the bytes of half a pair (ED A0 BD), as another program may put there:
+// pasted into NOTES, the project still saves and opens again.
+TEST (MainComponentEditingOnScreen, PastingHalfAPairIntoNotesSavesAFileThatOpens)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    EditingSavedProject s;
+    ASSERT_TRUE (s.show());
+    s.showView (MainComponent::AppViewMode::project);
+    auto& notes = s.project.notes();
+
+    // xclip stays in the background to serve the selection until another program takes it; its
+    // output goes nowhere, so that the read of ours ends.
+    runWhilePumping ({ "sh", "-c", "printf 'a\\355\\240\\275z' | xclip -selection clipboard -i > /dev/null 2>&1" });
+    std::string onClipboard;
+
+    for (int attempt = 0; attempt < 20 && onClipboard != "61eda0bd7a"; ++attempt)
+        onClipboard = clipboardBytes();
+
+    ASSERT_EQ (onClipboard, "61eda0bd7a");
+
+    ASSERT_TRUE (s.clickIntoNotes());
+    runWhilePumping ({ "timeout", "10", "xdotool", "key", "ctrl+a", "ctrl+v" });
+    ASSERT_TRUE (pumpUntil ([&notes]
+                            {
+                                const auto text = notes.getStoredText();
+                                return text.size() > 2 && text.front() == 'a' && text.back() == 'z';
+                            }))
+        << notes.getStoredText();
+    ASSERT_TRUE (s.saveWithKeys());
+
+    const auto opened = ProjectFileService().loadProject (s.file);
+    ASSERT_TRUE (opened.succeeded());
+    const auto& note = opened.project.getCues().front().notes;
+    EXPECT_EQ (note, s.access.document().getProject().getCues().front().notes);
+    EXPECT_FALSE (findInvalidUtf8 (note).has_value());
+    EXPECT_EQ (note.front(), 'a');
+    EXPECT_EQ (note.back(), 'z');
+}
+
 } // namespace quorvel
