@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 namespace
 {
@@ -60,7 +61,7 @@ std::string makeSessionText (int cueIndex)
     return JsonWriter::toUtf8 (document, JsonWriter::Layout::indented);
 }
 
-Project makeProject (int cueCount)
+Project makeProject (int cueCount, bool withSessions)
 {
     Project project;
     auto& info = project.getInfo();
@@ -110,7 +111,8 @@ Project makeProject (int cueCount)
                                                            25.17695473251029 });
 
         cue.musicalStructure = structure;
-        cue.calculatorSession = makeSessionText (i + 1);
+        if (withSessions)
+            cue.calculatorSession = makeSessionText (i + 1);
         project.addCue (cue);
 
         const LocalDate day { 2026 + i % 5, i % 12 + 1, i % 27 + 2 };
@@ -120,13 +122,14 @@ Project makeProject (int cueCount)
     return project;
 }
 
-const Project& projectWith (int cueCount)
+const Project& projectWith (int cueCount, bool withSessions = true)
 {
-    static std::map<int, Project> projects;
-    auto found = projects.find (cueCount);
+    static std::map<std::pair<int, bool>, Project> projects;
+    const auto key = std::make_pair (cueCount, withSessions);
+    auto found = projects.find (key);
 
     if (found == projects.end())
-        found = projects.emplace (cueCount, makeProject (cueCount)).first;
+        found = projects.emplace (key, makeProject (cueCount, withSessions)).first;
 
     return found->second;
 }
@@ -142,14 +145,37 @@ juce::File benchmarkFolder()
     return folder;
 }
 
-juce::File savedFile (int cueCount)
+juce::File savedFile (int cueCount, bool withSessions = true)
 {
-    const auto file = benchmarkFolder().getChildFile ("bench-" + juce::String (cueCount) + ".qvproj");
+    const auto file = benchmarkFolder().getChildFile ("bench-" + juce::String (cueCount) + (withSessions ? "" : "-no-sessions")
+                                                      + ".qvproj");
 
     if (! file.existsAsFile())
-        ProjectFileService().saveProject (projectWith (cueCount), file);
+        ProjectFileService().saveProject (projectWith (cueCount, withSessions), file);
 
     return file;
+}
+
+void loadSavedProject (benchmark::State& state, bool withSessions)
+{
+    const auto file = savedFile ((int) state.range (0), withSessions);
+    const ProjectFileService service;
+
+    for (auto _ : state)
+        if (! service.loadProject (file).succeeded())
+            state.SkipWithError ("load failed");
+
+    state.counters["bytes"] = (double) file.getSize();
+}
+
+void jqReads (benchmark::State& state, bool withSessions)
+{
+    const auto file = savedFile ((int) state.range (0), withSessions);
+    const auto command = "jq . '" + file.getFullPathName().toStdString() + "' > /dev/null";
+
+    for (auto _ : state)
+        if (std::system (command.c_str()) != 0)
+            state.SkipWithError ("jq failed");
 }
 } // namespace
 
@@ -167,18 +193,19 @@ static void saveProject (benchmark::State& state)
 }
 BENCHMARK (saveProject)->Arg (100)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond)->UseRealTime();
 
+// Every cue with a calculator session, a text of about 3 KB full of escapes, as the calculator
+// stores it; and the same cues without.
 static void loadProject (benchmark::State& state)
 {
-    const auto file = savedFile ((int) state.range (0));
-    const ProjectFileService service;
-
-    for (auto _ : state)
-        if (! service.loadProject (file).succeeded())
-            state.SkipWithError ("load failed");
-
-    state.counters["bytes"] = (double) file.getSize();
+    loadSavedProject (state, true);
 }
 BENCHMARK (loadProject)->Arg (100)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+static void loadProjectWithoutSessions (benchmark::State& state)
+{
+    loadSavedProject (state, false);
+}
+BENCHMARK (loadProjectWithoutSessions)->Arg (10000)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 // The serializer alone, without the disk and the read-back.
 static void serializeProject (benchmark::State& state)
@@ -194,11 +221,12 @@ BENCHMARK (serializeProject)->Arg (10000)->Unit (benchmark::kMillisecond)->UseRe
 // The reference a load must not be slower than: jq reading and pretty-printing the same file.
 static void jqReadsTheSameFile (benchmark::State& state)
 {
-    const auto file = savedFile ((int) state.range (0));
-    const auto command = "jq . '" + file.getFullPathName().toStdString() + "' > /dev/null";
-
-    for (auto _ : state)
-        if (std::system (command.c_str()) != 0)
-            state.SkipWithError ("jq failed");
+    jqReads (state, true);
 }
 BENCHMARK (jqReadsTheSameFile)->Arg (10000)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+static void jqReadsTheSameFileWithoutSessions (benchmark::State& state)
+{
+    jqReads (state, false);
+}
+BENCHMARK (jqReadsTheSameFileWithoutSessions)->Arg (10000)->Unit (benchmark::kMillisecond)->UseRealTime();
