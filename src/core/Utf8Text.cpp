@@ -122,28 +122,49 @@ std::string withInvalidUtf8Replaced (std::string_view bytes)
 
 juce::String withInvalidUtf8Replaced (const juce::String& text)
 {
-    // A juce::String re-encodes whatever it decoded, so what can be ill-formed in it is a code point
-    // that is no character: a surrogate half, or one beyond U+10FFFF. Each becomes one U+FFFD.
-    const auto isCharacter = [] (juce::juce_wchar c)
-    {
-        return c < 0xd800 || (c > 0xdfff && c <= 0x10ffff);
-    };
+    // Walked byte by byte, not by code point: juce::String::fromUTF8 keeps whatever bytes it is
+    // given, and a code-point walk over a stray lead byte such as FF steps past the terminator.
+    const auto* raw = text.toRawUTF8();
+    const std::string_view bytes (raw, std::strlen (raw));
 
-    auto p = text.getCharPointer();
-
-    while (! p.isEmpty() && isCharacter (*p))
-        ++p;
-
-    if (p.isEmpty())
+    if (! findInvalidUtf8 (bytes).has_value())
         return text;
 
-    juce::String result;
-    result.preallocateBytes (text.getNumBytesAsUTF8() + 8);
+    // A juce::String re-encodes a code point that is no character (a surrogate half, or one beyond
+    // U+10FFFF) as a whole sequence of a lead byte and its continuation bytes: that is one U+FFFD,
+    // as it was one character to the string. Any other ill-formed part is replaced as in the
+    // bytes' version.
+    const auto wholeSequenceLength = [&bytes] (std::size_t at) -> std::size_t
+    {
+        const auto lead = static_cast<unsigned char> (bytes[at]);
+        const std::size_t length = lead >= 0xf0 && lead <= 0xf7 ? 4 : (lead >= 0xe0 && lead <= 0xef ? 3 : 0);
 
-    for (auto c = text.getCharPointer(); ! c.isEmpty(); ++c)
-        result += isCharacter (*c) ? *c : static_cast<juce::juce_wchar> (0xfffd);
+        if (length == 0 || at + length > bytes.size())
+            return 0;
 
-    return result;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char> (bytes[at + k]) & 0xc0) != 0x80)
+                return 0;
+
+        return length;
+    };
+
+    constexpr std::string_view replacementCharacter { "\xEF\xBF\xBD" };
+    std::string result;
+    result.reserve (bytes.size() + 8);
+    std::size_t done = 0;
+
+    while (const auto invalid = findInvalidUtf8 (bytes.substr (done)))
+    {
+        const auto at = done + *invalid;
+        result.append (bytes.substr (done, at - done));
+        result.append (replacementCharacter);
+        const auto whole = wholeSequenceLength (at);
+        done = at + (whole > 0 ? whole : maximalIllFormedSubpart (bytes, at));
+    }
+
+    result.append (bytes.substr (done));
+    return juce::String::fromUTF8 (result.data(), static_cast<int> (result.size()));
 }
 
 std::string_view withoutUtf8ByteOrderMark (std::string_view bytes)

@@ -86,6 +86,15 @@ TEST (Utf8TextTest, AStringHoldingASurrogateCodePointGetsAReplacementCharacter)
 
     const auto whole = juce::String::fromUTF8 ("violin \xf0\x9f\x8e\xbb");
     EXPECT_EQ (withInvalidUtf8Replaced (whole), whole);
+
+    // juce::String::fromUTF8 keeps stray bytes as they are; a lead byte at the very end that
+    // promises more bytes must not take the walk past the end.
+    for (const std::string bytes : { "k\xff\xd7", "a\xf0", "\xed\xa0", "x\xc3" })
+    {
+        const auto stray = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+        const auto repaired = withInvalidUtf8Replaced (stray);
+        EXPECT_EQ (repaired.toStdString(), withInvalidUtf8Replaced (std::string_view (bytes))) << ::testing::PrintToString (bytes);
+    }
 }
 
 TEST (Utf8TextTest, OnlyOneLeadingByteOrderMarkIsDropped)
