@@ -8,7 +8,8 @@ namespace quorvel
 {
 
 // The one document window; its owned content is the calculator screen.
-class MainWindow : public juce::DocumentWindow
+class MainWindow : public juce::DocumentWindow,
+                   private juce::FocusChangeListener
 {
 public:
     static constexpr int minimumWidth = 1100;
@@ -41,6 +42,8 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
 
 private:
+    void globalFocusChanged (juce::Component* focusedComponent) override;
+
     // The screen takes the keyboard focus once, as soon as the window can give it.
     void focusContentOnce();
 
