@@ -134,6 +134,17 @@ void MainWindow::globalFocusChanged (juce::Component* focusedComponent)
     content->grabKeyboardFocus();
 }
 
+bool MainWindow::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress ('q', juce::ModifierKeys::commandModifier, 0))
+    {
+        closeButtonPressed();
+        return true;
+    }
+
+    return juce::DocumentWindow::keyPressed (key);
+}
+
 void MainWindow::paintOverChildren (juce::Graphics& g)
 {
     juce::DocumentWindow::paintOverChildren (g);

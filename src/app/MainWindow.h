@@ -40,6 +40,8 @@ public:
     void broughtToFront() override;
     void focusGained (FocusChangeType cause) override;
     void paintOverChildren (juce::Graphics& g) override;
+    // Ctrl+Q, heard here when no control below took the key: the road of the close button.
+    bool keyPressed (const juce::KeyPress& key) override;
 
 private:
     void globalFocusChanged (juce::Component* focusedComponent) override;
