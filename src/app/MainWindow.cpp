@@ -74,10 +74,13 @@ MainWindow::MainWindow (juce::String name, juce::MenuBarModel* linuxMenuBarModel
     addToDesktop();
     setVisible (true);
     focusContentOnce();
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 MainWindow::~MainWindow()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+
    #if ! JUCE_MAC
     setMenuBar (nullptr);
    #endif
@@ -112,6 +115,34 @@ void MainWindow::focusGained (FocusChangeType cause)
 
     if (content != nullptr && content->isShowing() && hasKeyboardFocus (false))
         content->grabKeyboardFocus();
+}
+
+// A control that is disabled or hidden while it has the keyboard focus (Remove Schedule, once its
+// block is gone) offers the focus to its parent, which takes none, and JUCE then leaves it on no
+// component: keys would reach only this window, where the screen's shortcuts are not heard. The screen
+// takes it, as it does after Return in a field. A window that lost the window system's focus, or a
+// dialog that is open, leaves it alone.
+void MainWindow::globalFocusChanged (juce::Component* focusedComponent)
+{
+    auto* content = getContentComponent();
+    auto* peer = getPeer();
+
+    if (focusedComponent != nullptr || content == nullptr || ! content->isShowing() || peer == nullptr
+        || juce::Component::getCurrentlyModalComponent() != nullptr || ! peer->isFocused())
+        return;
+
+    content->grabKeyboardFocus();
+}
+
+bool MainWindow::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress ('q', juce::ModifierKeys::commandModifier, 0))
+    {
+        closeButtonPressed();
+        return true;
+    }
+
+    return juce::DocumentWindow::keyPressed (key);
 }
 
 void MainWindow::paintOverChildren (juce::Graphics& g)

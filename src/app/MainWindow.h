@@ -8,7 +8,8 @@ namespace quorvel
 {
 
 // The one document window; its owned content is the calculator screen.
-class MainWindow : public juce::DocumentWindow
+class MainWindow : public juce::DocumentWindow,
+                   private juce::FocusChangeListener
 {
 public:
     static constexpr int minimumWidth = 1100;
@@ -39,8 +40,12 @@ public:
     void broughtToFront() override;
     void focusGained (FocusChangeType cause) override;
     void paintOverChildren (juce::Graphics& g) override;
+    // Ctrl+Q, heard here when no control below took the key: the road of the close button.
+    bool keyPressed (const juce::KeyPress& key) override;
 
 private:
+    void globalFocusChanged (juce::Component* focusedComponent) override;
+
     // The screen takes the keyboard focus once, as soon as the window can give it.
     void focusContentOnce();
 

@@ -30,6 +30,14 @@ namespace
         settings.shortcutKeyDescription = juce::KeyPress (',', juce::ModifierKeys::commandModifier, 0)
                                               .getTextDescriptionWithIcons();
         menu.addItem (std::move (settings));
+
+        // The system menu of a Mac has its own Quit; here the main window carries the key.
+        menu.addSeparator();
+        juce::PopupMenu::Item quitItem ("Quit");
+        quitItem.itemID = QVApplication::quitItemId;
+        quitItem.shortcutKeyDescription = juce::KeyPress ('q', juce::ModifierKeys::commandModifier, 0)
+                                              .getTextDescriptionWithIcons();
+        menu.addItem (std::move (quitItem));
        #endif
 
         return menu;
@@ -147,6 +155,8 @@ void QVApplication::menuItemSelected (int menuItemID, int)
         showAboutDialog();
     else if (menuItemID == settingsItemId)
         showPreferences();
+    else if (menuItemID == quitItemId)
+        systemRequestedQuit();
 }
 
 void QVApplication::showAboutDialog()

@@ -15,7 +15,8 @@ public:
     enum MenuItemId
     {
         aboutItemId = 1,
-        settingsItemId = 2
+        settingsItemId = 2,
+        quitItemId = 3
     };
 
     QVApplication() = default;

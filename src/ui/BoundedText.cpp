@@ -70,18 +70,18 @@ juce::String BoundedText::describePartShown() const
     if (whole)
         return {};
 
-    const auto number = [] (int value)
-    {
-        auto digits = juce::String (value);
-
-        for (auto i = digits.length() - 3; i > 0; i -= 3)
-            digits = digits.substring (0, i) + "," + digits.substring (i);
-
-        return digits;
-    };
-
-    return "Only the first " + number (shownChars) + " of " + number (storedChars)
+    return "Only the first " + groupedDigits (shownChars) + " of " + groupedDigits (storedChars)
            + " characters are shown. The text is too long to edit here.";
+}
+
+juce::String groupedDigits (int value)
+{
+    auto digits = juce::String (value);
+
+    for (auto i = digits.length() - 3; i > 0; i -= 3)
+        digits = digits.substring (0, i) + "," + digits.substring (i);
+
+    return digits;
 }
 
 juce::String drawnPart (const juce::String& text)

@@ -42,6 +42,9 @@ private:
     int storedChars = 0;
 };
 
+// A count as a field's message gives it: 4096 as "4,096".
+juce::String groupedDigits (int value);
+
 // The start of a text that is only drawn, never edited: more than any line on a screen can show,
 // so a label or a painted row costs the same for a text of any length.
 constexpr int maxDrawnChars = 4096;

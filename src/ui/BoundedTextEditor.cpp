@@ -1,5 +1,9 @@
 #include "ui/BoundedTextEditor.h"
 
+#include "core/Utf8Text.h"
+
+#include <algorithm>
+
 namespace quorvel
 {
 
@@ -19,8 +23,31 @@ juce::String withoutLineStructureCharacters (const juce::String& text)
     return kept;
 }
 
+FieldInsertion boundedFieldInsertion (const juce::String& incoming, int keptChars, int maxChars)
+{
+    const auto cleaned = withoutLineStructureCharacters (withInvalidUtf8Replaced (incoming));
+    const auto room = std::max (0, maxChars - std::max (0, keptChars));
+
+    if (cleaned.length() <= room)
+        return { cleaned, false };
+
+    return { cleaned.substring (0, room), true };
+}
+
+juce::String boundReachedNotice (int maxChars)
+{
+    return "This field holds at most " + groupedDigits (maxChars)
+           + " characters: what went beyond them was not taken.";
+}
+
 void BoundedTextEditor::setStoredText (const std::string& utf8)
 {
+    if (boundReachedShown)
+    {
+        boundReachedShown = false;
+        setTooltip (ownerTooltip);
+    }
+
     const auto wasWhole = content.isWhole();
 
     if (wasWhole)
@@ -72,12 +99,41 @@ juce::String BoundedTextEditor::getStoredTextAsString() const
 
 void BoundedTextEditor::insertTextAtCaret (const juce::String& textToInsert)
 {
-    juce::TextEditor::insertTextAtCaret (isMultiLine() ? textToInsert : withoutLineStructureCharacters (textToInsert));
+    if (isMultiLine())
+    {
+        juce::TextEditor::insertTextAtCaret (withInvalidUtf8Replaced (textToInsert));
+        return;
+    }
+
+    const auto insertion = boundedFieldInsertion (textToInsert, getTotalNumChars() - getHighlightedRegion().getLength(),
+                                                  maxWholeChars);
+    juce::TextEditor::insertTextAtCaret (insertion.taken);
+
+    if (insertion.stoppedAtBound)
+        sayBoundReached();
 }
 
-juce::String SingleLineInputFilter::filterNewText (juce::TextEditor&, const juce::String& newInput)
+void BoundedTextEditor::sayBoundReached()
 {
-    return withoutLineStructureCharacters (newInput);
+    if (boundReachedShown)
+        return;
+
+    // While the field shows its text whole, the owner's tooltip is the one in place.
+    ownerTooltip = getTooltip();
+    boundReachedShown = true;
+    setTooltip (boundReachedNotice (maxWholeChars));
+}
+
+juce::String SingleLineInputFilter::filterNewText (juce::TextEditor& editor, const juce::String& newInput)
+{
+    const auto insertion = boundedFieldInsertion (newInput,
+                                                  editor.getTotalNumChars() - editor.getHighlightedRegion().getLength(),
+                                                  BoundedTextEditor::maxWholeChars);
+
+    if (insertion.stoppedAtBound)
+        editor.setTooltip (boundReachedNotice (BoundedTextEditor::maxWholeChars));
+
+    return insertion.taken;
 }
 
 void BoundedTextEditor::prepareDialogField (juce::TextEditor& editor, const BoundedText& text)

@@ -32,7 +32,12 @@ public:
     bool showsPartOnly() const { return ! content.isWhole(); }
 
     // A line holds no line-structure characters: pasted form feeds and vertical tabs are dropped.
+    // Typing and pasting stop at maxWholeChars, so that a field the user edits never turns into one
+    // shown in part; the tooltip then says that the rest was not taken.
     void insertTextAtCaret (const juce::String& textToInsert) override;
+
+    // True while the tooltip says that typing or a paste stopped at the bound.
+    bool saysBoundReached() const { return boundReachedShown; }
 
     // Makes a dialog's field take single lines as this field does and show a stored text as it
     // would: read-only, and saying so, when only part of it is shown.
@@ -44,9 +49,29 @@ private:
     // What the owner set, restored once a text fits again.
     bool ownerReadOnly = false;
     juce::String ownerTooltip;
+    bool boundReachedShown = false;
+
+    void sayBoundReached();
 };
 
-// Keeps a dialog's single-line field to one line of text as BoundedTextEditor keeps its own.
+// What a single-line field takes of text that comes in at its caret (typed, pasted or dropped):
+// ill-formed UTF-8 and halves of surrogate pairs become U+FFFD, the control characters a line
+// cannot show are dropped, and no more is taken than fits beside the `keptChars` characters the
+// field keeps (its text less the selection that the new text replaces) within `maxChars`.
+struct FieldInsertion
+{
+    juce::String taken;
+    // True when some of the text was not taken for want of room.
+    bool stoppedAtBound = false;
+};
+
+FieldInsertion boundedFieldInsertion (const juce::String& incoming, int keptChars, int maxChars);
+
+// The tooltip of a field where typing or a paste stopped at its bound.
+juce::String boundReachedNotice (int maxChars);
+
+// Keeps a dialog's single-line field to one line of text, and to the bound, as BoundedTextEditor
+// keeps its own.
 class SingleLineInputFilter : public juce::TextEditor::InputFilter
 {
 public:

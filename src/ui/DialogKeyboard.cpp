@@ -282,27 +282,32 @@ void DialogKeyboard::moveIntended (bool forwards)
     rememberTyping();
 }
 
-void DialogKeyboard::takeKeyboardBackInOpenDialogs()
+bool DialogKeyboard::takeKeyboardBackInForemostDialog()
 {
     // Only starts asking for the focus: no helper comes or goes meanwhile.
+    auto taken = false;
+
     for (auto* helper : liveHelpers())
-        helper->takeKeyboardBack();
+        taken = helper->takeKeyboardBack() || taken;
+
+    return taken;
 }
 
-void DialogKeyboard::takeKeyboardBack()
+bool DialogKeyboard::takeKeyboardBack()
 {
     auto* window = dialog.getComponent();
 
-    if (window == nullptr || ! window->isCurrentlyModal (false))
-        return;
+    if (window == nullptr || ! window->isCurrentlyModal (true))
+        return false;
 
     if (handedOver && windowHasFocus())
-        return;
+        return true;
 
     // The window's focus went elsewhere while the keyboard was handed over (JUCE then forgets the
     // focused component): the one that had it is whichever was intended last.
     handedOver = false;
     pollForFocus();
+    return true;
 }
 
 void DialogKeyboard::pollForFocus()

@@ -48,9 +48,11 @@ public:
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
 
     // For a dialog that was brought to the front again: asks the window system for the focus until
-    // it comes, then gives the component that had the keyboard its caret and selection back. Every
-    // helper whose dialog is still modal does so.
-    static void takeKeyboardBackInOpenDialogs();
+    // it comes, then gives the component that had the keyboard its caret and selection back. Only
+    // the helper of the foremost dialog does so: a dialog below it (a chooser under the question it
+    // asked) would take the keys away from the one the user must answer. False when the foremost
+    // dialog has no helper.
+    static bool takeKeyboardBackInForemostDialog();
 
 private:
     void start (std::vector<juce::Component*> components, juce::Component* first);
@@ -62,7 +64,7 @@ private:
     void followFocus();
     void moveIntended (bool forwards);
     void rememberTyping();
-    void takeKeyboardBack();
+    bool takeKeyboardBack();
     void pollForFocus();
 
     juce::Component::SafePointer<juce::Component> dialog;

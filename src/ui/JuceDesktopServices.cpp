@@ -3,6 +3,7 @@
 #include "core/Utf8Text.h"
 #include "ui/DialogKeyboard.h"
 #include "ui/FileChooserKeyboard.h"
+#include "ui/WindowStacking.h"
 
 #include <algorithm>
 
@@ -173,18 +174,25 @@ void JuceDesktopServices::showDialog (std::unique_ptr<juce::AlertWindow> window,
 // through here (Preferences, About).
 bool JuceDesktopServices::bringOpenDialogToFront()
 {
-    auto& modal = *juce::ModalComponentManager::getInstance();
-    auto anyOpen = false;
+    auto* foremost = stackModalWindowsInOrder();
 
-    for (int i = 0; i < modal.getNumModalComponents(); ++i)
-        if (dynamic_cast<juce::TopLevelWindow*> (modal.getModalComponent (i)) != nullptr)
-            anyOpen = true;
-
-    if (! anyOpen)
+    if (foremost == nullptr)
         return false;
 
-    modal.bringModalComponentsToFront (true);
-    DialogKeyboard::takeKeyboardBackInOpenDialogs();
+    adoptedKeyboards.erase (std::remove_if (adoptedKeyboards.begin(), adoptedKeyboards.end(),
+                                            [] (const auto& adopted) { return adopted.first == nullptr; }),
+                            adoptedKeyboards.end());
+
+    if (DialogKeyboard::takeKeyboardBackInForemostDialog())
+        return true;
+
+    // A box JUCE opened itself (the chooser's "File already exists") has no helper yet: it gets
+    // one, which asks for the focus until it comes and lives as long as the box.
+    if (auto* box = dynamic_cast<juce::AlertWindow*> (foremost))
+        adoptedKeyboards.emplace_back (box, std::make_unique<DialogKeyboard> (*box));
+    else if (auto* peer = foremost->getPeer())
+        peer->grabFocus();
+
     return true;
 }
 

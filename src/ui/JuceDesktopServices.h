@@ -1,8 +1,11 @@
 #pragma once
 
 #include "ui/DesktopServices.h"
+#include "ui/DialogKeyboard.h"
 #include "ui/ProgramLaunchWatch.h"
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace quorvel
@@ -54,6 +57,8 @@ private:
 
     std::vector<std::unique_ptr<juce::FileChooser>> pendingChoosers;
     std::vector<std::unique_ptr<ProgramLaunchWatch>> launchWatches;
+    // Keyboard helpers given to boxes that JUCE opened itself, each kept while its box exists.
+    std::vector<std::pair<juce::Component::SafePointer<juce::Component>, std::unique_ptr<DialogKeyboard>>> adoptedKeyboards;
 };
 
 } // namespace quorvel

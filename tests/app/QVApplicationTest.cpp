@@ -14,6 +14,7 @@ namespace
         bool separator;
         bool enabled;
         bool ticked;
+        juce::String shortcut;
     };
 
     std::vector<MenuItem> itemsOf (const juce::PopupMenu& menu)
@@ -23,7 +24,8 @@ namespace
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         {
             const auto& item = it.getItem();
-            items.push_back ({ item.itemID, item.text, item.isSeparator, item.isEnabled, item.isTicked });
+            items.push_back ({ item.itemID, item.text, item.isSeparator, item.isEnabled, item.isTicked,
+                              item.shortcutKeyDescription });
         }
 
         return items;
@@ -56,32 +58,49 @@ TEST (QVApplication, NameVersionAndInstances)
     EXPECT_TRUE (application.moreThanOneInstanceAllowed());
 }
 
-TEST (QVApplication, MenuHoldsAboutAndSettings)
+TEST (QVApplication, MenuHoldsAboutSettingsAndQuit)
 {
     StandaloneApplication standalone;
     auto& application = standalone.application;
 
+    struct Expected
+    {
+        int id; // 0 for a separator
+        const char* text;
+        const char* shortcut;
+    };
+
    #if JUCE_MAC
     EXPECT_TRUE (application.getMenuBarNames().isEmpty());
+    // The system gives the application menu its own Quit.
+    const std::vector<Expected> expected { { 1, "About Quorvel 2...", "" }, { 0, "", "" }, { 2, "Settings...", "" } };
    #else
-    // No application menu outside macOS: the two items live in a menu of the window's menu bar.
+    // No application menu outside macOS: the items live in a menu of the window's menu bar, and show
+    // the keys the window hears.
     EXPECT_EQ (application.getMenuBarNames(), juce::StringArray { "Quorvel 2" });
+    const std::vector<Expected> expected { { 1, "About Quorvel 2...", "" }, { 0, "", "" },
+                                           { 2, "Settings...", "ctrl + ," }, { 0, "", "" },
+                                           { 3, "Quit", "ctrl + Q" } };
    #endif
 
     for (const int index : { 0, 3 })
     {
         const auto items = itemsOf (application.getMenuForIndex (index, "Quorvel 2"));
-        ASSERT_EQ (items.size(), 3u);
-        EXPECT_EQ (items[0].id, 1);
-        EXPECT_EQ (items[0].text, "About Quorvel 2...");
-        EXPECT_TRUE (items[1].separator);
-        EXPECT_EQ (items[2].id, 2);
-        EXPECT_EQ (items[2].text, "Settings...");
+        ASSERT_EQ (items.size(), expected.size());
 
-        for (const auto& item : { items[0], items[2] })
+        for (std::size_t i = 0; i < items.size(); ++i)
         {
-            EXPECT_TRUE (item.enabled);
-            EXPECT_FALSE (item.ticked);
+            SCOPED_TRACE (i);
+            EXPECT_EQ (items[i].separator, expected[i].id == 0);
+            EXPECT_EQ (items[i].id, expected[i].id);
+            EXPECT_EQ (items[i].text, expected[i].text);
+            EXPECT_EQ (items[i].shortcut, expected[i].shortcut);
+
+            if (! items[i].separator)
+            {
+                EXPECT_TRUE (items[i].enabled);
+                EXPECT_FALSE (items[i].ticked);
+            }
         }
     }
 }

@@ -8,25 +8,10 @@ command -v xclip >/dev/null || { echo "xclip is not installed: skipped"; exit 77
 . "$(dirname "$0")/menu.sh"
 start_quorvel_under_xvfb "$0" "$@"
 
-fail() {
-    echo "FAILED: $1"
-    kill -0 "$pid" 2>/dev/null || echo "(the application has quit)"
-    exit 1
-}
-
-new_shell_cue() { "$probe" list "New Shell Cue"; }
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 copied() { [ "$(clipboard)" = "$1" ]; }
 
-# The Project view's button in the header, then "+ New Shell Cue" in that view (window coordinates:
-# the content starts below the 24-px menu bar). A click now and then goes unseen on a busy machine.
-for attempt in 1 2 3 4 5; do
-    click_within_window "$main" 210 82 || fail "the pointer never reached the main window"
-    click_within_window "$main" 344 171 || fail "the pointer never reached the main window"
-    wait_until_found new_shell_cue 50 && break
-    echo "attempt $attempt: New Shell Cue did not open; again"
-done
-[ -n "$found" ] || fail "New Shell Cue did not open"
+open_new_shell_cue
 dialog=${found%% *}
 wait_for_focus "$dialog" || fail "New Shell Cue never had the keyboard focus"
 

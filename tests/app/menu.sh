@@ -16,9 +16,15 @@ start_quorvel_under_xvfb() {
     app=$2
     probe=$3
     home=$(mktemp -d)
+    trap 'stop_application "$pid"; rm -rf "$home"' EXIT
+    start_quorvel
+}
+
+# start_quorvel: starts the application again in the same server and HOME, once the last one has
+# quit, and waits for its main window as start_quorvel_under_xvfb does.
+start_quorvel() {
     HOME="$home" "$app" &
     pid=$!
-    trap 'stop_application "$pid"; rm -rf "$home"' EXIT
 
     main=""
     for _ in $(seq 1 600); do
@@ -31,6 +37,29 @@ start_quorvel_under_xvfb() {
     wait_settled "$main" 1280x944 || { echo "FAILED: the main window did not settle"; exit 1; }
     wx=$settled_x
     wy=$settled_y
+}
+
+# fail MESSAGE: ends the test, saying whether the application is still running.
+fail() {
+    echo "FAILED: $1"
+    kill -0 "$pid" 2>/dev/null || echo "(the application has quit)"
+    exit 1
+}
+
+new_shell_cue() { "$probe" list "New Shell Cue"; }
+
+# open_new_shell_cue: the Project view's button in the header, then "+ New Shell Cue" in that view
+# (window coordinates: the content starts below the 24-px menu bar), until the dialog shows; its
+# window is left in $found. A click now and then goes unseen on a busy machine.
+open_new_shell_cue() {
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        click_within_window "$main" 210 82 || fail "the pointer never reached the main window"
+        click_within_window "$main" 344 171 || fail "the pointer never reached the main window"
+        wait_until_found new_shell_cue 50 && return 0
+        echo "attempt $attempt: New Shell Cue did not open; again"
+    done
+    fail "New Shell Cue did not open"
 }
 
 # poll TENTHS COMMAND...: runs the command every tenth of a second until it succeeds, at most TENTHS
@@ -122,7 +151,7 @@ menu_windows() { "$probe" list "menu"; }
 # waits up to 5 s until it shows. Returns 1 when it did not.
 open_menu() {
     [ -n "$(menu_windows)" ] && return 0
-    click_in_window "$main" 30 12
+    click_within_window "$main" 30 12
     wait_until_found menu_windows 50
 }
 

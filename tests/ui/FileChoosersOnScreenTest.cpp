@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 #include "ui/JuceDesktopServices.h"
 #include "ui/calculator/PanelTestSupport.h"
+#include "ui/WindowStackingSupport.h"
 #include "ui/project/CalendarTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +289,67 @@ TEST (FileChoosersOnScreen, EscapeFromAnyFieldClosesTheChooserAndChangesNothing)
         ASSERT_TRUE (runXdotool ({ "key", "ctrl+z" }));
         EXPECT_TRUE (pumpUntil ([&s] { return s.document().getProject().getInfo().projectName == "Harbour Lights"; }));
     }
+}
+
+// A close request while the chooser's "File already exists" question is open: the question, the
+// window the user must answer, stays in front of the chooser and the main window and keeps the
+// keyboard; the application stays, and the question and then the chooser answer their keys.
+TEST (FileChoosersOnScreen, ACloseRequestLeavesTheQuestionOverAChooserInFrontWithTheKeyboard)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    ChooserScene s;
+    ASSERT_TRUE (s.show());
+    const auto taken = s.home.file ("Taken.qvproj");
+    ASSERT_TRUE (taken.replaceWithText ("kept"));
+
+    ASSERT_TRUE (s.openSaveChooser());
+    ASSERT_TRUE (pumpUntil ([] { return openChooser() != nullptr; }));
+    auto* chooser = openChooser();
+    ChooserFields fields (*chooser);
+    ASSERT_NE (fields.nameBox, nullptr);
+    ASSERT_TRUE (pumpUntil ([&fields] { return fields.nameBox->hasKeyboardFocus (false); }));
+    ASSERT_TRUE (runXdotool ({ "type", "--delay", "40", "Taken.qvproj" }));
+    ASSERT_TRUE (runXdotool ({ "key", "Return" }));
+
+    const auto question = []
+    {
+        auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+        return box != nullptr && box->getName() == "File already exists" ? box : nullptr;
+    };
+    ASSERT_TRUE (pumpUntil ([&question] { return question() != nullptr; }));
+    auto* box = question();
+    const auto hasKeyboard = [box]
+    {
+        return box->getPeer() != nullptr && box->getPeer()->isFocused() && box->hasKeyboardFocus (true);
+    };
+    ASSERT_TRUE (pumpUntil (hasKeyboard));
+
+    int closes = 0;
+    s.screen->screen.requestApplicationClose ([&closes] { ++closes; });
+    // What the request set off (the window manager's restacking, the focus moving) has settled.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
+
+    EXPECT_EQ (question(), box);
+    EXPECT_TRUE (pumpUntil (hasKeyboard)) << "the question lost the keyboard";
+    const auto main = testing::stackingPositionOf (s.screen->window);
+    const auto below = testing::stackingPositionOf (*chooser);
+    const auto front = testing::stackingPositionOf (*box);
+    EXPECT_GT (front, below) << "the chooser stands in front of its question";
+    EXPECT_GT (below, main) << "the chooser went behind the main window";
+    EXPECT_GT (front, main) << "the question went behind the main window";
+
+    // Escape, sent wherever the keyboard is, answers the question (Cancel), then closes the chooser.
+    ASSERT_TRUE (runXdotool ({ "key", "Escape" }));
+    EXPECT_TRUE (pumpUntil ([chooser] { return openChooser() == chooser; })) << "the question did not hear Escape";
+    ASSERT_TRUE (pumpUntil ([chooser] { return chooser->getPeer() != nullptr && chooser->getPeer()->isFocused(); }));
+    ASSERT_TRUE (runXdotool ({ "key", "Escape" }));
+    EXPECT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+
+    EXPECT_EQ (closes, 0);
+    EXPECT_EQ (taken.loadFileAsString(), "kept");
+    EXPECT_FALSE (s.document().hasFilePath());
 }
 
 } // namespace quorvel

@@ -364,13 +364,33 @@ void ProjectModeComponent::initialiseCueDetailsControls()
         if (refreshing)
             return;
 
-        selectedScheduleBlockIndex = std::max (0, scheduleBlockBox.getSelectedId() - 1);
-        refreshCueDetails();
+        const auto chosen = std::max (0, scheduleBlockBox.getSelectedId() - 1);
+        runScheduleBarAction ([this, chosen]
+        {
+            selectedScheduleBlockIndex = chosen;
+            refreshCueDetails();
+        });
     };
 
-    workingDaysButton.onClick = [this] { showWorkingDaysMenu(); };
-    assignScheduleButton.onClick = [this] { assignSelectedCueSchedule(); };
-    removeScheduleButton.onClick = [this] { removeSelectedCueSchedule(); };
+    workingDaysButton.onClick = [this] { runScheduleBarAction ([this] { showWorkingDaysMenu(); }); };
+    assignScheduleButton.onClick = [this] { runScheduleBarAction ([this] { assignSelectedCueSchedule(); }); };
+    removeScheduleButton.onClick = [this] { runScheduleBarAction ([this] { removeSelectedCueSchedule(); }); };
+}
+
+void ProjectModeComponent::runScheduleBarAction (const std::function<void()>& action)
+{
+    // JUCE posts a field's focus loss: its own commit would come only after the click's action had
+    // refilled the panel over what was typed.
+    const auto typedStart = scheduleStartEditor.getText();
+    const auto typedEnd = scheduleEndEditor.getText();
+
+    if (! commitPendingEdit())
+        return;
+
+    // The bar's dates are what its actions read, not part of the commit: they stay as typed.
+    scheduleStartEditor.setText (typedStart, juce::dontSendNotification);
+    scheduleEndEditor.setText (typedEnd, juce::dontSendNotification);
+    action();
 }
 
 void ProjectModeComponent::bindProjectInfoControls()

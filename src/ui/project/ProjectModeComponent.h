@@ -280,6 +280,9 @@ private:
     void toggleSelectedWorkingDays();
     void toggleWeekendWorkingDays();
     void clearNonWorkingDays();
+    // Every control of the schedule bar acts through here: the field being typed in is committed
+    // first, as for every other action that refills the panel, and a refusal stops the action.
+    void runScheduleBarAction (const std::function<void()>& action);
     void assignSelectedCueSchedule();
     void removeSelectedCueSchedule();
     void refreshScheduleBlockSelector (const Cue* cue);

@@ -3,10 +3,14 @@
 #include "MainComponentTestAccess.h"
 
 #include "app/MainWindow.h"
+#include "project/ProjectFileService.h"
+#include "support/TestSupport.h"
+#include "ui/project/ProjectPendingEditTestAccess.h"
 #include "support/MessageLoop.h"
 #include "ui/WindowEventQueue.h"
 
 #include <cstdlib>
+#include <functional>
 
 // What the calculator screen's window checks share: they run under Xvfb through tests/ui/on_screen.sh,
 // which sets QUORVEL_ON_SCREEN_TESTS.
@@ -60,6 +64,153 @@ namespace quorvel::onscreen
             // Asking the server whether the window has the focus has read the news into Xlib's queue.
             WindowEventQueue::deliverEventsAlreadyRead();
             return pumpPosted();
+        }
+    };
+
+    // Runs a tool while the message loop keeps going: the window must answer the X11 requests the
+    // tool makes (a clipboard read is one).
+    inline juce::String runWhilePumping (const juce::StringArray& command, const std::function<void()>& nudge = {})
+    {
+        juce::ChildProcess process;
+
+        if (! process.start (command))
+            return "<could not start " + command[0] + ">";
+
+        auto lastNudge = juce::Time::getMillisecondCounter();
+        pumpUntil ([&]
+                   {
+                       if (nudge != nullptr && juce::Time::getMillisecondCounter() - lastNudge > 100)
+                       {
+                           nudge();
+                           lastNudge = juce::Time::getMillisecondCounter();
+                       }
+
+                       return ! process.isRunning();
+                   },
+                   45000);
+        return process.readAllProcessOutput();
+    }
+
+    // A real click through the X server, so the focus moves before the button acts. The point is
+    // given relative to the X11 window itself: on a slow run the window can still be on its way to
+    // the place JUCE reports, and a click at JUCE's screen position would then miss.
+    inline void clickOnScreen (juce::Component& component)
+    {
+        auto* peer = component.getPeer();
+
+        if (peer == nullptr)
+            return;
+
+        const auto centre = peer->getComponent().getLocalPoint (&component, component.getLocalBounds().getCentre());
+        const auto window = juce::String (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_int> (peer->getNativeHandle())));
+        runWhilePumping ({ "timeout", "10", "xdotool", "mousemove", "--window", window, juce::String (centre.x),
+                           juce::String (centre.y), "click", "1" });
+    }
+
+    struct Editing : public OnScreen
+    {
+        bool focus (juce::TextEditor& editor)
+        {
+            editor.grabKeyboardFocus();
+            return pumpUntil ([&editor] { return editor.hasKeyboardFocus (true); });
+        }
+
+        // What typing does: the text changes and the change arrives posted. True once it has arrived,
+        // which the caller tells by what the segment then holds.
+        template <typename Arrived>
+        bool type (juce::TextEditor& editor, const juce::String& text, Arrived arrived)
+        {
+            editor.selectAll();
+            editor.insertTextAtCaret (text);
+            return pumpUntil (arrived);
+        }
+
+        // True once the focus has left the field and what the commit and the focus loss posted has
+        // been handled: a second commit would have happened by then.
+        bool pressReturn (juce::TextEditor& editor)
+        {
+            editor.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            return pumpUntil ([&editor] { return ! editor.hasKeyboardFocus (true); }) && pumpPosted();
+        }
+
+        const SegmentData& active() { return access.state().getActiveSegment(); }
+    };
+
+    // The screen on a saved project with one selected cue, so that every field of both views is
+    // enabled and Ctrl+S writes without a dialog.
+    struct EditingSavedProject : public Editing
+    {
+        testing::ScratchFolder scratch;
+        juce::File file = scratch.file ("Harbour.qvproj");
+        ProjectPendingEditTestAccess project { access.project() };
+
+        bool show (const Cue& cue = testing::openingCue())
+        {
+            return waitUntilShowing() && access.document().addCue (cue).succeeded()
+                   && access.document().saveProjectAs (file).succeeded();
+        }
+
+        void showView (MainComponent::AppViewMode view)
+        {
+            access.setViewMode (view);
+            project.selectFirstCue();
+            pumpPosted();
+        }
+
+        juce::String saved (const juce::String& filter) { return testing::savedValue (filter, file); }
+
+        // The saved file with its note rewritten as another program, or an earlier version of this
+        // one, wrote it (JSON escapes), opened as the project of the screen with its cue selected.
+        bool openWithNote (const std::string& escapedNote)
+        {
+            auto cue = testing::openingCue();
+            cue.notes = "placeholder";
+
+            if (! show (cue))
+                return false;
+
+            auto text = file.loadFileAsString().toStdString();
+            const std::string written = "\"notes\": \"placeholder\"";
+            const auto at = text.find (written);
+
+            if (at == std::string::npos)
+                return false;
+
+            text.replace (at, written.size(), "\"notes\": \"" + escapedNote + "\"");
+
+            if (! file.replaceWithText (juce::String::fromUTF8 (text.data(), (int) text.size()), false, false, "\n")
+                || ! access.document().openProject (file).succeeded())
+                return false;
+
+            showView (MainComponent::AppViewMode::project);
+            return true;
+        }
+
+        // A real click into NOTES; true once it has the keyboard focus.
+        bool clickIntoNotes()
+        {
+            auto& notes = project.notes();
+            clickOnScreen (notes);
+            return pumpUntil ([&notes] { return notes.hasKeyboardFocus (true); });
+        }
+
+        // Ctrl+S, and true once the document is clean again: a failed save leaves it dirty and
+        // says why in a box.
+        bool saveWithKeys()
+        {
+            runWhilePumping ({ "timeout", "10", "xdotool", "key", "ctrl+s" });
+            return pumpUntil ([this] { return ! access.document().isDirty(); }, 10000);
+        }
+
+        // Once NOTES holds the text, Ctrl+S saves it; the file holds it (asJson: the text as a
+        // JSON string's contents) and opens again.
+        void expectSavedNote (const std::string& text, const juce::String& asJson)
+        {
+            auto& notes = project.notes();
+            ASSERT_TRUE (pumpUntil ([&notes, &text] { return notes.getStoredText() == text; })) << notes.getStoredText();
+            ASSERT_TRUE (saveWithKeys());
+            EXPECT_EQ (saved (".project.cues[0].notes == \"" + asJson + "\""), "true") << saved (".project.cues[0].notes");
+            EXPECT_TRUE (ProjectFileService().loadProject (file).succeeded());
         }
     };
 } // namespace quorvel::onscreen

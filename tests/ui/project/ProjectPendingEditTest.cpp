@@ -22,6 +22,9 @@ namespace
     {
         auto project = roundtrip::makeFixtureProject ("Harbour", "Ada Brandt", "Ilse Maren", "2026-03-02", "2026-04-30");
         project.setCues ({ testing::openingCue() });
+        // Two blocks, so that every control of the schedule bar has something to act on.
+        const auto id = testing::openingCue().id;
+        project.setScheduleAssignments ({ { id, { 2026, 3, 2 }, { 2026, 3, 4 } }, { id, { 2026, 3, 9 }, { 2026, 3, 11 } } });
         return project;
     }
 
@@ -92,6 +95,10 @@ namespace
         { "Drag to DAW", [] (Fixture& f) { f.access().drag(); } },
         { "Open in Calculator", [] (Fixture& f) { f.access().openInCalculator (f.cue().id); } },
         { "close", [] (Fixture& f) { f.view->confirmApplicationClose ([&f] { f.events.add ("closed"); }, nullptr); } },
+        { "Assign Schedule", [] (Fixture& f) { f.access().clickScheduleBarButton ("Assign Schedule"); } },
+        { "Remove Schedule", [] (Fixture& f) { f.access().clickScheduleBarButton ("Remove Schedule"); } },
+        { "Working Days", [] (Fixture& f) { f.access().clickScheduleBarButton ("Working Days v"); } },
+        { "Schedule Block", [] (Fixture& f) { f.access().chooseScheduleBlock (2); } },
     };
 
     // One row per kind of field: what is typed, and where the document keeps it.

@@ -31,6 +31,14 @@ struct ProjectPendingEditTestAccess
     int exportId() const { return view.exportFormatBox.getSelectedId(); }
     bool drag() { return view.startDragToDaw(); }
     void openInCalculator (const CueId& id) { view.handleOpenInCalculator (id); }
+    // As a click sends it: posted, so the field's posted focus loss would come only after it.
+    void clickScheduleBarButton (const juce::String& name)
+    {
+        for (auto* button : { &view.workingDaysButton, &view.assignScheduleButton, &view.removeScheduleButton })
+            if (button->getButtonText() == name)
+                button->triggerClick();
+    }
+    void chooseScheduleBlock (int number) { view.scheduleBlockBox.setSelectedId (number, juce::sendNotificationSync); }
     void selectFirstCue()
     {
         view.selectedCueIndex = 0;

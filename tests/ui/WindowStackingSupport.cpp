@@ -1,0 +1,66 @@
+// Xlib's declarations, which JUCE keeps out of its module header unless asked.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
+#include "ui/WindowStackingSupport.h"
+
+namespace quorvel::testing
+{
+
+int stackingPositionOf (juce::Component& window)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    auto* peer = window.getPeer();
+
+    if (display == nullptr || peer == nullptr || peer->getNativeHandle() == nullptr)
+        return -1;
+
+    auto* x11 = juce::X11Symbols::getInstance();
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto current = reinterpret_cast<::Window> (peer->getNativeHandle());
+    const auto root = x11->xDefaultRootWindow (display);
+
+    // Up to the child of the root that holds the window.
+    for (;;)
+    {
+        ::Window rootReturn = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+
+        if (x11->xQueryTree (display, current, &rootReturn, &parent, &children, &count) == 0)
+            return -1;
+
+        if (children != nullptr)
+            x11->xFree (children);
+
+        if (parent == root)
+            break;
+
+        current = parent;
+    }
+
+    ::Window rootReturn = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+
+    if (x11->xQueryTree (display, root, &rootReturn, &parent, &children, &count) == 0)
+        return -1;
+
+    auto position = -1;
+
+    for (unsigned int i = 0; i < count; ++i)
+        if (children[i] == current)
+            position = static_cast<int> (i);
+
+    if (children != nullptr)
+        x11->xFree (children);
+
+    return position;
+   #else
+    juce::ignoreUnused (window);
+    return -1;
+   #endif
+}
+
+} // namespace quorvel::testing
