@@ -3,7 +3,6 @@
 #include "app/theme/MemoryTypeface.h"
 
 #include "BinaryData.h"
-#include "resources/EmbeddedGlyphOutlines.h"
 
 #include <array>
 
@@ -17,14 +16,10 @@ namespace
     {
     public:
         EmbeddedTypefaces()
-            : faces { load (BinaryData::InterRegular_otf, BinaryData::InterRegular_otfSize,
-                            resources::interRegularOutlines, resources::interRegularOutlinesSize),
-                      load (BinaryData::InterBold_otf, BinaryData::InterBold_otfSize, resources::interBoldOutlines,
-                            resources::interBoldOutlinesSize),
-                      load (BinaryData::JetBrainsMonoRegular_ttf, BinaryData::JetBrainsMonoRegular_ttfSize,
-                            resources::monoRegularOutlines, resources::monoRegularOutlinesSize),
-                      load (BinaryData::JetBrainsMonoBold_ttf, BinaryData::JetBrainsMonoBold_ttfSize,
-                            resources::monoBoldOutlines, resources::monoBoldOutlinesSize) }
+            : faces { load (BinaryData::InterRegular_otf, BinaryData::InterRegular_otfSize),
+                      load (BinaryData::InterBold_otf, BinaryData::InterBold_otfSize),
+                      load (BinaryData::JetBrainsMonoRegular_ttf, BinaryData::JetBrainsMonoRegular_ttfSize),
+                      load (BinaryData::JetBrainsMonoBold_ttf, BinaryData::JetBrainsMonoBold_ttfSize) }
         {
         }
 
@@ -35,9 +30,9 @@ namespace
         JUCE_DECLARE_SINGLETON (EmbeddedTypefaces, false)
 
     private:
-        static juce::Typeface::Ptr load (const char* data, int size, const unsigned char* outlines, size_t outlinesSize)
+        static juce::Typeface::Ptr load (const char* data, int size)
         {
-            return makeMemoryTypeface (data, static_cast<size_t> (size), outlines, outlinesSize);
+            return makeMemoryTypeface (data, static_cast<size_t> (size));
         }
 
         std::array<juce::Typeface::Ptr, 4> faces;
