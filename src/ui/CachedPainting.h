@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/PictureImageType.h"
+#include "app/theme/FastSoftwareRenderer.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -95,13 +95,13 @@ public:
         const auto height = juce::jmax (1, (int) std::ceil ((float) area.getHeight() * scale));
 
         if (image.isNull() || image.getWidth() != width || image.getHeight() != height)
-            image = juce::Image (format, width, height, true, theme::PictureImageType());
+            image = juce::Image (format, width, height, true);
         else
             image.clear (image.getBounds());
 
         {
-            // A picture image paints through the faster renderer.
-            juce::Graphics imageGraphics (image);
+            const auto renderer = theme::createFastSoftwareRenderer (image);
+            juce::Graphics imageGraphics (*renderer);
             imageGraphics.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY())
                                             .scaled (scale));
             paintPicture (imageGraphics);
@@ -113,12 +113,12 @@ public:
     }
 
     // Blends what draw would blend, without keeping the picture when it is not kept already: the
-    // picture is painted a band of rows at a time into the memory of one band, and each band is
-    // blended where the kept picture would be. The renderer gives every pixel the same value whatever
-    // the clip, so the pixels are the kept picture's. A window's first paint is so spared the
-    // memory of a tall translucent picture (megabytes), and each band stays in the processor's
-    // cache from its painting to its blend. At another pixel scale, or on a vector context, it is
-    // draw.
+    // picture is painted a band of rows at a time into an image of one band, and each band is
+    // blended where the kept picture would be. The band is painted with the picture's origin moved
+    // by whole pixels, so the renderer gives every pixel the value it gives in the kept picture. A
+    // window's first paint is so spared the memory of a tall translucent picture (megabytes), and
+    // each band stays in the processor's cache from its painting to its blend. At another pixel
+    // scale, or on a vector context, it is draw.
     template <typename PaintFunction>
     void drawBandByBand (juce::Graphics& g, juce::Rectangle<int> area, const Key& key, PaintFunction&& paintPicture)
     {
@@ -131,31 +131,35 @@ public:
             return;
         }
 
-        // About half a megabyte of pixels a band: few enough bands that painting the picture once
-        // for each costs little, small enough to stay in the processor's cache.
-        const auto rowsPerBand = juce::jmax (1, (512 * 1024) / (4 * area.getWidth()));
         const auto visible = g.getClipBounds().getIntersection (area) - area.getPosition();
 
         if (visible.isEmpty())
             return;
 
-        theme::PictureBand band (area.getWidth(), area.getHeight(), rowsPerBand);
+        // About half a megabyte of pixels a band: few enough bands that painting the picture once
+        // for each costs little, small enough to stay in the processor's cache. The band image
+        // holds a row more on each side, so that a context at a fraction of a pixel, which blends
+        // each row from two, finds real rows of the picture beside the band's own.
+        const auto rowsPerBand = juce::jlimit (1, visible.getHeight(), (512 * 1024) / (4 * area.getWidth()));
+        juce::Image band (juce::Image::ARGB, area.getWidth(), rowsPerBand + 2, true);
 
         for (auto top = visible.getY(); top < visible.getBottom(); top += rowsPerBand)
         {
-            band.showRowsFrom (top);
-            const auto rows = band.rows();
+            if (top != visible.getY())
+                band.clear (band.getBounds());
+
+            const juce::Point<int> bandOrigin (area.getX(), area.getY() + top - 1);
 
             {
-                juce::Graphics bandGraphics (band.getImage());
-                bandGraphics.reduceClipRegion (rows);
-                bandGraphics.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()));
+                const auto renderer = theme::createFastSoftwareRenderer (band);
+                juce::Graphics bandGraphics (*renderer);
+                bandGraphics.addTransform (juce::AffineTransform::translation (-bandOrigin.toFloat()));
                 paintPicture (bandGraphics);
             }
 
             juce::Graphics::ScopedSaveState state (g);
-            g.reduceClipRegion (rows + area.getPosition());
-            g.drawImageTransformed (band.getImage(), juce::AffineTransform::translation ((float) area.getX(), (float) area.getY()));
+            g.reduceClipRegion (juce::Rectangle<int> (area.getX(), area.getY() + top, area.getWidth(), rowsPerBand));
+            g.drawImageTransformed (band, juce::AffineTransform::translation (bandOrigin.toFloat()));
         }
     }
 

@@ -120,7 +120,10 @@ TEST (CachedPainting, PaintsDirectlyUntilPreparedAndShowsTheSamePixelsEitherWay)
 }
 
 // A wide picture is several bands tall; painted band by band it must blend exactly the pixels of
-// the kept picture, through a clip too, and keep nothing, except at a scale it does not band.
+// the kept picture, through a clip too, and keep nothing, except at a scale it does not band. At a
+// fraction of a pixel each row blends two rows of the picture, which the bands must hold
+// themselves (a sanitized build sees any read beside a band's memory): there the rows inside a
+// band blend as the kept picture's do, though the picture's edges and the bands' own do not.
 TEST (CachedPainting, BandByBandBlendsTheKeptPicturesPixelsWithoutKeepingIt)
 {
     const juce::Rectangle<int> area (5, 3, 1500, 180);
@@ -141,13 +144,18 @@ TEST (CachedPainting, BandByBandBlendsTheKeptPicturesPixelsWithoutKeepingIt)
     {
         const char* what;
         float scale;
+        juce::Point<float> offset;
         juce::Rectangle<int> clip;
         bool keeps;
+        // Where the pixels must be the kept picture's.
+        juce::Rectangle<int> compared;
     };
     const Case cases[] = {
-        { "whole", 1.0f, { 0, 0, 1520, 190 }, false },
-        { "through a clip that starts and ends inside bands", 1.0f, { 300, 51, 900, 71 }, false },
-        { "double scale", 2.0f, { 0, 0, 1520, 190 }, true },
+        { "whole", 1.0f, {}, { 0, 0, 1520, 190 }, false, { 0, 0, 1520, 190 } },
+        { "through a clip that starts and ends inside bands", 1.0f, {}, { 300, 51, 900, 71 }, false, { 0, 0, 1520, 190 } },
+        { "double scale", 2.0f, {}, { 0, 0, 1520, 190 }, true, { 0, 0, 3040, 380 } },
+        { "half a pixel down and right, inside the first band", 1.0f, { 0.5f, 0.5f }, { 0, 0, 1520, 190 }, false,
+          { 20, 10, 1480, 70 } },
     };
 
     for (const auto& c : cases)
@@ -158,6 +166,7 @@ TEST (CachedPainting, BandByBandBlendsTheKeptPicturesPixelsWithoutKeepingIt)
             juce::Graphics g (target);
             g.addTransform (juce::AffineTransform::scale (c.scale));
             testing::fillVariedGround (g, { 1520, 190 });
+            g.addTransform (juce::AffineTransform::translation (c.offset));
             g.reduceClipRegion (c.clip);
 
             if (bands)
@@ -171,7 +180,8 @@ TEST (CachedPainting, BandByBandBlendsTheKeptPicturesPixelsWithoutKeepingIt)
         CachedPainting<int> keeping, banding;
         const auto kept = drawWith (keeping, false);
         const auto banded = drawWith (banding, true);
-        const auto difference = testing::largestChannelDifference (banded, kept);
+        const auto difference = testing::largestChannelDifference (banded.getClippedImage (c.compared),
+                                                                   kept.getClippedImage (c.compared));
         EXPECT_EQ (difference.largest, 0) << c.what << ", " << difference.where;
         EXPECT_EQ (banding.holdsPicture(), c.keeps) << c.what;
     }
