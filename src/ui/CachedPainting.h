@@ -112,57 +112,6 @@ public:
         cachedKey = key;
     }
 
-    // Blends what draw would blend, without keeping the picture when it is not kept already: the
-    // picture is painted a band of rows at a time into an image of one band, and each band is
-    // blended where the kept picture would be. The band is painted with the picture's origin moved
-    // by whole pixels, so the renderer gives every pixel the value it gives in the kept picture. A
-    // window's first paint is so spared the memory of a tall translucent picture (megabytes), and
-    // each band stays in the processor's cache from its painting to its blend. At another pixel
-    // scale, or on a vector context, it is draw.
-    template <typename PaintFunction>
-    void drawBandByBand (juce::Graphics& g, juce::Rectangle<int> area, const Key& key, PaintFunction&& paintPicture)
-    {
-        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-
-        if (area.isEmpty() || g.isVectorDevice() || scale != 1.0f
-            || (image.isValid() && area == cachedArea && scale == cachedScale && key == cachedKey))
-        {
-            draw (g, area, key, std::forward<PaintFunction> (paintPicture));
-            return;
-        }
-
-        const auto visible = g.getClipBounds().getIntersection (area) - area.getPosition();
-
-        if (visible.isEmpty())
-            return;
-
-        // About half a megabyte of pixels a band: few enough bands that painting the picture once
-        // for each costs little, small enough to stay in the processor's cache. The band image
-        // holds a row more on each side, so that a context at a fraction of a pixel, which blends
-        // each row from two, finds real rows of the picture beside the band's own.
-        const auto rowsPerBand = juce::jlimit (1, visible.getHeight(), (512 * 1024) / (4 * area.getWidth()));
-        juce::Image band (juce::Image::ARGB, area.getWidth(), rowsPerBand + 2, true);
-
-        for (auto top = visible.getY(); top < visible.getBottom(); top += rowsPerBand)
-        {
-            if (top != visible.getY())
-                band.clear (band.getBounds());
-
-            const juce::Point<int> bandOrigin (area.getX(), area.getY() + top - 1);
-
-            {
-                const auto renderer = theme::createFastSoftwareRenderer (band);
-                juce::Graphics bandGraphics (*renderer);
-                bandGraphics.addTransform (juce::AffineTransform::translation (-bandOrigin.toFloat()));
-                paintPicture (bandGraphics);
-            }
-
-            juce::Graphics::ScopedSaveState state (g);
-            g.reduceClipRegion (juce::Rectangle<int> (area.getX(), area.getY() + top, area.getWidth(), rowsPerBand));
-            g.drawImageTransformed (band, juce::AffineTransform::translation (bandOrigin.toFloat()));
-        }
-    }
-
     // Drops the picture and its memory; the next draw paints it again.
     void clear()
     {
