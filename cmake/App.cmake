@@ -8,7 +8,7 @@ list(FILTER QUORVEL_APP_SOURCES EXCLUDE REGEX "/src/app/Main\\.cpp$")
 add_library(quorvel_app STATIC ${QUORVEL_APP_SOURCES})
 target_include_directories(quorvel_app PUBLIC "${PROJECT_SOURCE_DIR}/src")
 target_link_libraries(quorvel_app
-    PUBLIC quorvel_core quorvel_glyph_outlines
+    PUBLIC quorvel_core
     PRIVATE juce::juce_recommended_warning_flags)
 set_target_properties(quorvel_app PROPERTIES COMPILE_WARNING_AS_ERROR ON)
 # One version for the package and for what the application reports about itself.

@@ -1,3 +1,5 @@
+#include "app/HeapSettings.h"
+
 #include <benchmark/benchmark.h>
 
 #include <juce_events/juce_events.h>
@@ -5,6 +7,7 @@
 // The views need JUCE's GUI side (fonts, the message manager) but no display: they paint into images.
 int main (int argc, char** argv)
 {
+    quorvel::useApplicationHeapSettings();
     juce::ScopedJuceInitialiser_GUI juce;
     benchmark::Initialize (&argc, argv);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/PictureImageType.h"
+#include "app/theme/FastSoftwareRenderer.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -95,13 +95,13 @@ public:
         const auto height = juce::jmax (1, (int) std::ceil ((float) area.getHeight() * scale));
 
         if (image.isNull() || image.getWidth() != width || image.getHeight() != height)
-            image = juce::Image (format, width, height, true, theme::PictureImageType());
+            image = juce::Image (format, width, height, true);
         else
             image.clear (image.getBounds());
 
         {
-            // A picture image paints through the faster renderer.
-            juce::Graphics imageGraphics (image);
+            const auto renderer = theme::createFastSoftwareRenderer (image);
+            juce::Graphics imageGraphics (*renderer);
             imageGraphics.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY())
                                             .scaled (scale));
             paintPicture (imageGraphics);
@@ -110,53 +110,6 @@ public:
         cachedArea = area;
         cachedScale = scale;
         cachedKey = key;
-    }
-
-    // Blends what draw would blend, without keeping the picture when it is not kept already: the
-    // picture is painted a band of rows at a time into the memory of one band, and each band is
-    // blended where the kept picture would be. The renderer gives every pixel the same value whatever
-    // the clip, so the pixels are the kept picture's. A window's first paint is so spared the
-    // memory of a tall translucent picture (megabytes), and each band stays in the processor's
-    // cache from its painting to its blend. At another pixel scale, or on a vector context, it is
-    // draw.
-    template <typename PaintFunction>
-    void drawBandByBand (juce::Graphics& g, juce::Rectangle<int> area, const Key& key, PaintFunction&& paintPicture)
-    {
-        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-
-        if (area.isEmpty() || g.isVectorDevice() || scale != 1.0f
-            || (image.isValid() && area == cachedArea && scale == cachedScale && key == cachedKey))
-        {
-            draw (g, area, key, std::forward<PaintFunction> (paintPicture));
-            return;
-        }
-
-        // About half a megabyte of pixels a band: few enough bands that painting the picture once
-        // for each costs little, small enough to stay in the processor's cache.
-        const auto rowsPerBand = juce::jmax (1, (512 * 1024) / (4 * area.getWidth()));
-        const auto visible = g.getClipBounds().getIntersection (area) - area.getPosition();
-
-        if (visible.isEmpty())
-            return;
-
-        theme::PictureBand band (area.getWidth(), area.getHeight(), rowsPerBand);
-
-        for (auto top = visible.getY(); top < visible.getBottom(); top += rowsPerBand)
-        {
-            band.showRowsFrom (top);
-            const auto rows = band.rows();
-
-            {
-                juce::Graphics bandGraphics (band.getImage());
-                bandGraphics.reduceClipRegion (rows);
-                bandGraphics.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()));
-                paintPicture (bandGraphics);
-            }
-
-            juce::Graphics::ScopedSaveState state (g);
-            g.reduceClipRegion (rows + area.getPosition());
-            g.drawImageTransformed (band.getImage(), juce::AffineTransform::translation ((float) area.getX(), (float) area.getY()));
-        }
     }
 
     // Drops the picture and its memory; the next draw paints it again.

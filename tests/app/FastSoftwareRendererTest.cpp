@@ -200,6 +200,41 @@ TEST (FastSoftwareRenderer, LeavesTheBytesJucesRendererLeaves)
               g.drawImageTransformed (argbSprite, juce::AffineTransform::translation (110.5f, 80.5f));
               g.drawImageTransformed (rgbSprite, juce::AffineTransform::scale (1.3f).translated (60.0f, 40.0f));
           } },
+        // JUCE copies an image row only where its coverage, times any extra opacity, is 0xfe or
+        // more; at 0xfd it blends, which leaves the pixels below showing through.
+        { "images at a coverage or opacity of 0xfd",
+          [&argbSprite, &rgbSprite] (juce::Graphics& g) {
+              for (const auto level : { 0xfc, 0xfd, 0xfe })
+              {
+                  juce::Graphics::ScopedSaveState state (g);
+                  const auto top = 4.0f + 12.0f * (float) (level - 0xfc);
+                  juce::Path rows;
+                  rows.addRectangle (0.0f, top, (float) width, 1.0f + (float) level / 256.0f);
+                  g.reduceClipRegion (rows);
+                  g.drawImageAt (argbSprite, 3, (int) top - 2);
+                  g.drawImageAt (rgbSprite, 90, (int) top - 2);
+              }
+
+              for (const auto alpha : { 0xfb, 0xfc, 0xfd })
+              {
+                  g.setOpacity ((float) alpha / 255.0f);
+                  g.drawImageAt (argbSprite, (alpha - 0xfb) * 60, 50);
+                  g.drawImageAt (rgbSprite, (alpha - 0xfb) * 60, 90);
+              }
+          } },
+        // Past its radius a radial gradient is its last colour; at the edge, pixels in and out of
+        // the circle sit side by side in every pairing the two-pixel loop sees. Opaque colours
+        // a few steps apart in the table show a pixel given its neighbour's place on it.
+        { "a radial gradient's edge",
+          [] (juce::Graphics& g) {
+              juce::ColourGradient gradient (juce::Colours::yellow, 60.3f, 50.6f, juce::Colours::blue, 60.3f + 18.0f, 50.6f + 24.0f, true);
+              gradient.addColour (0.9, juce::Colours::red);
+              g.setGradientFill (gradient);
+              g.fillRect (0, 0, 130, 110);
+              g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.7f), 150.5f, 60.0f,
+                                                       juce::Colours::black.withAlpha (0.9f), 150.5f, 85.5f, true));
+              g.fillRect (120, 20, 61, 90);
+          } },
         { "images through clipped regions",
           [&argbSprite, &rgbSprite] (juce::Graphics& g) {
               g.excludeClipRegion ({ 20, 10, 15, 60 });

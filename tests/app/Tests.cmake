@@ -77,6 +77,7 @@ quorvel_add_application_window_test_with_window_manager(app.QuitKeyAndMenu quit_
 quorvel_add_on_screen_test_with_window_manager(app.CalculatorScreenOnScreen "MainComponentOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.CalculatorEditingOnScreen "MainComponentEditingOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.ScreenActionsOnScreen "MainComponentActionsOnScreen.*")
+quorvel_add_on_screen_test(app.WindowResizeOnScreen "WindowResizeOnScreen.*")
 quorvel_add_on_screen_test(app.WindowEventQueueOnScreen "WindowEventQueueOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.ProjectFilesOnScreen "ProjectFilesOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.ProjectOpenOnScreen "ProjectOpenOnScreen.*")

@@ -178,60 +178,6 @@ TEST (Theme, InformationSymbolIsDrawnCentredWhereInterHasNoGlyph)
 }
 
 
-// The row-by-row fill stands in for JUCE's own gradient fill of the main window's background: on
-// every kind of area it must give exactly the pixels JUCE gives, whether it takes the fast road
-// (the clip is the area) or falls back.
-TEST (Theme, OpaqueVerticalGradientMatchesJucesOwnFillPixelForPixel)
-{
-    struct Case
-    {
-        const char* name;
-        juce::Rectangle<int> image, area;
-        juce::Colour top, bottom;
-        juce::Rectangle<int> clip; // empty: the whole image
-    };
-    const Case cases[] = {
-        { "window", { 0, 0, 1280, 860 }, { 0, 0, 1280, 860 }, theme::backgroundMid, theme::background, {} },
-        { "tall", { 0, 0, 7, 1600 }, { 0, 0, 7, 1600 }, theme::background, theme::text, {} },
-        { "one row", { 0, 0, 30, 1 }, { 0, 0, 30, 1 }, theme::accent, theme::text, {} },
-        { "offset", { 0, 0, 40, 300 }, { 3, 17, 30, 251 }, theme::accent, theme::background, { 3, 17, 30, 251 } },
-        { "clip larger than the area", { 0, 0, 64, 64 }, { 0, 8, 64, 40 }, theme::accent, theme::text, {} },
-        { "translucent", { 0, 0, 64, 64 }, { 0, 0, 64, 64 }, theme::shadow, theme::text, {} },
-    };
-
-    for (const auto& c : cases)
-    {
-        juce::Image expected (juce::Image::RGB, c.image.getWidth(), c.image.getHeight(), true);
-        juce::Image actual (juce::Image::RGB, c.image.getWidth(), c.image.getHeight(), true);
-        {
-            juce::Graphics g (expected);
-
-            if (! c.clip.isEmpty())
-                g.reduceClipRegion (c.clip);
-
-            g.setGradientFill (theme::verticalGradient (c.area.toFloat(), c.top, c.bottom));
-            g.fillAll();
-        }
-        {
-            juce::Graphics g (actual);
-
-            if (! c.clip.isEmpty())
-                g.reduceClipRegion (c.clip);
-
-            theme::fillAllWithOpaqueVerticalGradient (g, c.area, c.top, c.bottom);
-        }
-
-        int differing = 0;
-
-        for (int y = 0; y < c.image.getHeight(); ++y)
-            for (int x = 0; x < c.image.getWidth(); ++x)
-                differing += expected.getPixelAt (x, y) != actual.getPixelAt (x, y) ? 1 : 0;
-
-        EXPECT_EQ (differing, 0) << c.name;
-    }
-}
-
-
 // The embedded faces are read without JUCE's own FreeType typeface; they must give the same glyph
 // outlines, advances and kerning as it would, so that the screens look exactly as before.
 TEST (Theme, MemoryTypefaceReadsTheFacesAsJucesFreeTypeTypefaceDoes)

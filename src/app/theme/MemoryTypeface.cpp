@@ -1,33 +1,15 @@
 #include "app/theme/MemoryTypeface.h"
 
-#include "app/theme/GlyphOutlineTable.h"
+#if QUORVEL_MEMORY_TYPEFACE
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
-
-#include <optional>
+ #include <ft2build.h>
+ #include FT_FREETYPE_H
+ #include FT_OUTLINE_H
 
 namespace quorvel::theme
 {
 namespace
 {
-    // FreeType's outline, read the way a glyph outline table is.
-    class FreeTypeOutline
-    {
-    public:
-        explicit FreeTypeOutline (const FT_Outline& o) : outline (o) {}
-
-        int numContours() const { return outline.n_contours; }
-        int contourEnd (int contour) const { return outline.contours[contour]; }
-        long x (int point) const { return outline.points[point].x; }
-        long y (int point) const { return outline.points[point].y; }
-        int tag (int point) const { return FT_CURVE_TAG (outline.tags[point]); }
-
-    private:
-        const FT_Outline& outline;
-    };
-
     class MemoryTypeface final : public juce::CustomTypeface
     {
     public:
@@ -38,39 +20,21 @@ namespace
                                 L' ');
         }
 
-        // Reads every glyph from the table, which holds all that FreeType would give for the face.
-        explicit MemoryTypeface (const GlyphOutlineTable& tableToRead)
-            : table (tableToRead), tableAscender (table->ascender()), tableDescender (table->descender())
-        {
-            setCharacteristics (juce::String::fromUTF8 (table->familyName().c_str()),
-                                juce::String::fromUTF8 (table->styleName().c_str()),
-                                static_cast<float> (tableAscender) / unitsPerHeight(), L' ');
-        }
-
         ~MemoryTypeface() override
         {
-            if (face != nullptr)
-                FT_Done_Face (face);
-
-            if (library != nullptr)
-                FT_Done_FreeType (library);
+            FT_Done_Face (face);
+            FT_Done_FreeType (library);
         }
 
         bool loadGlyphIfPossible (juce::juce_wchar character) override
         {
-            if (table.has_value())
-            {
-                const auto outline = table->find (static_cast<std::uint32_t> (character));
-                return outline.has_value() && addOutline (character, *outline, outline->advance);
-            }
-
             const auto glyphIndex = FT_Get_Char_Index (face, static_cast<FT_ULong> (character));
 
             if (FT_Load_Glyph (face, glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM | FT_LOAD_NO_HINTING) != 0
                 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
                 return false;
 
-            if (! addOutline (character, FreeTypeOutline (face->glyph->outline), face->glyph->metrics.horiAdvance))
+            if (! addOutline (character, face->glyph->outline, face->glyph->metrics.horiAdvance))
                 return false;
 
             if (FT_HAS_KERNING (face))
@@ -82,18 +46,11 @@ namespace
     private:
         FT_Library library = nullptr;
         FT_Face face = nullptr;
-        std::optional<GlyphOutlineTable> table;
-        long tableAscender = 0, tableDescender = 0;
 
         // Glyphs are kept in units of the font's height from ascender to descender.
-        float unitsPerHeight() const
-        {
-            return face != nullptr ? static_cast<float> (face->ascender - face->descender)
-                                   : static_cast<float> (tableAscender - tableDescender);
-        }
+        float unitsPerHeight() const { return static_cast<float> (face->ascender - face->descender); }
 
-        template <class Outline>
-        bool addOutline (juce::juce_wchar character, const Outline& outline, long advance)
+        bool addOutline (juce::juce_wchar character, const FT_Outline& outline, long advance)
         {
             const auto scale = 1.0f / unitsPerHeight();
             juce::Path shape;
@@ -106,20 +63,19 @@ namespace
         }
 
         // FreeType's y grows upwards, JUCE's downwards.
-        template <class Outline>
-        static bool outlineToPath (const Outline& outline, float scale, juce::Path& shape)
+        static bool outlineToPath (const FT_Outline& outline, float scale, juce::Path& shape)
         {
             const auto point = [&outline, scale] (int index)
             {
-                return juce::Point<float> (scale * static_cast<float> (outline.x (index)),
-                                           -scale * static_cast<float> (outline.y (index)));
+                return juce::Point<float> (scale * static_cast<float> (outline.points[index].x),
+                                           -scale * static_cast<float> (outline.points[index].y));
             };
-            const auto tag = [&outline] (int index) { return outline.tag (index); };
+            const auto tag = [&outline] (int index) { return FT_CURVE_TAG (outline.tags[index]); };
 
-            for (int contour = 0; contour < outline.numContours(); ++contour)
+            for (int contour = 0; contour < outline.n_contours; ++contour)
             {
-                const int first = contour == 0 ? 0 : outline.contourEnd (contour - 1) + 1;
-                const int last = outline.contourEnd (contour);
+                const int first = contour == 0 ? 0 : outline.contours[contour - 1] + 1;
+                const int last = outline.contours[contour];
 
                 for (int p = first; p <= last; ++p)
                 {
@@ -198,17 +154,8 @@ namespace
     };
 } // namespace
 
-juce::Typeface::Ptr makeMemoryTypeface (const void* data, size_t size, const void* outlineTable, size_t outlineTableSize)
+juce::Typeface::Ptr makeMemoryTypeface (const void* data, size_t size)
 {
-    if (outlineTable != nullptr)
-    {
-        // A face with kerning pairs reads them from FreeType, which the table does not hold.
-        const GlyphOutlineTable table (outlineTable, outlineTableSize);
-
-        if (table.isValid() && ! table.hasKerning())
-            return new MemoryTypeface (table);
-    }
-
     FT_Library library = nullptr;
 
     if (data == nullptr || FT_Init_FreeType (&library) != 0)
@@ -230,3 +177,20 @@ juce::Typeface::Ptr makeMemoryTypeface (const void* data, size_t size, const voi
 }
 
 } // namespace quorvel::theme
+
+#else
+
+namespace quorvel::theme
+{
+
+juce::Typeface::Ptr makeMemoryTypeface (const void* data, size_t size)
+{
+    if (data == nullptr)
+        return {};
+
+    return juce::Typeface::createSystemTypefaceFor (data, size);
+}
+
+} // namespace quorvel::theme
+
+#endif

@@ -4,6 +4,14 @@
 
 #include <cstddef>
 
+// The typeface below is a juce::CustomTypeface, which JUCE 8 removes: against JUCE 7 only. Other
+// versions load the data through JUCE's own typeface loading.
+#if JUCE_MAJOR_VERSION == 7
+ #define QUORVEL_MEMORY_TYPEFACE 1
+#else
+ #define QUORVEL_MEMORY_TYPEFACE 0
+#endif
+
 namespace quorvel::theme
 {
 
@@ -11,10 +19,6 @@ namespace quorvel::theme
 // embedded resources), with the glyph outlines, advances and kerning that JUCE's own FreeType
 // typeface gives. JUCE's builds its list of every installed font before it reads the first one, a
 // scan of the whole system that the embedded faces do not need. Empty when the data is no font.
-// Given the face's glyph outline table (GlyphOutlineTable), which like the font data must outlive
-// the typeface, the glyphs come from the table and FreeType is not started at all; a table that
-// is not whole is ignored.
-juce::Typeface::Ptr makeMemoryTypeface (const void* data, size_t size, const void* outlineTable = nullptr,
-                                        size_t outlineTableSize = 0);
+juce::Typeface::Ptr makeMemoryTypeface (const void* data, size_t size);
 
 } // namespace quorvel::theme

@@ -121,12 +121,6 @@ inline juce::ColourGradient verticalGradient (juce::Rectangle<float> bounds, juc
     return { top, bounds.getCentreX(), bounds.getY(), bottom, bounds.getCentreX(), bounds.getBottom(), false };
 }
 
-// Fills the whole clip with a vertical gradient between two opaque colours that spans the area,
-// pixel for pixel as JUCE's own gradient fill gives it, and several times faster where the clip is
-// the area: JUCE blends every pixel, while each row holds one colour that a solid fill copies.
-void fillAllWithOpaqueVerticalGradient (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour top,
-                                        juce::Colour bottom);
-
 // The application's card: shadow, gradient body, faint inner highlight, outline. The context is
 // not saved, so the outline colour stays current afterwards; the shadow reaches 4 px below the
 // bounds and is left for the caller to make room for.

@@ -108,7 +108,8 @@ void MainComponent::paintBackgroundPicture (juce::Graphics& g)
     const auto bounds = getLocalBounds();
     const auto calculator = appViewMode == AppViewMode::calculator;
 
-    theme::fillAllWithOpaqueVerticalGradient (g, bounds, theme::backgroundMid, theme::background);
+    g.setGradientFill (theme::verticalGradient (bounds.toFloat(), theme::backgroundMid, theme::background));
+    g.fillAll();
 
     g.setGradientFill (juce::ColourGradient (theme::accent.withAlpha (0.16f), 140.0f, 0.0f,
                                              juce::Colours::transparentBlack, 380.0f, 260.0f, true));

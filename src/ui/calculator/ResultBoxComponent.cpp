@@ -445,8 +445,7 @@ void ResultBoxComponent::paint (juce::Graphics& g)
     // Until the window has had its pictures made, the box is not opaque: its owner paints the
     // backdrop below it in the same pass as everything else, and the box blends its picture on as
     // it would anywhere, which gives the pixels the kept picture over the backdrop gives. The
-    // window's first paint blends it band by band without keeping it: the window has the picture
-    // made right after.
+    // window's first paint so makes the picture that the window would have made right after.
     if (backdrop.owner == nullptr)
     {
         paintOwnPicture (g);
@@ -455,8 +454,8 @@ void ResultBoxComponent::paint (juce::Graphics& g)
 
     if (! keepsPictureOverBackdrop)
     {
-        picture.drawBandByBand (g, getLocalBounds(), pictureVersion,
-                                [this] (juce::Graphics& pictureGraphics) { paintPicture (pictureGraphics); });
+        picture.draw (g, getLocalBounds(), pictureVersion,
+                      [this] (juce::Graphics& pictureGraphics) { paintPicture (pictureGraphics); });
         return;
     }
 
