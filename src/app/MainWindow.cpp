@@ -3,6 +3,7 @@
 #include "ui/calculator/MainComponent.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace quorvel
@@ -118,15 +119,19 @@ void MainWindow::paintOverChildren (juce::Graphics& g)
 {
     juce::DocumentWindow::paintOverChildren (g);
 
-    // Start-up timing ends the process right after the window has been painted whole for the first
-    // time, children included, so that it measures the start and nothing of the shutdown.
+    // Start-up timing reads the moment the window has been painted whole for the first time,
+    // children included, from this line, and the process's peak memory at its end, the given number
+    // of milliseconds later, so that it measures the start and nothing of the shutdown.
     if (exitAfterFirstPaint && g.getClipBounds().contains (getLocalBounds()))
     {
         exitAfterFirstPaint = false;
+        std::fputs ("first paint\n", stdout);
+        std::fflush (stdout);
+        const auto delay = juce::SystemStats::getEnvironmentVariable ("QUORVEL_EXIT_AFTER_FIRST_PAINT", {}).getIntValue();
 
         // JUCE gives the window image's shared memory back to the system only when the window
         // leaves the desktop; after a bare _Exit it stays behind until the machine restarts.
-        juce::MessageManager::callAsync ([window = juce::Component::SafePointer<MainWindow> (this)] {
+        juce::Timer::callAfterDelay (std::max (0, delay), [window = juce::Component::SafePointer<MainWindow> (this)] {
             if (window != nullptr)
                 window->removeFromDesktop();
 
