@@ -143,9 +143,8 @@ void MainWindow::paintOverChildren (juce::Graphics& g)
         return;
 
     // The first paint painted the screen directly, so that the window showed without waiting for
-    // pictures of it, for the Project view, which starts hidden, or for the list of MIDI inputs. They
-    // are made now, while the user takes in the window, so that later repaints only copy the
-    // pictures and the switch and the MIDI menu are there at once.
+    // pictures of it. They are made now, while the user takes in the window, so that the repaints
+    // that follow only copy them.
     preparationsRequested = true;
     juce::MessageManager::callAsync ([window = juce::Component::SafePointer<MainWindow> (this)]
     {
@@ -156,11 +155,7 @@ void MainWindow::paintOverChildren (juce::Graphics& g)
         auto* peer = window->getPeer();
 
         if (screen != nullptr && peer != nullptr)
-        {
             screen->preparePictures ((float) peer->getPlatformScaleFactor());
-            screen->prepareProjectView();
-            screen->prepareMidiInputs();
-        }
     });
 }
 
