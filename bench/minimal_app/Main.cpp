@@ -1,9 +1,11 @@
-// The smallest JUCE application with a window: a DocumentWindow holding an empty component, opened as
-// JUCE's own application template opens it. It is the reference that the start-up benchmark holds
-// Quorvel's start to. With QUORVEL_EXIT_AFTER_FIRST_PAINT set it ends as soon as its window has been
-// painted whole for the first time, exactly as Quorvel does.
+// The smallest JUCE application with a window: a DocumentWindow holding an empty component. It is the
+// reference that the start-up benchmark holds Quorvel's start to, so its window goes on the desktop
+// as Quorvel's does: once, with its title bar, flags and size already set (a window put on the desktop
+// first would be made anew by each of those). With QUORVEL_EXIT_AFTER_FIRST_PAINT=MS it reports its
+// first whole paint and ends MS milliseconds later, exactly as Quorvel does.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -12,7 +14,7 @@ class EmptyWindow : public juce::DocumentWindow
 {
 public:
     explicit EmptyWindow (const juce::String& name)
-        : juce::DocumentWindow (name, juce::Colours::black, juce::DocumentWindow::allButtons)
+        : juce::DocumentWindow (name, juce::Colours::black, juce::DocumentWindow::allButtons, false)
     {
         setUsingNativeTitleBar (true);
         auto* content = new juce::Component();
@@ -21,6 +23,7 @@ public:
         setContentOwned (content, true);
         setResizable (true, true);
         centreWithSize (getWidth(), getHeight());
+        addToDesktop();
         setVisible (true);
     }
 
@@ -37,7 +40,9 @@ public:
 
             // As Quorvel does: the window leaves the desktop first, which gives its image's shared
             // memory back to the system.
-            juce::MessageManager::callAsync ([window = juce::Component::SafePointer<EmptyWindow> (this)] {
+            std::fputs ("first paint\n", stdout);
+            std::fflush (stdout);
+            juce::Timer::callAfterDelay (exitDelayMilliseconds, [window = juce::Component::SafePointer<EmptyWindow> (this)] {
                 if (window != nullptr)
                     window->removeFromDesktop();
 
@@ -47,7 +52,9 @@ public:
     }
 
 private:
-    bool exitAfterFirstPaint = juce::SystemStats::getEnvironmentVariable ("QUORVEL_EXIT_AFTER_FIRST_PAINT", {}).isNotEmpty();
+    const juce::String exitSetting = juce::SystemStats::getEnvironmentVariable ("QUORVEL_EXIT_AFTER_FIRST_PAINT", {});
+    bool exitAfterFirstPaint = exitSetting.isNotEmpty();
+    const int exitDelayMilliseconds = juce::jmax (0, exitSetting.getIntValue());
 };
 
 class MinimalApplication : public juce::JUCEApplication

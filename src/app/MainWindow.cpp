@@ -3,6 +3,7 @@
 #include "ui/calculator/MainComponent.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace quorvel
@@ -149,15 +150,19 @@ void MainWindow::paintOverChildren (juce::Graphics& g)
 {
     juce::DocumentWindow::paintOverChildren (g);
 
-    // Start-up timing ends the process right after the window has been painted whole for the first
-    // time, children included, so that it measures the start and nothing of the shutdown.
+    // Start-up timing reads the moment the window has been painted whole for the first time,
+    // children included, from this line, and the process's peak memory at its end, the given number
+    // of milliseconds later, so that it measures the start and nothing of the shutdown.
     if (exitAfterFirstPaint && g.getClipBounds().contains (getLocalBounds()))
     {
         exitAfterFirstPaint = false;
+        std::fputs ("first paint\n", stdout);
+        std::fflush (stdout);
+        const auto delay = juce::SystemStats::getEnvironmentVariable ("QUORVEL_EXIT_AFTER_FIRST_PAINT", {}).getIntValue();
 
         // JUCE gives the window image's shared memory back to the system only when the window
         // leaves the desktop; after a bare _Exit it stays behind until the machine restarts.
-        juce::MessageManager::callAsync ([window = juce::Component::SafePointer<MainWindow> (this)] {
+        juce::Timer::callAfterDelay (std::max (0, delay), [window = juce::Component::SafePointer<MainWindow> (this)] {
             if (window != nullptr)
                 window->removeFromDesktop();
 
@@ -169,9 +174,8 @@ void MainWindow::paintOverChildren (juce::Graphics& g)
         return;
 
     // The first paint painted the screen directly, so that the window showed without waiting for
-    // pictures of it, for the Project view, which starts hidden, or for the list of MIDI inputs. They
-    // are made now, while the user takes in the window, so that later repaints only copy the
-    // pictures and the switch and the MIDI menu are there at once.
+    // pictures of it. They are made now, while the user takes in the window, so that the repaints
+    // that follow only copy them.
     preparationsRequested = true;
     juce::MessageManager::callAsync ([window = juce::Component::SafePointer<MainWindow> (this)]
     {
@@ -182,11 +186,7 @@ void MainWindow::paintOverChildren (juce::Graphics& g)
         auto* peer = window->getPeer();
 
         if (screen != nullptr && peer != nullptr)
-        {
             screen->preparePictures ((float) peer->getPlatformScaleFactor());
-            screen->prepareProjectView();
-            screen->prepareMidiInputs();
-        }
     });
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The start-up benchmark ends the application right after its first whole paint. It must end with
-# success and give back the shared memory of its window image: every run that left it behind would
-# hold on to a window's worth of memory until the machine restarts.
+# The start-up benchmark has the application report its first whole paint and end the given number of
+# milliseconds after it. It must end with success and give back the shared memory of its window
+# image: every run that left it behind would hold on to a window's worth of memory until the machine
+# restarts.
 # usage: first_paint_exit.sh QUORVEL_BINARY X11_PROBE_BINARY
 set -u
 . "$(dirname "$0")/menu.sh"
@@ -18,6 +19,8 @@ poll 600 ended || { stop_application "$pid"; echo "FAILED: the application did n
 wait "$pid"
 code=$?
 [ "$code" -eq 0 ] || { echo "FAILED: the application ended with $code"; cat "$home/output"; exit 1; }
+# The benchmark takes the moment of the first paint from this line.
+grep -qx "first paint" "$home/output" || { echo "FAILED: the application did not report its first paint"; cat "$home/output"; exit 1; }
 
 # Segments made by that process, by their creator's process id: other tests' segments come and go.
 left=$(ipcs -m -p | awk -v pid="$pid" '$3 == pid { print $1 }')

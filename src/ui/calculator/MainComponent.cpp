@@ -129,8 +129,10 @@ MainComponent::MainComponent()
     addKeyListenerRecursively (*this, *this);
     appState.addChangeListener (this);
 
-    // The MIDI inputs are listed when the tap tempo input first shows, or once the window is painted.
-    loadMidiTapPreferences();
+    // The devices are listed once: the list fills the menu and finds the saved device to open.
+    const auto midiDevices = midiInputDevices().getAvailableDevices();
+    loadMidiTapPreferences (midiDevices);
+    openSelectedMidiInput (midiDevices);
     updateMidiTapDisplay();
 
     setSize (1280, 860);
@@ -155,11 +157,8 @@ MainComponent::~MainComponent()
     resultBox.setTransitionDirectionToggledCallback ({});
     resultBox.setBackdrop ({});
 
-    if (projectModeView != nullptr)
-    {
-        projectModeView->onProjectSaved = nullptr;
-        projectModeView->onOpenCueInCalculator = nullptr;
-    }
+    projectView.onProjectSaved = nullptr;
+    projectView.onOpenCueInCalculator = nullptr;
 
     calculatorViewButton.setLookAndFeel (nullptr);
     projectViewButton.setLookAndFeel (nullptr);
@@ -229,10 +228,12 @@ void MainComponent::initialiseHeader()
 
 void MainComponent::initialisePanels()
 {
+    projectView.onProjectSaved = [this] { showSaveToast(); };
+    projectView.onOpenCueInCalculator = [this] (const Cue& cue) { openProjectCueInCalculator (cue); };
     guideOverlay.onOpenManual = [this] { openManual(); };
 
-    // The Project view takes its place between these two when it is built.
     addAndMakeVisible (segmentList);
+    addAndMakeVisible (projectView);
     addAndMakeVisible (modeSelector);
 
     resultBox.setStrategySelectedCallback ([this] (int index) { chooseRecommendation (index); });
@@ -246,35 +247,6 @@ void MainComponent::initialisePanels()
     resultViewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::never);
     resultViewport.getVerticalScrollBar().setSingleStepSize (22.0);
     addAndMakeVisible (resultViewport);
-}
-
-ProjectModeComponent& MainComponent::projectView()
-{
-    if (projectModeView != nullptr)
-        return *projectModeView;
-
-    projectModeView = std::make_unique<ProjectModeComponent> (timelineDocument);
-    projectModeView->onProjectSaved = [this] { showSaveToast(); };
-    projectModeView->onOpenCueInCalculator = [this] (const Cue& cue) { openProjectCueInCalculator (cue); };
-
-    // In the paint and focus order it would have had from the start, above the segment list, and
-    // hearing the screen's keys as every other child does.
-    addChildComponent (*projectModeView, getIndexOfChildComponent (&modeSelector));
-    addKeyListenerRecursively (*projectModeView, *this);
-    projectModeView->setVisible (appViewMode == AppViewMode::project);
-    layoutProjectView();
-    return *projectModeView;
-}
-
-void MainComponent::refreshProjectViewIfBuilt()
-{
-    if (projectModeView != nullptr)
-        projectModeView->refresh();
-}
-
-void MainComponent::prepareProjectView()
-{
-    projectView();
 }
 
 void MainComponent::initialiseInputModeControls()

@@ -74,13 +74,6 @@ public:
     // Makes the kept pictures (background, result box) that the next paint at this pixel scale
     // copies. A window's first paint paints directly; the window calls this once it has been painted.
     void preparePictures (float scale);
-    // Builds the Project view ahead of its first showing, so that the switch to it is at once; a
-    // window calls it once it has been painted.
-    void prepareProjectView();
-    // Lists the MIDI inputs and opens the saved one, unless that was done already: listing them
-    // starts the system's MIDI service and reads its configuration, a sizeable part of a start. The
-    // tap tempo input does it when it first shows; otherwise a window calls this once it has been painted.
-    void prepareMidiInputs();
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -221,10 +214,9 @@ private:
     void saveTapTempoMarkerKeyPreference();
 
     // MIDI tap trigger
-    void listMidiInputsOnce();
     // Each takes the devices as listed once for the whole change: listing them is slow.
     void refreshMidiInputDevices (const juce::Array<juce::MidiDeviceInfo>& devices);
-    void loadMidiTapPreferences();
+    void loadMidiTapPreferences (const juce::Array<juce::MidiDeviceInfo>& devices);
     void saveMidiTapPreferences();
     void openSelectedMidiInput (const juce::Array<juce::MidiDeviceInfo>& devices);
     void closeMidiInput();
@@ -233,10 +225,6 @@ private:
     void handleMidiTapMessage (const juce::MidiMessage& message);
 
     // Keys, views, guide, toast and the project roads
-    ProjectModeComponent& projectView();
-    void layoutProjectView();
-    // A view not built yet shows the document as it is when it is built.
-    void refreshProjectViewIfBuilt();
     void addKeyListenerRecursively (juce::Component& component, juce::KeyListener& listener);
     void setAppViewMode (AppViewMode mode);
     void showGuideOverlay();
@@ -288,9 +276,7 @@ private:
 
     // Panels
     SegmentListComponent segmentList;
-    // Most of the screen's children are the Project view's, and the screen starts on the
-    // calculator: the view is built when it is first needed, so that the window shows sooner.
-    std::unique_ptr<ProjectModeComponent> projectModeView;
+    ProjectModeComponent projectView { timelineDocument };
     ModeSelectorComponent modeSelector;
     juce::Viewport resultViewport;
     ResultBoxComponent resultBox;
@@ -352,7 +338,6 @@ private:
     TapSession tapSession;
     MidiTapTrigger midiTapTrigger;
     std::unique_ptr<MidiInputConnection> midiInput;
-    bool midiInputsListed = false;
     // Made while the screen is built: a first handle made on the device's thread would create the
     // shared weak-reference state there, racing the message thread's own use of it.
     juce::Component::SafePointer<MainComponent> midiMessageTarget { this };

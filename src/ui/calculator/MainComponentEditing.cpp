@@ -182,8 +182,7 @@ void MainComponent::commitFocusedInputField()
 bool MainComponent::commitPendingEdit()
 {
     commitFocusedInputField();
-    // A view not built yet has no typing to commit.
-    return projectModeView == nullptr || projectModeView->commitPendingEdit();
+    return projectView.commitPendingEdit();
 }
 
 const SegmentData& MainComponent::segmentInEdit() const

@@ -28,7 +28,7 @@ bool MainComponent::keyPressed (const juce::KeyPress& key)
     if (code == 's' || code == 'S')
     {
         if (commitPendingEdit())
-            projectView().saveCurrentProject();
+            projectView.saveCurrentProject();
 
         return true;
     }
@@ -49,7 +49,7 @@ bool MainComponent::keyPressed (const juce::KeyPress& key)
 
         if (changed)
         {
-            refreshProjectViewIfBuilt();
+            projectView.refresh();
             refreshModeButtons();
             repaint();
         }
@@ -86,7 +86,7 @@ void MainComponent::requestApplicationClose (std::function<void()> onMayClose)
     if (! commitPendingEdit())
         return;
 
-    projectView().confirmApplicationClose (std::move (onMayClose), this);
+    projectView.confirmApplicationClose (std::move (onMayClose), this);
 }
 
 } // namespace quorvel

@@ -140,6 +140,10 @@ void MainComponent::resized()
     auto bounds = getLocalBounds();
     layoutHeader (bounds.removeFromTop (m.headerHeight).reduced (28, 20));
 
+    // Body
+    const auto body = bounds.reduced (14, 4);
+    projectView.setBounds (body.withTrimmedLeft (14).withTrimmedRight (14).withTrimmedTop (-4).withTrimmedBottom (8));
+
     auto rows = cutInputColumnRows (getLocalBounds(), m);
     const auto insetTimeInputs = rows.timeInputs.reduced (0, m.inputRowInsetY);
     const auto insetCalculationMode = rows.calculationMode.reduced (0, m.inputRowInsetY);
@@ -175,23 +179,11 @@ void MainComponent::resized()
         toOverlay (list.send, top), toOverlay (list.drag, top), toOverlay (clearAllButton.getBounds(), top),
         toOverlay (copyResultButton.getBounds(), top), toOverlay (exportCsvButton.getBounds(), top),
         toOverlay (musicalModeButton.getBounds(), top));
-    layoutProjectView();
+    guideOverlay.setProjectTopicBounds (projectView.getGuideTopicBounds(), projectView.getPosition(), top);
 
     updateResultViewportLayout();
     positionGuideOverlay();
     positionSaveToast();
-}
-
-void MainComponent::layoutProjectView()
-{
-    if (projectModeView == nullptr)
-        return;
-
-    const auto m = getLayoutMetrics (appState.getActiveSegment().mode);
-    const auto body = getLocalBounds().withTrimmedTop (m.headerHeight).reduced (14, 4);
-    projectModeView->setBounds (body.withTrimmedLeft (14).withTrimmedRight (14).withTrimmedTop (-4).withTrimmedBottom (8));
-    guideOverlay.setProjectTopicBounds (projectModeView->getGuideTopicBounds(), projectModeView->getPosition(),
-                                        guideOverlayTop (m));
 }
 
 void MainComponent::layoutHeader (juce::Rectangle<int> headerBox)

@@ -96,7 +96,7 @@ void MainComponent::setAppViewMode (AppViewMode mode)
     appViewMode = mode;
 
     if (mode == AppViewMode::project)
-        projectView().refresh();
+        projectView.refresh();
 
     if (guideOverlay.isVisible() || guideOverlayTargetOpen)
         guideOverlay.resetSelection (guideSectionFor (mode));
@@ -278,7 +278,7 @@ void MainComponent::addProjectCueFromCalculator (Cue newCue)
     }
 
     desktopServices().showMessage (MessageIcon::information, sendTitle, "Cue added to the current project.");
-    refreshProjectViewIfBuilt();
+    projectView.refresh();
 }
 
 void MainComponent::updateProjectCueFromCalculator (Cue calculatorCue, const Cue& projectCue)
@@ -343,7 +343,7 @@ void MainComponent::finishProjectCueUpdateFromCalculator (Cue preparedCue, bool 
     }
 
     desktopServices().showMessage (MessageIcon::information, sendTitle, "Project cue updated.");
-    refreshProjectViewIfBuilt();
+    projectView.refresh();
 }
 
 } // namespace quorvel

@@ -176,18 +176,11 @@ void MainComponent::refreshModeVisibility()
     for (auto* child : calculatorChildren)
         child->setVisible (calculator);
 
-    // The MIDI controls show what the listed devices hold.
-    if (tapTempo)
-        listMidiInputsOnce();
-
     for (juce::Component* child : { (juce::Component*) &midiInLabel, (juce::Component*) &midiInputCombo,
                                     (juce::Component*) &midiLearnButton, (juce::Component*) &midiTriggerLabel })
         child->setVisible (tapTempo);
 
-    if (! calculator)
-        projectView().setVisible (true);
-    else if (projectModeView != nullptr)
-        projectModeView->setVisible (false);
+    projectView.setVisible (! calculator);
 }
 
 void MainComponent::refreshEnabledStates()

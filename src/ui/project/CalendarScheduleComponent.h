@@ -196,7 +196,8 @@ private:
     void pressOnTimeline (const juce::MouseEvent& event);
     void pressOnCueColumn (const juce::MouseEvent& event);
     void dragOnTimeline (const juce::MouseEvent& event);
-    juce::MouseCursor cursorForPosition (juce::Point<float> position) const;
+    // What a press at the position would do to the selected block: none away from it.
+    InteractionMode selectedBlockInteractionAt (juce::Point<float> position) const;
     bool isDraggedBlockStillInPlace() const;
     void endDragWithoutWriting();
     void updateDraggedScheduleBlock (LocalDate start, LocalDate end);

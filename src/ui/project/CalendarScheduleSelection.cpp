@@ -303,22 +303,15 @@ void CalendarScheduleComponent::pressOnCueColumn (const juce::MouseEvent& event)
         showCueContextMenu (cueId, event.getScreenPosition(), false, 0);
 }
 
-juce::MouseCursor CalendarScheduleComponent::cursorForPosition (juce::Point<float> position) const
+CalendarScheduleComponent::InteractionMode
+CalendarScheduleComponent::selectedBlockInteractionAt (juce::Point<float> position) const
 {
     const auto* cue = getCueForDisplayRow (getCueIndex (selectedCueId));
 
     if (cue == nullptr || getCueBlockIndexAtPosition (*cue, position) != selectedBlockIndex)
-        return juce::MouseCursor::NormalCursor;
+        return InteractionMode::none;
 
-    switch (getInteractionModeAtPosition (*cue, selectedBlockIndex, position))
-    {
-        case InteractionMode::resizeStart:
-        case InteractionMode::resizeEnd: return juce::MouseCursor::LeftRightResizeCursor;
-        case InteractionMode::move:      return juce::MouseCursor::DraggingHandCursor;
-        case InteractionMode::none:      break;
-    }
-
-    return juce::MouseCursor::NormalCursor;
+    return getInteractionModeAtPosition (*cue, selectedBlockIndex, position);
 }
 
 } // namespace quorvel

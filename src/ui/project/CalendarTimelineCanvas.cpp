@@ -1,5 +1,7 @@
 #include "ui/project/CalendarTimelineCanvas.h"
 
+#include "app/theme/HandCursor.h"
+
 namespace quorvel
 {
 
@@ -35,7 +37,23 @@ void CalendarScheduleComponent::TimelineCanvas::paint (juce::Graphics& g)
 
 void CalendarScheduleComponent::TimelineCanvas::updateMouseCursorForPosition (juce::Point<float> position)
 {
-    setMouseCursor (owner.cursorForPosition (position));
+    switch (owner.selectedBlockInteractionAt (position))
+    {
+        case InteractionMode::resizeStart:
+        case InteractionMode::resizeEnd: setMouseCursor (juce::MouseCursor::LeftRightResizeCursor); return;
+        case InteractionMode::move:      setMouseCursor (handCursor()); return;
+        case InteractionMode::none:      break;
+    }
+
+    setMouseCursor (juce::MouseCursor::NormalCursor);
+}
+
+const juce::MouseCursor& CalendarScheduleComponent::TimelineCanvas::handCursor()
+{
+    if (! hand.has_value())
+        hand = theme::makeHandCursor();
+
+    return *hand;
 }
 
 } // namespace quorvel

@@ -2,6 +2,8 @@
 
 #include "ui/project/CalendarScheduleComponent.h"
 
+#include <optional>
+
 namespace quorvel
 {
 
@@ -19,9 +21,12 @@ public:
     void paint (juce::Graphics& g) override;
 
     void updateMouseCursorForPosition (juce::Point<float> position);
+    // The hand shown over the middle of the selected block, made on first use.
+    const juce::MouseCursor& handCursor();
 
 private:
     CalendarScheduleComponent& owner;
+    std::optional<juce::MouseCursor> hand;
 };
 
 } // namespace quorvel

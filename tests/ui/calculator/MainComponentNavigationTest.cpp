@@ -1,7 +1,5 @@
 #include "MainComponentTestAccess.h"
 
-#include "PanelTestSupport.h"
-
 #include "core/MakerContacts.h"
 #include "ui/RecordingDesktopServices.h"
 
@@ -85,77 +83,43 @@ TEST (MainComponentViewSwitch, TheViewAlreadyShownChangesNothing)
     EXPECT_EQ (a.viewMode(), View::calculator);
 }
 
-// The Project view is built when something first needs it, and then it stands where it would have
-// stood from the start: in its place among the children, laid out for the present size, and showing
-// every change the document had before.
-TEST (MainComponentViewSwitch, TheProjectViewIsBuiltWhenFirstNeededAsIfItHadAlwaysBeenThere)
+// The Project view is one of the screen's children from the start: above the segment list, laid out
+// for the present size and hidden until it is chosen. A cue sent from the calculator shows in it
+// before it is first shown.
+TEST (MainComponentViewSwitch, TheProjectViewIsThereFromTheStartInItsPlace)
 {
-    struct Case
-    {
-        const char* what;
-        std::function<void (MainComponent&, MainComponentTestAccess&)> road;
-        bool builds;
-        bool shows;
-    };
+    Screen s;
+    auto& a = s.access;
+    s.screen.setSize (1280, 960);
+    ASSERT_TRUE (a.document().addCue (cueNumbered ("a")).succeeded());
 
-    const Case cases[] = {
-        { "the screen only started", [] (MainComponent&, MainComponentTestAccess&) {}, false, false },
-        { "a cue sent from the calculator",
-          [] (MainComponent&, MainComponentTestAccess& a)
-          {
-              SegmentData segment;
-              segment.id = 101;
-              segment.cueName = "Chase";
-              segment.cueNumber = "1M2";
-              segment.hasReelNumber = true;
-              segment.reelNumber = 1;
-              segment.tempo = 96.0;
-              segment.bars = 12;
-              segment.effectiveStartTimecode = "01:00:10:00";
-              segment.effectiveEndTimecode = "01:00:40:00";
-              segment.effectiveDurationSeconds = 30.0;
-              a.send ({ segment });
-              testing::RecordingDesktopServices::pumpMessages();
-              EXPECT_EQ (a.document().getProject().getCues().size(), 2u) << "the send went through";
-          },
-          false, false },
-        { "an undo", [] (MainComponent& screen, MainComponentTestAccess&)
-          { screen.keyPressed (juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0)); }, false, false },
-        { "a view switch committing its typing",
-          [] (MainComponent&, MainComponentTestAccess& a) { a.setViewMode (View::calculator); }, false, false },
-        { "the window, once painted", [] (MainComponent& screen, MainComponentTestAccess&) { screen.prepareProjectView(); },
-          true, false },
-        { "the Project view chosen", [] (MainComponent&, MainComponentTestAccess& a) { a.setViewMode (View::project); },
-          true, true },
-        { "a close request", [] (MainComponent& screen, MainComponentTestAccess&)
-          { screen.requestApplicationClose ([] {}); }, true, false },
-    };
+    auto& view = a.projectView();
+    EXPECT_EQ (s.screen.getIndexOfChildComponent (&view), s.screen.getIndexOfChildComponent (&a.segmentList()) + 1);
+    EXPECT_EQ (view.getBounds(), juce::Rectangle<int> (28, 116, 1224, 832));
+    EXPECT_FALSE (view.isVisible());
 
-    // The close request asks about the unsaved cue in a box, which needs a monitor.
-    testing::ensureHeadlessMonitor();
+    SegmentData segment;
+    segment.id = 101;
+    segment.cueName = "Chase";
+    segment.cueNumber = "1M2";
+    segment.hasReelNumber = true;
+    segment.reelNumber = 1;
+    segment.tempo = 96.0;
+    segment.bars = 12;
+    segment.effectiveStartTimecode = "01:00:10:00";
+    segment.effectiveEndTimecode = "01:00:40:00";
+    segment.effectiveDurationSeconds = 30.0;
+    a.send ({ segment });
+    testing::RecordingDesktopServices::pumpMessages();
+    ASSERT_EQ (a.document().getProject().getCues().size(), 2u) << "the send went through";
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.what);
-        Screen s;
-        auto& a = s.access;
-        s.screen.setSize (1280, 960);
-        ASSERT_TRUE (a.document().addCue (cueNumbered ("a")).succeeded());
+    auto* list = findListBox (view);
+    ASSERT_NE (list, nullptr);
+    EXPECT_EQ (shownRows (*list), 2);
+    EXPECT_FALSE (view.isVisible());
 
-        c.road (s.screen, a);
-        EXPECT_EQ (a.projectViewBuilt(), c.builds);
-
-        if (! a.projectViewBuilt())
-            continue;
-
-        auto& view = a.projectView();
-        EXPECT_EQ (s.screen.getIndexOfChildComponent (&view), s.screen.getIndexOfChildComponent (&a.segmentList()) + 1);
-        EXPECT_EQ (view.getBounds(), juce::Rectangle<int> (28, 116, 1224, 832));
-        EXPECT_EQ (view.isVisible(), c.shows);
-        auto* list = findListBox (view);
-        ASSERT_NE (list, nullptr);
-        EXPECT_EQ (shownRows (*list), (int) a.document().getProject().getCues().size());
-    }
+    a.setViewMode (View::project);
+    EXPECT_TRUE (view.isVisible());
 }
 
 TEST (MainComponentViewSwitch, EachEntryToTheProjectViewRefreshesItLeavingDoesNot)

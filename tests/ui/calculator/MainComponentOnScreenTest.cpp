@@ -26,22 +26,17 @@ TEST (MainComponentOnScreen, ScreenHasTheKeyboardFocusAfterStartUp)
     EXPECT_EQ (s.window.getHeight(), 944);
 }
 
-// The window shows without waiting for pictures of the screen, the hidden Project view or the list
-// of MIDI inputs; it has them made right after its first paint, so that later repaints only copy the
-// pictures and the switch and the MIDI menu are there at once.
-TEST (MainComponentOnScreen, TheWindowMakesWhatItsFirstPaintWentWithoutRightAfterIt)
+// The first paint paints the screen directly, so that the window shows without waiting for
+// pictures of it; the window has them made right after, so that later repaints only copy them.
+TEST (MainComponentOnScreen, TheWindowKeepsItsPicturesOnceItHasBeenPainted)
 {
     if (! onScreen())
         GTEST_SKIP() << "needs a display; run by on_screen.sh";
 
     OnScreen s;
     EXPECT_FALSE (s.access.holdsBackgroundPicture());
-    EXPECT_FALSE (s.access.projectViewBuilt());
-    EXPECT_FALSE (s.access.midiInputsListed());
     ASSERT_TRUE (s.waitUntilShowing());
     EXPECT_TRUE (pumpUntil ([&s] { return s.access.holdsBackgroundPicture(); }));
-    EXPECT_TRUE (s.access.projectViewBuilt());
-    EXPECT_TRUE (s.access.midiInputsListed());
 }
 
 TEST (MainComponentOnScreen, RefreshLeavesTheFocusedFieldAlone)

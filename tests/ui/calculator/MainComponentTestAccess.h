@@ -33,7 +33,6 @@ struct MainComponentTestAccess
     }
 
     bool holdsBackgroundPicture() const { return screen.backgroundPicture.holdsPicture(); }
-    bool midiInputsListed() const { return screen.midiInputsListed; }
 
     // What the screen's own painting draws when nothing is kept from an earlier paint.
     void paintWithoutPicture (juce::Graphics& g)
@@ -56,8 +55,7 @@ struct MainComponentTestAccess
     double tapFlashUntil() const { return screen.tapFlashUntilMs; }
     juce::Colour tapFlashColour() const { return screen.tapFlashColour; }
     TimelineDocument& document() { return screen.timelineDocument; }
-    ProjectModeComponent& project() { return screen.projectView(); }
-    bool projectViewBuilt() const { return screen.projectModeView != nullptr; }
+    ProjectModeComponent& project() { return screen.projectView; }
 
     // Every child in the order the screen adds them; the tooltip window, always on top, stays last.
     std::vector<juce::Component*> childrenInOrder()
@@ -71,7 +69,7 @@ struct MainComponentTestAccess
                  &s.stepMarker4, &s.stepMarker5, &s.startTimecodeEditor, &s.endTimecodeEditor, &s.durationEditor,
                  &s.meterNumeratorEditor, &s.tempoEditor, &s.barsEditor, &s.toleranceSlider, &s.tempoUpButton,
                  &s.tempoDownButton, &s.barsUpButton, &s.barsDownButton, &s.tempoInfoButton, &s.toleranceInfoButton,
-                 &s.fpsCombo, &s.meterDenominatorCombo, &s.segmentList, &s.projectView(), &s.modeSelector,
+                 &s.fpsCombo, &s.meterDenominatorCombo, &s.segmentList, &s.projectView, &s.modeSelector,
                  &s.resultViewport, &s.timecodeInputButton, &s.durationInputButton, &s.tapTempoInputButton,
                  &s.tapTempoInfoButton, &s.tapTempoReadoutLabel, &s.tapTempoStatusLabel, &s.midiInLabel,
                  &s.midiInputCombo, &s.midiLearnButton, &s.midiTriggerLabel, &s.clearAllButton, &s.copyResultButton,
@@ -95,7 +93,7 @@ struct MainComponentTestAccess
 
     // Panels and overlays
     juce::Component& segmentList() { return screen.segmentList; }
-    juce::Component& projectView() { return screen.projectView(); }
+    juce::Component& projectView() { return screen.projectView; }
     juce::Component& modeSelector() { return screen.modeSelector; }
     juce::Viewport& resultViewport() { return screen.resultViewport; }
     juce::Component& resultBox() { return screen.resultBox; }
@@ -175,7 +173,7 @@ struct MainComponentTestAccess
     void tickGuide() { screen.updateGuideOverlayAnimation(); }
     float guideProgress() const { return screen.guideAnimationProgress; }
     bool guideTargetOpen() const { return screen.guideOverlayTargetOpen; }
-    void projectSaved() { screen.projectView().onProjectSaved(); }
+    void projectSaved() { screen.projectView.onProjectSaved(); }
     void clickUserManualTab() { screen.guideOverlay.onOpenManual(); }
     void send (const std::vector<SegmentData>& segments) { screen.sendSegmentsToProject (segments); }
 };

@@ -88,28 +88,51 @@ TEST (CalendarDrag, PressZonesDecideTheCursorOfTheSelectedBlock)
     harness.press (harness.timeline(), dayPoint (6));
     ASSERT_EQ (harness.selections.back(), std::make_pair (CueId::fromString ("a"), 0));
 
+    enum class Shown
+    {
+        normal,
+        resize,
+        hand
+    };
+
     struct Case
     {
         float x, y;
-        juce::MouseCursor::StandardCursorType cursor;
+        Shown cursor;
     };
 
     const Case cases[] = {
-        { blockLeft, rowY, juce::MouseCursor::LeftRightResizeCursor },
-        { blockLeft + 7.0f, rowY, juce::MouseCursor::LeftRightResizeCursor },
-        { blockLeft + 8.0f, rowY, juce::MouseCursor::DraggingHandCursor },
-        { blockRight - 8.0f, rowY, juce::MouseCursor::DraggingHandCursor },
-        { blockRight - 7.0f, rowY, juce::MouseCursor::LeftRightResizeCursor },
-        { blockRight - 0.5f, rowY, juce::MouseCursor::LeftRightResizeCursor },
-        { blockRight, rowY, juce::MouseCursor::NormalCursor },
-        { 300.0f, 42.0f + 3.0f, juce::MouseCursor::NormalCursor },  // the gap above the block
-        { 300.0f, 42.0f + 34.0f, juce::MouseCursor::NormalCursor }, // and below it
+        { blockLeft, rowY, Shown::resize },
+        { blockLeft + 7.0f, rowY, Shown::resize },
+        { blockLeft + 8.0f, rowY, Shown::hand },
+        { blockRight - 8.0f, rowY, Shown::hand },
+        { blockRight - 7.0f, rowY, Shown::resize },
+        { blockRight - 0.5f, rowY, Shown::resize },
+        { blockRight, rowY, Shown::normal },
+        { 300.0f, 42.0f + 3.0f, Shown::normal },  // the gap above the block
+        { 300.0f, 42.0f + 34.0f, Shown::normal }, // and below it
     };
+
+    // The hand is the calendar's own cursor, one and the same wherever it shows; never JUCE's
+    // dragging hand, which is not even asked for here because making it would decode JUCE's GIF.
+    std::optional<juce::MouseCursor> hand;
 
     for (const auto& c : cases)
     {
         harness.timeline().mouseMove (CalendarHarness::event (harness.timeline(), { c.x, c.y }, { c.x, c.y }, {}, false));
-        EXPECT_TRUE (harness.timeline().getMouseCursor() == juce::MouseCursor (c.cursor)) << c.x << "," << c.y;
+        const auto shown = harness.timeline().getMouseCursor();
+
+        switch (c.cursor)
+        {
+            case Shown::normal: EXPECT_TRUE (shown == juce::MouseCursor::NormalCursor) << c.x << "," << c.y; break;
+            case Shown::resize: EXPECT_TRUE (shown == juce::MouseCursor::LeftRightResizeCursor) << c.x << "," << c.y; break;
+            case Shown::hand:
+                EXPECT_FALSE (shown == juce::MouseCursor::NormalCursor || shown == juce::MouseCursor::LeftRightResizeCursor)
+                    << c.x << "," << c.y;
+                EXPECT_TRUE (shown == hand.value_or (shown)) << c.x << "," << c.y;
+                hand = shown;
+                break;
+        }
     }
 
     // Another cue selected: no drag cursor anywhere on this block.
