@@ -78,6 +78,7 @@ quorvel_add_on_screen_test_with_window_manager(app.CalculatorEditingOnScreen "Ma
 quorvel_add_on_screen_test(app.WindowEventQueueOnScreen "WindowEventQueueOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.ProjectFilesOnScreen "ProjectFilesOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.ProjectOpenOnScreen "ProjectOpenOnScreen.*")
+quorvel_add_on_screen_test_with_window_manager(app.ProjectNotesOnScreen "ProjectNotesOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.DialogsOnScreen "DialogsOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.FileChoosersOnScreen "FileChoosersOnScreen.*")
 # JUCE 7.0.5 decodes its X11 drag cursor from a GIF, and its decoder reads buffer[-2] on the first
