@@ -147,7 +147,7 @@ void LongTextModel::setText (std::u32string newText)
     undoStack.clear();
     redoStack.clear();
     typingContinues = false;
-    relayoutAll();
+    lineStarts.assign (1, 0);
 }
 
 //==============================================================================

@@ -39,7 +39,8 @@ public:
     void setMeasure (Measure newMeasure);
     float advance (char32_t c) const;
 
-    // A new text with a new history; the caret goes to the start.
+    // A new text with a new history; the caret goes to the start. The text is one line until
+    // relayoutAll wraps it, so whoever sets the width first wraps it only once.
     void setText (std::u32string newText);
     const std::u32string& getText() const { return text; }
     int size() const { return static_cast<int> (text.size()); }

@@ -21,6 +21,7 @@ namespace
         model.setMeasure ([] (char32_t) { return 1.0f; });
         model.setWrapWidth (width);
         model.setText (text);
+        model.relayoutAll();
         return model;
     }
 
