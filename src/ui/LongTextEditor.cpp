@@ -1,5 +1,6 @@
 #include "ui/LongTextEditor.h"
 
+#include "core/Utf8Text.h"
 #include "ui/DesktopServices.h"
 
 #include <algorithm>
@@ -11,131 +12,41 @@ namespace quorvel
 
 namespace
 {
-    // Enough to take back a burst of typing and a few whole-text replacements, bounded so a long
-    // session of pastes into a big note does not hold every version of it.
-    constexpr std::size_t maxUndoSteps = 200;
+    // JUCE's own text store holds this one character while the text lives in the model; a text
+    // set through juce::TextEditor replaces it, which is how the field notices that text.
+    constexpr juce::juce_wchar baseStoreMarker = 0xfdd0;
 
-    constexpr char32_t replacementCharacter = 0xfffd;
-
-    std::u32string decodeUtf8 (const std::string& utf8)
-    {
-        std::u32string result;
-        result.reserve (utf8.size());
-        const auto* p = reinterpret_cast<const unsigned char*> (utf8.data());
-        const auto* const end = p + utf8.size();
-
-        while (p < end)
-        {
-            const auto lead = *p;
-            int extra = lead < 0x80 ? 0 : (lead & 0xe0) == 0xc0 ? 1 : (lead & 0xf0) == 0xe0 ? 2 : (lead & 0xf8) == 0xf0 ? 3 : -1;
-
-            if (extra < 0 || end - p <= extra)
-            {
-                result.push_back (replacementCharacter);
-                ++p;
-                continue;
-            }
-
-            char32_t c = extra == 0 ? lead : static_cast<char32_t> (lead & (0x3f >> extra));
-            auto valid = true;
-
-            for (int i = 1; i <= extra; ++i)
-            {
-                if ((p[i] & 0xc0) != 0x80)
-                    valid = false;
-
-                c = (c << 6) | (p[i] & 0x3f);
-            }
-
-            if (! valid)
-            {
-                result.push_back (replacementCharacter);
-                ++p;
-                continue;
-            }
-
-            result.push_back (c);
-            p += extra + 1;
-        }
-
-        return result;
-    }
-
-    void appendUtf8 (std::string& out, char32_t c)
-    {
-        if (c < 0x80)
-        {
-            out.push_back (static_cast<char> (c));
-        }
-        else if (c < 0x800)
-        {
-            out.push_back (static_cast<char> (0xc0 | (c >> 6)));
-            out.push_back (static_cast<char> (0x80 | (c & 0x3f)));
-        }
-        else if (c < 0x10000)
-        {
-            out.push_back (static_cast<char> (0xe0 | (c >> 12)));
-            out.push_back (static_cast<char> (0x80 | ((c >> 6) & 0x3f)));
-            out.push_back (static_cast<char> (0x80 | (c & 0x3f)));
-        }
-        else
-        {
-            out.push_back (static_cast<char> (0xf0 | (c >> 18)));
-            out.push_back (static_cast<char> (0x80 | ((c >> 12) & 0x3f)));
-            out.push_back (static_cast<char> (0x80 | ((c >> 6) & 0x3f)));
-            out.push_back (static_cast<char> (0x80 | (c & 0x3f)));
-        }
-    }
-
-    std::string encodeUtf8 (const std::u32string& text)
-    {
-        std::string out;
-        out.reserve (text.size());
-
-        for (const auto c : text)
-            appendUtf8 (out, c);
-
-        return out;
-    }
-
-    std::u32string fromJuceString (const juce::String& text)
-    {
-        std::u32string result;
-        result.reserve (static_cast<std::size_t> (text.length()));
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-            result.push_back (static_cast<char32_t> (p.getAndAdvance()));
-
-        return result;
-    }
+    // juce::TextEditor's message for a changed text (TextEditorDefs::textChangeMessageId in JUCE
+    // 7.0.5), through which its listeners and onTextChange are told; the tests pin that they hear
+    // the field's edits.
+    constexpr int textChangeMessageId = 0x10003001;
 
     juce::String toJuceString (const std::u32string& text, std::size_t start, std::size_t end)
     {
-        juce::String result;
-        result.preallocateBytes (end - start + 16);
+        const auto utf8 = encodeUtf8 (std::u32string_view (text).substr (start, end - start));
+        return juce::String::fromUTF8 (utf8.data(), static_cast<int> (utf8.size()));
+    }
 
-        for (auto i = start; i < end && text[i] != 0; ++i)
-            result += static_cast<juce::juce_wchar> (text[i]);
+    // Control characters other than tab and line breaks have no glyph: the field draws each as a
+    // box, so a text from a file that holds them never looks like the text without them.
+    bool isDrawnAsBox (char32_t c)
+    {
+        return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || (c >= 0x7f && c < 0xa0);
+    }
+
+    // Text that comes in (typing, paste, input methods): well-formed, without the control
+    // characters the field can only draw as boxes, as the single-line fields take it.
+    std::u32string incomingText (const juce::String& text)
+    {
+        const auto clean = withInvalidUtf8Replaced (text);
+        std::u32string result;
+        result.reserve (static_cast<std::size_t> (clean.length()));
+
+        for (auto p = clean.getCharPointer(); ! p.isEmpty();)
+            if (const auto c = static_cast<char32_t> (p.getAndAdvance()); ! isDrawnAsBox (c))
+                result.push_back (c);
 
         return result;
-    }
-
-    bool isLineBreak (char32_t c) { return c == '\n' || c == '\r'; }
-
-    bool isSpace (char32_t c)
-    {
-        return ! isLineBreak (c) && juce::CharacterFunctions::isWhitespace (static_cast<juce::juce_wchar> (c));
-    }
-
-    bool isWordCharacter (char32_t c)
-    {
-        return c == '_' || juce::CharacterFunctions::isLetterOrDigit (static_cast<juce::juce_wchar> (c));
-    }
-
-    // What a character is drawn as: control characters take no room and draw nothing.
-    juce::juce_wchar drawnCharacter (char32_t c)
-    {
-        return c < 0x20 || c == 0x7f ? static_cast<juce::juce_wchar> (' ') : static_cast<juce::juce_wchar> (c);
     }
 
     enum MenuItem
@@ -148,14 +59,90 @@ namespace
         undoItem,
         redoItem
     };
+
+    enum class Needs
+    {
+        no,
+        yes,
+        either
+    };
+
+    bool meets (Needs need, bool down) { return need == Needs::either || (need == Needs::yes) == down; }
+
+    struct KeyBinding
+    {
+        int keyCode;
+        Needs command;
+        Needs alt;
+        Needs shift;
+        LongTextEditor::Command action;
+        bool readOnlyToo;
+    };
+
+    using Command = LongTextEditor::Command;
+    using Key = juce::KeyPress;
+
+    // Shift extends the selection for every motion; the first binding that matches a key wins.
+    const KeyBinding keyBindings[] = {
+        { Key::leftKey, Needs::no, Needs::either, Needs::either, Command::characterLeft, false },
+        { Key::leftKey, Needs::yes, Needs::either, Needs::either, Command::wordLeft, false },
+        { Key::rightKey, Needs::no, Needs::either, Needs::either, Command::characterRight, false },
+        { Key::rightKey, Needs::yes, Needs::either, Needs::either, Command::wordRight, false },
+        { Key::upKey, Needs::either, Needs::either, Needs::either, Command::lineUp, false },
+        { Key::downKey, Needs::either, Needs::either, Needs::either, Command::lineDown, false },
+        { Key::pageUpKey, Needs::either, Needs::either, Needs::either, Command::pageUp, false },
+        { Key::pageDownKey, Needs::either, Needs::either, Needs::either, Command::pageDown, false },
+        { Key::homeKey, Needs::no, Needs::either, Needs::either, Command::lineStart, false },
+        { Key::homeKey, Needs::yes, Needs::either, Needs::either, Command::textStart, false },
+        { Key::endKey, Needs::no, Needs::either, Needs::either, Command::lineEnd, false },
+        { Key::endKey, Needs::yes, Needs::either, Needs::either, Command::textEnd, false },
+        { Key::backspaceKey, Needs::no, Needs::no, Needs::either, Command::deleteBackwards, false },
+        { Key::backspaceKey, Needs::either, Needs::either, Needs::either, Command::deleteWordBackwards, false },
+        { Key::deleteKey, Needs::no, Needs::either, Needs::yes, Command::cut, false },
+        { Key::deleteKey, Needs::yes, Needs::either, Needs::either, Command::deleteWordForwards, false },
+        { Key::deleteKey, Needs::no, Needs::either, Needs::no, Command::deleteForwards, false },
+        { Key::insertKey, Needs::yes, Needs::either, Needs::either, Command::copy, false },
+        { Key::insertKey, Needs::no, Needs::either, Needs::yes, Command::paste, false },
+        { 'A', Needs::yes, Needs::either, Needs::either, Command::selectAll, true },
+        { 'C', Needs::yes, Needs::either, Needs::either, Command::copy, true },
+        { 'X', Needs::yes, Needs::either, Needs::either, Command::cut, false },
+        { 'V', Needs::yes, Needs::either, Needs::either, Command::paste, false },
+        { 'Z', Needs::yes, Needs::either, Needs::no, Command::undo, false },
+        { 'Z', Needs::yes, Needs::either, Needs::yes, Command::redo, false },
+        { 'Y', Needs::yes, Needs::either, Needs::either, Command::redo, false },
+        { Key::returnKey, Needs::either, Needs::either, Needs::either, Command::newLine, false },
+        { Key::escapeKey, Needs::either, Needs::either, Needs::either, Command::escape, false },
+    };
+
+    const KeyBinding* findBinding (const juce::KeyPress& key)
+    {
+        const auto mods = key.getModifiers();
+        auto code = key.getKeyCode();
+
+        if (code >= 'a' && code <= 'z')
+            code += 'A' - 'a';
+
+        for (const auto& binding : keyBindings)
+            if (binding.keyCode == code && meets (binding.command, mods.isCommandDown()) && meets (binding.alt, mods.isAltDown())
+                && meets (binding.shift, mods.isShiftDown()))
+                return &binding;
+
+        return nullptr;
+    }
+
+    bool isVerticalMotion (Command command)
+    {
+        return command == Command::lineUp || command == Command::lineDown || command == Command::pageUp || command == Command::pageDown;
+    }
 } // namespace
 
 LongTextEditor::LongTextEditor()
 {
     setMultiLine (true, true);
     setReturnKeyStartsNewLine (true);
-    // JUCE's own viewport and caret show JUCE's text store, which this field leaves empty.
+    // JUCE's own viewport and caret show JUCE's text store, which holds only the marker.
     setCaretVisible (false);
+    placeMarkerInBaseStore();
 
     for (auto* child : getChildren())
         child->setVisible (false);
@@ -170,18 +157,67 @@ LongTextEditor::~LongTextEditor()
 }
 
 //==============================================================================
+void LongTextEditor::placeMarkerInBaseStore()
+{
+    juce::TextEditor::setText (juce::String::charToString (baseStoreMarker), false);
+}
+
+// Listeners added through juce::TextEditor and onTextChange hear the change now, through the base
+// class's own handler (private there, public in juce::Component).
+void LongTextEditor::tellTextChanged()
+{
+    static_cast<juce::Component&> (*this).handleCommandMessage (textChangeMessageId);
+}
+
+std::optional<juce::String> LongTextEditor::textSetThroughBase() const
+{
+    const auto held = juce::TextEditor::getText();
+
+    if (held.length() == 1 && held[0] == baseStoreMarker)
+        return std::nullopt;
+
+    // JUCE keeps the marker when it replaced nothing (the field's own text was empty).
+    return held.removeCharacters (juce::String::charToString (baseStoreMarker));
+}
+
+// A text set through juce::TextEditor (setText, clear) becomes the field's text, with a new history.
+void LongTextEditor::takeTextSetThroughBase()
+{
+    if (const auto fromBase = textSetThroughBase())
+    {
+        placeMarkerInBaseStore();
+        setStoredText (withInvalidUtf8Replaced (*fromBase).toStdString());
+    }
+}
+
 void LongTextEditor::setStoredText (const std::string& utf8)
 {
-    if (utf8 == getStoredText())
-        return;
+    takeTextSetThroughBase();
 
-    text = decodeUtf8 (utf8);
+    if (utf8 != getStoredText())
+        showText (utf8, model.getCaret());
+}
+
+void LongTextEditor::setStoredText (const std::string& utf8, const std::string& owner)
+{
+    if (owner == shownOwner)
+    {
+        setStoredText (utf8);
+        return;
+    }
+
+    takeTextSetThroughBase();
+    shownOwner = owner;
+    showText (utf8, 0);
+}
+
+// A new text with a new history, scrolled to show the caret.
+void LongTextEditor::showText (const std::string& utf8, int caretToKeep)
+{
+    model.setText (decodeUtf8 (utf8));
+    model.moveCaret (caretToKeep, false);
     storedUtf8 = utf8;
     edited = false;
-    undoStack.clear();
-    redoStack.clear();
-    coalesceTyping = false;
-    caret = anchor = std::min (caret, getTotalNumChars());
     wantedX = -1.0f;
     scrollY = 0;
     relayoutAll();
@@ -192,9 +228,12 @@ void LongTextEditor::setStoredText (const std::string& utf8)
 
 std::string LongTextEditor::getStoredText() const
 {
+    if (const auto fromBase = textSetThroughBase())
+        return withInvalidUtf8Replaced (*fromBase).toStdString();
+
     if (edited)
     {
-        storedUtf8 = encodeUtf8 (text);
+        storedUtf8 = encodeUtf8 (model.getText());
         edited = false;
     }
 
@@ -209,15 +248,18 @@ juce::String LongTextEditor::getStoredTextAsString() const
 
 juce::String LongTextEditor::getText() const
 {
-    return toJuceString (text, 0, text.size());
+    if (const auto fromBase = textSetThroughBase())
+        return *fromBase;
+
+    return toJuceString (model.getText(), 0, model.getText().size());
 }
 
 void LongTextEditor::setText (const juce::String& newText, bool sendTextChangeMessage)
 {
-    setStoredText (newText.toStdString());
+    setStoredText (withInvalidUtf8Replaced (newText).toStdString());
 
-    if (sendTextChangeMessage && onTextChange != nullptr)
-        onTextChange();
+    if (sendTextChangeMessage)
+        tellTextChanged();
 }
 
 void LongTextEditor::clear()
@@ -227,76 +269,95 @@ void LongTextEditor::clear()
 
 bool LongTextEditor::isEmpty() const
 {
-    return text.empty();
+    return getTotalNumChars() == 0;
 }
 
 void LongTextEditor::setCaretPosition (int newIndex)
 {
+    takeTextSetThroughBase();
     moveCaret (newIndex, false);
 }
 
 void LongTextEditor::moveCaretToEnd()
 {
-    moveCaret (getTotalNumChars(), false);
+    setCaretPosition (std::numeric_limits<int>::max());
 }
 
 void LongTextEditor::moveCaretToTop()
 {
-    moveCaret (0, false);
+    setCaretPosition (0);
 }
 
 void LongTextEditor::selectAll()
 {
-    anchor = 0;
-    moveCaret (getTotalNumChars(), true);
+    takeTextSetThroughBase();
+    model.select (0, model.size());
+    moveCaret (model.size(), true);
 }
 
 //==============================================================================
 void LongTextEditor::insertTextAtCaret (const juce::String& textToInsert)
 {
+    insertFromOutside (textToInsert, textToInsert.length() == 1);
+}
+
+void LongTextEditor::insertFromOutside (const juce::String& text, bool typing)
+{
+    takeTextSetThroughBase();
+
     if (isReadOnly())
         return;
 
-    const auto region = getHighlightedRegion();
-    const auto typed = textToInsert.length() == 1 && region.isEmpty();
-    replace (region.getStart(), region.getEnd(), fromJuceString (textToInsert), typed);
+    auto filtered = text;
+
+    if (auto* filter = getInputFilter())
+        filtered = filter->filterNewText (*this, filtered);
+
+    const auto incoming = incomingText (filtered);
+
+    if (incoming.empty() && model.getSelection().isEmpty())
+        return;
+
+    afterEdit (model.replaceSelection (incoming, typing));
 }
 
 int LongTextEditor::getCaretPosition() const
 {
-    return caret;
+    return model.getCaret();
 }
 
 int LongTextEditor::getTotalNumChars() const
 {
-    return static_cast<int> (text.size());
+    return model.size();
 }
 
 juce::Range<int> LongTextEditor::getHighlightedRegion() const
 {
-    return { std::min (caret, anchor), std::max (caret, anchor) };
+    const auto selected = model.getSelection();
+    return { selected.start, selected.end };
 }
 
 void LongTextEditor::setHighlightedRegion (const juce::Range<int>& newSelection)
 {
-    anchor = juce::jlimit (0, getTotalNumChars(), newSelection.getStart());
-    moveCaret (newSelection.getEnd(), true);
+    takeTextSetThroughBase();
+    model.select (newSelection.getStart(), newSelection.getEnd());
+    moveCaret (model.getCaret(), true);
 }
 
 juce::String LongTextEditor::getTextInRange (const juce::Range<int>& range) const
 {
-    const auto total = static_cast<std::size_t> (getTotalNumChars());
-    const auto start = static_cast<std::size_t> (juce::jlimit (0, getTotalNumChars(), range.getStart()));
-    const auto end = std::max (start, std::min (total, static_cast<std::size_t> (std::max (0, range.getEnd()))));
-    return toJuceString (text, start, end);
+    const auto total = model.size();
+    const auto start = juce::jlimit (0, total, range.getStart());
+    const auto end = juce::jlimit (start, total, range.getEnd());
+    return toJuceString (model.getText(), static_cast<std::size_t> (start), static_cast<std::size_t> (end));
 }
 
 juce::Rectangle<int> LongTextEditor::getCaretRectangleForCharIndex (int index) const
 {
-    index = juce::jlimit (0, getTotalNumChars(), index);
+    index = juce::jlimit (0, model.size(), index);
     const auto area = textArea();
-    const auto line = lineOf (index);
-    const auto x = static_cast<float> (area.getX()) + xOf (index);
+    const auto line = model.lineOf (index);
+    const auto x = static_cast<float> (area.getX()) + model.xOf (index);
     const auto y = static_cast<float> (area.getY()) + static_cast<float> (line) * lineHeight() - static_cast<float> (scrollY);
     return juce::Rectangle<float> (x, y, 2.0f, lineHeight()).getSmallestIntegerContainer();
 }
@@ -306,7 +367,7 @@ int LongTextEditor::getCharIndexForPoint (juce::Point<int> point) const
     const auto area = textArea();
     const auto row = std::floor ((static_cast<float> (point.y - area.getY() + scrollY)) / lineHeight());
     const auto line = juce::jlimit (0, getNumVisualLines() - 1, static_cast<int> (std::clamp (row, -1.0f, 1.0e9f)));
-    return indexAt (line, static_cast<float> (point.x - area.getX()));
+    return model.indexAt (line, static_cast<float> (point.x - area.getX()));
 }
 
 juce::RectangleList<int> LongTextEditor::getTextBounds (juce::Range<int>) const
@@ -315,31 +376,6 @@ juce::RectangleList<int> LongTextEditor::getTextBounds (juce::Range<int>) const
 }
 
 //==============================================================================
-float LongTextEditor::advance (char32_t c) const
-{
-    if (c == '\t')
-        return tabAdvance;
-
-    if (c < 0x20 || c == 0x7f)
-        return 0.0f;
-
-    const auto measure = [this] (char32_t ch)
-    { return layoutFont.getStringWidthFloat (juce::String::charToString (static_cast<juce::juce_wchar> (ch))); };
-
-    if (c >= 0x10000)
-        return measure (c);
-
-    if (advances.empty())
-        advances.assign (0x10000, -1.0f);
-
-    auto& width = advances[c];
-
-    if (width < 0.0f)
-        width = measure (c);
-
-    return width;
-}
-
 // Where the first line's text starts, in the field's coordinates, with no scrolling; the width is
 // the room for text.
 juce::Rectangle<int> LongTextEditor::textArea() const
@@ -357,180 +393,51 @@ float LongTextEditor::lineHeight() const
     return std::max (1.0f, layoutFont.getHeight());
 }
 
-int LongTextEditor::lineOf (int index) const
-{
-    const auto after = std::upper_bound (lineStarts.begin(), lineStarts.end(), index);
-    return std::max (0, static_cast<int> (after - lineStarts.begin()) - 1);
-}
-
-int LongTextEditor::lineEnd (int line) const
-{
-    return line + 1 < getNumVisualLines() ? lineStarts[static_cast<std::size_t> (line + 1)] : getTotalNumChars();
-}
-
-int LongTextEditor::lineContentEnd (int line) const
-{
-    const auto start = lineStarts[static_cast<std::size_t> (line)];
-    auto end = lineEnd (line);
-
-    if (end > start && text[static_cast<std::size_t> (end - 1)] == '\n')
-        --end;
-
-    if (end > start && text[static_cast<std::size_t> (end - 1)] == '\r')
-        --end;
-
-    return end;
-}
-
-// The start of the visual line after the one starting at `start`, or -1 when that line runs to the
-// end of the text. Spaces may hang past the edge; a word wider than the field breaks where it
-// reaches the edge.
-int LongTextEditor::nextLineStart (int start) const
-{
-    const auto total = getTotalNumChars();
-    auto x = 0.0f;
-    auto wordStart = -1;
-
-    for (auto i = start; i < total; ++i)
-    {
-        const auto c = text[static_cast<std::size_t> (i)];
-
-        if (c == '\n')
-            return i + 1;
-
-        if (c == '\r')
-            return (i + 1 < total && text[static_cast<std::size_t> (i + 1)] == '\n') ? i + 2 : i + 1;
-
-        const auto width = advance (c);
-
-        if (isSpace (c))
-        {
-            x += width;
-            wordStart = i + 1;
-            continue;
-        }
-
-        if (x + width > wrapWidth && i > start)
-            return wordStart > start ? wordStart : i;
-
-        x += width;
-    }
-
-    return -1;
-}
-
-float LongTextEditor::xOf (int index) const
-{
-    const auto line = lineOf (index);
-    const auto end = std::min (index, lineContentEnd (line));
-    auto x = 0.0f;
-
-    for (auto i = lineStarts[static_cast<std::size_t> (line)]; i < end; ++i)
-        x += advance (text[static_cast<std::size_t> (i)]);
-
-    return x;
-}
-
-int LongTextEditor::indexAt (int line, float x) const
-{
-    const auto start = lineStarts[static_cast<std::size_t> (line)];
-    auto end = lineContentEnd (line);
-
-    // On a line that wraps, the position after its last character is the next line's start: keep
-    // the caret on this line.
-    if (end == lineEnd (line) && line + 1 < getNumVisualLines() && end > start)
-        --end;
-
-    auto left = 0.0f;
-
-    for (auto i = start; i < end; ++i)
-    {
-        const auto width = advance (text[static_cast<std::size_t> (i)]);
-
-        if (x < left + width * 0.5f)
-            return i;
-
-        left += width;
-    }
-
-    return end;
-}
-
-//==============================================================================
 void LongTextEditor::refreshFont()
 {
-    if (layoutFont == getFont() && ! advances.empty())
+    if (layoutFont == getFont() && markerWidth > 0.0f)
         return;
 
     layoutFont = getFont();
-    advances.clear();
-    tabAdvance = 0.0f;
-    tabAdvance = advance (' ') * 4.0f;
+    const auto width = [font = layoutFont] (char32_t c)
+    { return font.getStringWidthFloat (juce::String::charToString (static_cast<juce::juce_wchar> (c))); };
+    markerWidth = std::max (1.0f, width ('0'));
+    const auto tabWidth = width (' ') * 4.0f;
+    const auto boxWidth = markerWidth;
+
+    model.setMeasure ([width, tabWidth, boxWidth] (char32_t c)
+    { return c == '\t' ? tabWidth : c == '\n' || c == '\r' ? 0.0f : isDrawnAsBox (c) ? boxWidth : width (c); });
 }
 
 void LongTextEditor::relayoutAll()
 {
     refreshFont();
 
-    const auto lay = [this]
+    const auto lay = [this] (int maxLines)
     {
         const auto width = textArea().getWidth();
         // Before the field has a size nothing wraps, so no work is spent on a width of nothing.
-        wrapWidth = width > 1 ? static_cast<float> (width - 1) : std::numeric_limits<float>::max();
-        lineStarts.assign (1, 0);
-
-        for (auto start = nextLineStart (0); start >= 0; start = nextLineStart (start))
-            lineStarts.push_back (start);
+        model.setWrapWidth (width > 1 ? static_cast<float> (width - 1) : 0.0f);
+        model.relayoutAll (maxLines);
     };
 
-    lay();
+    // A first look as deep as the view tells whether the scroll bar is needed, so a long text is
+    // wrapped once, at the width it leaves.
+    if (! scrollBar.isVisible())
+    {
+        lay (static_cast<int> (static_cast<float> (getHeight()) / lineHeight()) + 2);
+        updateScrollBar();
+    }
+
+    lay (std::numeric_limits<int>::max());
 
     if (updateScrollBar())
     {
-        lay();
+        lay (std::numeric_limits<int>::max());
         updateScrollBar();
     }
 
     scrollTo (scrollY);
-}
-
-void LongTextEditor::relayoutAfterEdit (int position, int removedCount, int insertedCount)
-{
-    const auto delta = insertedCount - removedCount;
-    const auto editedLine = lineOf (position);
-    // An edit can pull the first word of its line back onto the line before, whose own start
-    // depends only on text before the edit.
-    const auto firstLine = std::max (0, editedLine - 2);
-
-    std::vector<int> oldStarts;
-    oldStarts.swap (lineStarts);
-    lineStarts.assign (oldStarts.begin(), oldStarts.begin() + firstLine + 1);
-
-    const auto editEnd = position + insertedCount;
-
-    for (auto start = nextLineStart (lineStarts.back()); start >= 0; start = nextLineStart (start))
-    {
-        lineStarts.push_back (start);
-
-        // A line that starts after the edit where one started before it has the same text after
-        // it: the rest of the old layout holds, moved by the edit's length.
-        if (start >= editEnd)
-        {
-            const auto oldStart = start - delta;
-            const auto found = std::lower_bound (oldStarts.begin() + firstLine, oldStarts.end(), oldStart);
-
-            if (found != oldStarts.end() && *found == oldStart)
-            {
-                for (auto it = found + 1; it != oldStarts.end(); ++it)
-                    lineStarts.push_back (*it + delta);
-
-                break;
-            }
-        }
-    }
-
-    if (updateScrollBar())
-        relayoutAll();
 }
 
 // Shows the scroll bar when the text is taller than the field; true when that changed the room
@@ -546,7 +453,8 @@ bool LongTextEditor::updateScrollBar()
     {
         const auto barWidth = std::min (getLookAndFeel().getDefaultScrollbarWidth(), std::max (1, area.getWidth() / 3));
         scrollBar.setBounds (area.removeFromRight (barWidth));
-        scrollBar.setRangeLimits (0.0, contentHeight, juce::dontSendNotification);
+        scrollBar.setRangeLimits (0.0, std::max (contentHeight, static_cast<double> (maxScroll() + area.getHeight())),
+                                  juce::dontSendNotification);
         scrollBar.setCurrentRange (scrollY, area.getHeight(), juce::dontSendNotification);
         scrollBar.setSingleStepSize (lineHeight());
     }
@@ -555,16 +463,38 @@ bool LongTextEditor::updateScrollBar()
     return changed;
 }
 
+// The scroll position that puts the top of the first line at or below `pixel` (in pixels from the
+// top of the text) along the view's top edge, so that line shows whole.
+int LongTextEditor::lineAlignedScroll (int pixel) const
+{
+    const auto lineTop = [this] (int line) { return getTopIndent() + static_cast<int> (std::floor (static_cast<float> (line) * lineHeight())); };
+    auto line = std::max (0, static_cast<int> (std::floor (static_cast<float> (pixel - getTopIndent()) / lineHeight())));
+
+    while (line < getNumVisualLines() - 1 && lineTop (line) < pixel)
+        ++line;
+
+    return line == 0 ? 0 : lineTop (line);
+}
+
+// The furthest the view scrolls: the view scrolled to the end shows whole lines along its top edge.
+int LongTextEditor::maxScroll() const
+{
+    const auto height = getBorder().subtractedFrom (getLocalBounds()).getHeight();
+    const auto contentHeight = getTopIndent() + static_cast<int> (std::ceil (static_cast<float> (getNumVisualLines()) * lineHeight()));
+    return contentHeight <= height ? 0 : lineAlignedScroll (contentHeight - height);
+}
+
 void LongTextEditor::scrollTo (int newScrollY)
 {
     const auto area = getBorder().subtractedFrom (getLocalBounds());
-    const auto contentHeight = getTopIndent() + static_cast<int> (std::ceil (static_cast<float> (getNumVisualLines()) * lineHeight()));
-    const auto maxScroll = std::max (0, contentHeight - area.getHeight());
-    const auto clamped = juce::jlimit (0, maxScroll, newScrollY);
+    const auto limit = maxScroll();
+    const auto clamped = juce::jlimit (0, limit, newScrollY);
 
     if (scrollBar.isVisible())
     {
-        scrollBar.setRangeLimits (0.0, contentHeight, juce::dontSendNotification);
+        const auto contentHeight = getTopIndent() + std::ceil (static_cast<float> (getNumVisualLines()) * lineHeight());
+        scrollBar.setRangeLimits (0.0, std::max (static_cast<double> (contentHeight), static_cast<double> (limit + area.getHeight())),
+                                  juce::dontSendNotification);
         scrollBar.setCurrentRange (clamped, area.getHeight(), juce::dontSendNotification);
     }
 
@@ -577,21 +507,25 @@ void LongTextEditor::scrollTo (int newScrollY)
     updateCaretComponent();
 }
 
+// Scrolls by whole lines: the line along the top edge is always shown whole, as the caret's line
+// is, however typing wrapped the text.
 void LongTextEditor::scrollToShowCaret()
 {
-    const auto area = getBorder().subtractedFrom (getLocalBounds());
+    const auto height = getBorder().subtractedFrom (getLocalBounds()).getHeight();
 
-    if (area.getHeight() <= 0)
+    if (height <= 0)
         return;
 
-    const auto line = lineOf (caret);
+    const auto line = model.lineOf (model.getCaret());
     const auto top = getTopIndent() + static_cast<int> (std::floor (static_cast<float> (line) * lineHeight()));
     const auto bottom = getTopIndent() + static_cast<int> (std::ceil (static_cast<float> (line + 1) * lineHeight()));
 
-    if (top - (line == 0 ? getTopIndent() : 0) < scrollY)
-        scrollTo (line == 0 ? 0 : top);
-    else if (bottom > scrollY + area.getHeight())
-        scrollTo (bottom - area.getHeight());
+    if (line == 0)
+        scrollTo (0);
+    else if (top < scrollY)
+        scrollTo (top);
+    else if (bottom > scrollY + height)
+        scrollTo (std::min (top, lineAlignedScroll (bottom - height)));
 }
 
 void LongTextEditor::updateCaretComponent()
@@ -613,7 +547,7 @@ void LongTextEditor::updateCaretComponent()
     }
 
     const auto view = getBorder().subtractedFrom (getLocalBounds());
-    const auto shown = getCaretRectangleForCharIndex (caret).getIntersection (view);
+    const auto shown = getCaretRectangleForCharIndex (model.getCaret()).getIntersection (view);
     caretComponent->setCaretPosition (shown);
 
     if (shown.isEmpty())
@@ -626,174 +560,53 @@ void LongTextEditor::scrollBarMoved (juce::ScrollBar*, double newRangeStart)
 }
 
 //==============================================================================
-void LongTextEditor::replace (int start, int end, const std::u32string& replacement, bool coalesce)
+void LongTextEditor::afterEdit (bool changed)
 {
-    start = juce::jlimit (0, getTotalNumChars(), start);
-    end = juce::jlimit (start, getTotalNumChars(), end);
-
-    if (start == end && replacement.empty())
-        return;
-
-    const auto canExtend = coalesce && coalesceTyping && ! undoStack.empty() && start == end
-                           && undoStack.back().position + static_cast<int> (undoStack.back().inserted.size()) == start;
-
-    if (canExtend)
+    if (changed)
     {
-        undoStack.back().inserted += replacement;
-    }
-    else
-    {
-        Edit edit;
-        edit.position = start;
-        edit.removed = text.substr (static_cast<std::size_t> (start), static_cast<std::size_t> (end - start));
-        edit.inserted = replacement;
-        edit.anchorBefore = anchor;
-        edit.caretBefore = caret;
-        undoStack.push_back (std::move (edit));
+        edited = true;
+        wantedX = -1.0f;
 
-        if (undoStack.size() > maxUndoSteps)
-            undoStack.erase (undoStack.begin());
+        // The text grew taller or shorter than the field: the scroll bar's room changes the width.
+        if (updateScrollBar())
+            relayoutAll();
     }
 
-    redoStack.clear();
-    text.replace (static_cast<std::size_t> (start), static_cast<std::size_t> (end - start), replacement);
-    caret = anchor = start + static_cast<int> (replacement.size());
-    relayoutAfterEdit (start, end - start, static_cast<int> (replacement.size()));
-    coalesceTyping = coalesce;
-    textWasEdited();
-}
-
-void LongTextEditor::applyEdit (const Edit& edit, bool reverse)
-{
-    const auto& removed = reverse ? edit.inserted : edit.removed;
-    const auto& inserted = reverse ? edit.removed : edit.inserted;
-    text.replace (static_cast<std::size_t> (edit.position), removed.size(), inserted);
-    relayoutAfterEdit (edit.position, static_cast<int> (removed.size()), static_cast<int> (inserted.size()));
-
-    if (reverse)
-    {
-        anchor = juce::jlimit (0, getTotalNumChars(), edit.anchorBefore);
-        caret = juce::jlimit (0, getTotalNumChars(), edit.caretBefore);
-    }
-    else
-    {
-        caret = anchor = edit.position + static_cast<int> (inserted.size());
-    }
-
-    coalesceTyping = false;
-    textWasEdited();
-}
-
-void LongTextEditor::undo()
-{
-    if (isReadOnly() || undoStack.empty())
-        return;
-
-    auto edit = std::move (undoStack.back());
-    undoStack.pop_back();
-    applyEdit (edit, true);
-    redoStack.push_back (std::move (edit));
-}
-
-void LongTextEditor::redo()
-{
-    if (isReadOnly() || redoStack.empty())
-        return;
-
-    auto edit = std::move (redoStack.back());
-    redoStack.pop_back();
-    applyEdit (edit, false);
-    undoStack.push_back (std::move (edit));
-}
-
-void LongTextEditor::textWasEdited()
-{
-    edited = true;
-    wantedX = -1.0f;
     scrollToShowCaret();
     updateCaretComponent();
     repaint();
 
-    if (onTextChange != nullptr)
-        onTextChange();
+    if (changed)
+        tellTextChanged();
 }
 
 void LongTextEditor::moveCaret (int newCaret, bool selecting)
 {
-    caret = juce::jlimit (0, getTotalNumChars(), newCaret);
-
-    if (! selecting)
-        anchor = caret;
-
-    coalesceTyping = false;
+    model.moveCaret (newCaret, selecting);
     scrollToShowCaret();
     updateCaretComponent();
     repaint();
 }
 
-int LongTextEditor::previousCharacter (int index) const
+void LongTextEditor::undo()
 {
-    if (index >= 2 && text[static_cast<std::size_t> (index - 1)] == '\n' && text[static_cast<std::size_t> (index - 2)] == '\r')
-        return index - 2;
+    takeTextSetThroughBase();
 
-    return std::max (0, index - 1);
+    if (! isReadOnly())
+        afterEdit (model.undo());
 }
 
-int LongTextEditor::nextCharacter (int index) const
+void LongTextEditor::redo()
 {
-    if (index + 1 < getTotalNumChars() && text[static_cast<std::size_t> (index)] == '\r'
-        && text[static_cast<std::size_t> (index + 1)] == '\n')
-        return index + 2;
+    takeTextSetThroughBase();
 
-    return std::min (getTotalNumChars(), index + 1);
-}
-
-int LongTextEditor::previousWordStart (int index) const
-{
-    while (index > 0 && ! isWordCharacter (text[static_cast<std::size_t> (index - 1)]))
-        --index;
-
-    while (index > 0 && isWordCharacter (text[static_cast<std::size_t> (index - 1)]))
-        --index;
-
-    return index;
-}
-
-int LongTextEditor::nextWordEnd (int index) const
-{
-    const auto total = getTotalNumChars();
-
-    while (index < total && ! isWordCharacter (text[static_cast<std::size_t> (index)]))
-        ++index;
-
-    while (index < total && isWordCharacter (text[static_cast<std::size_t> (index)]))
-        ++index;
-
-    return index;
-}
-
-void LongTextEditor::deleteBackwards (bool wholeWord)
-{
-    const auto region = getHighlightedRegion();
-
-    if (! region.isEmpty())
-        replace (region.getStart(), region.getEnd(), {}, false);
-    else
-        replace (wholeWord ? previousWordStart (caret) : previousCharacter (caret), caret, {}, false);
-}
-
-void LongTextEditor::deleteForwards (bool wholeWord)
-{
-    const auto region = getHighlightedRegion();
-
-    if (! region.isEmpty())
-        replace (region.getStart(), region.getEnd(), {}, false);
-    else
-        replace (caret, wholeWord ? nextWordEnd (caret) : nextCharacter (caret), {}, false);
+    if (! isReadOnly())
+        afterEdit (model.redo());
 }
 
 void LongTextEditor::copy()
 {
+    takeTextSetThroughBase();
     const auto region = getHighlightedRegion();
 
     if (! region.isEmpty())
@@ -806,8 +619,7 @@ void LongTextEditor::cut()
         return;
 
     copy();
-    const auto region = getHighlightedRegion();
-    replace (region.getStart(), region.getEnd(), {}, false);
+    afterEdit (model.replaceSelection ({}, false));
 }
 
 void LongTextEditor::paste()
@@ -815,13 +627,8 @@ void LongTextEditor::paste()
     if (isReadOnly())
         return;
 
-    const auto clip = desktopServices().getTextFromClipboard();
-
-    if (clip.isNotEmpty())
-    {
-        const auto region = getHighlightedRegion();
-        replace (region.getStart(), region.getEnd(), fromJuceString (clip), false);
-    }
+    if (const auto clip = desktopServices().getTextFromClipboard(); clip.isNotEmpty())
+        insertFromOutside (clip, false);
 }
 
 void LongTextEditor::showContextMenu()
@@ -836,8 +643,8 @@ void LongTextEditor::showContextMenu()
     menu.addSeparator();
     menu.addItem (selectAllItem, "Select All");
     menu.addSeparator();
-    menu.addItem (undoItem, "Undo", writable && ! undoStack.empty());
-    menu.addItem (redoItem, "Redo", writable && ! redoStack.empty());
+    menu.addItem (undoItem, "Undo", writable && model.canUndo());
+    menu.addItem (redoItem, "Redo", writable && model.canRedo());
 
     desktopServices().showPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (this).withMousePosition(),
                                      [safe = juce::Component::SafePointer<LongTextEditor> (this)] (int chosen)
@@ -852,7 +659,7 @@ void LongTextEditor::showContextMenu()
             case cutItem:       editor->cut(); break;
             case copyItem:      editor->copy(); break;
             case pasteItem:     editor->paste(); break;
-            case deleteItem:    editor->deleteForwards (false); break;
+            case deleteItem:    editor->perform (Command::deleteForwards, false); break;
             case selectAllItem: editor->selectAll(); break;
             case undoItem:      editor->undo(); break;
             case redoItem:      editor->redo(); break;
@@ -864,6 +671,7 @@ void LongTextEditor::showContextMenu()
 //==============================================================================
 void LongTextEditor::paint (juce::Graphics& g)
 {
+    takeTextSetThroughBase();
     juce::TextEditor::paint (g);
 
     // juce::TextEditor::setFont tells no one: a font set after the text is met here.
@@ -878,78 +686,84 @@ void LongTextEditor::paint (juce::Graphics& g)
     const auto height = lineHeight();
     const auto top = static_cast<float> (area.getY() - scrollY);
     const auto clip = g.getClipBounds();
-    const auto firstLine = juce::jlimit (0, getNumVisualLines() - 1, static_cast<int> (std::floor ((static_cast<float> (clip.getY()) - top) / height)));
-    const auto lastLine = juce::jlimit (0, getNumVisualLines() - 1, static_cast<int> (std::floor ((static_cast<float> (clip.getBottom()) - top) / height)));
-    const auto region = getHighlightedRegion();
-    const auto selectionColour = findColour (highlightColourId).withMultipliedAlpha (hasKeyboardFocus (true) ? 1.0f : 0.5f);
-    const auto textColour = findColour (textColourId);
-    const auto selectedTextColour = findColour (highlightedTextColourId);
-    const auto x0 = static_cast<float> (area.getX());
-
-    std::vector<float> xs;
+    const auto lastIndex = getNumVisualLines() - 1;
+    const auto firstLine = juce::jlimit (0, lastIndex, static_cast<int> (std::floor ((static_cast<float> (clip.getY()) - top) / height)));
+    const auto lastLine = juce::jlimit (0, lastIndex, static_cast<int> (std::floor ((static_cast<float> (clip.getBottom()) - top) / height)));
+    const auto selected = model.getSelection();
 
     for (auto line = firstLine; line <= lastLine; ++line)
-    {
-        const auto start = lineStarts[static_cast<std::size_t> (line)];
-        const auto end = lineContentEnd (line);
-        const auto y = top + static_cast<float> (line) * height;
+        paintLine (g, line, top + static_cast<float> (line) * height, selected, static_cast<float> (area.getX()));
+}
 
-        xs.assign (1, 0.0f);
-        juce::String drawn;
-        drawn.preallocateBytes (static_cast<std::size_t> (end - start) * 2 + 8);
+void LongTextEditor::paintLine (juce::Graphics& g, int line, float y, LongTextModel::Range selectedRange, float x0)
+{
+    const auto& text = model.getText();
+    const auto start = model.lineStart (line);
+    const auto end = model.lineContentEnd (line);
+    const auto height = lineHeight();
+
+    std::vector<float> xs (1, 0.0f);
+    juce::String drawn;
+    drawn.preallocateBytes (static_cast<std::size_t> (end - start) * 2 + 8);
+
+    for (auto i = start; i < end; ++i)
+    {
+        const auto c = text[static_cast<std::size_t> (i)];
+        xs.push_back (xs.back() + model.advance (c));
+        drawn += c < 0x20 || isDrawnAsBox (c) ? static_cast<juce::juce_wchar> (' ') : static_cast<juce::juce_wchar> (c);
+    }
+
+    juce::Rectangle<float> selected;
+    const auto selStart = std::max (selectedRange.start, start);
+    const auto selEnd = std::min (selectedRange.end, model.lineEnd (line));
+
+    if (selStart < selEnd)
+    {
+        const auto left = xs[static_cast<std::size_t> (std::min (selStart, end) - start)];
+        // A selected line break shows as a little room after the line's text.
+        const auto right = xs[static_cast<std::size_t> (std::min (selEnd, end) - start)] + (selEnd > end ? model.advance (' ') : 0.0f);
+        selected = { x0 + left, y, right - left, height };
+        g.setColour (findColour (highlightColourId).withMultipliedAlpha (hasKeyboardFocus (true) ? 1.0f : 0.5f));
+        g.fillRect (selected);
+    }
+
+    if (drawn.isEmpty())
+        return;
+
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (layoutFont, drawn, x0, y + layoutFont.getAscent());
+
+    for (int i = 0; i < glyphs.getNumGlyphs() && i < end - start; ++i)
+    {
+        auto& glyph = glyphs.getGlyph (i);
+        glyph.moveBy (x0 + xs[static_cast<std::size_t> (i)] - glyph.getLeft(), 0.0f);
+    }
+
+    const auto drawText = [&] (juce::Colour colour)
+    {
+        g.setColour (colour);
+        glyphs.draw (g);
 
         for (auto i = start; i < end; ++i)
-        {
-            const auto c = text[static_cast<std::size_t> (i)];
-            xs.push_back (xs.back() + advance (c));
-            drawn += drawnCharacter (c);
-        }
+            if (isDrawnAsBox (text[static_cast<std::size_t> (i)]))
+                g.drawRect (juce::Rectangle<float> (x0 + xs[static_cast<std::size_t> (i - start)], y, markerWidth, height).reduced (1.0f, height * 0.2f), 1.0f);
+    };
 
-        juce::Rectangle<float> selected;
-        const auto selStart = std::max (region.getStart(), start);
-        const auto selEnd = std::min (region.getEnd(), lineEnd (line));
-
-        if (selStart < selEnd)
-        {
-            const auto left = xs[static_cast<std::size_t> (std::min (selStart, end) - start)];
-            // A selected line break shows as a little room after the line's text.
-            const auto right = xs[static_cast<std::size_t> (std::min (selEnd, end) - start)] + (selEnd > end ? advance (' ') : 0.0f);
-            selected = { x0 + left, y, right - left, height };
-            g.setColour (selectionColour);
-            g.fillRect (selected);
-        }
-
-        if (drawn.isEmpty())
-            continue;
-
-        juce::GlyphArrangement glyphs;
-        glyphs.addLineOfText (layoutFont, drawn, x0, y + layoutFont.getAscent());
-
-        for (int i = 0; i < glyphs.getNumGlyphs() && i < end - start; ++i)
-        {
-            auto& glyph = glyphs.getGlyph (i);
-            glyph.moveBy (x0 + xs[static_cast<std::size_t> (i)] - glyph.getLeft(), 0.0f);
-        }
-
-        if (selected.isEmpty())
-        {
-            g.setColour (textColour);
-            glyphs.draw (g);
-            continue;
-        }
-
-        {
-            juce::Graphics::ScopedSaveState outside (g);
-            g.excludeClipRegion (selected.getSmallestIntegerContainer());
-            g.setColour (textColour);
-            glyphs.draw (g);
-        }
-
-        juce::Graphics::ScopedSaveState inside (g);
-        g.reduceClipRegion (selected.getSmallestIntegerContainer());
-        g.setColour (selectedTextColour);
-        glyphs.draw (g);
+    if (selected.isEmpty())
+    {
+        drawText (findColour (textColourId));
+        return;
     }
+
+    {
+        juce::Graphics::ScopedSaveState outside (g);
+        g.excludeClipRegion (selected.getSmallestIntegerContainer());
+        drawText (findColour (textColourId));
+    }
+
+    juce::Graphics::ScopedSaveState inside (g);
+    g.reduceClipRegion (selected.getSmallestIntegerContainer());
+    drawText (findColour (highlightedTextColourId));
 }
 
 void LongTextEditor::resized()
@@ -979,6 +793,8 @@ void LongTextEditor::parentHierarchyChanged()
 //==============================================================================
 void LongTextEditor::mouseDown (const juce::MouseEvent& e)
 {
+    takeTextSetThroughBase();
+
     if (e.mods.isPopupMenu())
     {
         showContextMenu();
@@ -1002,26 +818,18 @@ void LongTextEditor::mouseUp (const juce::MouseEvent&)
     dragSelecting = false;
 }
 
+// A double-click selects the word, a triple-click the line between its breaks, more the whole text.
 void LongTextEditor::mouseDoubleClick (const juce::MouseEvent& e)
 {
     if (e.mods.isPopupMenu())
         return;
 
     const auto index = getCharIndexForPoint (e.getPosition());
-    auto start = index;
-    auto end = index;
-
-    while (start > 0 && isWordCharacter (text[static_cast<std::size_t> (start - 1)]))
-        --start;
-
-    while (end < getTotalNumChars() && isWordCharacter (text[static_cast<std::size_t> (end)]))
-        ++end;
-
-    if (start == end)
-        end = nextCharacter (end);
-
-    anchor = start;
-    moveCaret (end, true);
+    const auto clicks = e.getNumberOfClicks();
+    const auto range = clicks > 3 ? LongTextModel::Range { 0, model.size() }
+                                  : clicks == 3 ? model.paragraphAt (index) : model.wordAt (index);
+    model.select (range.start, range.end);
+    moveCaret (range.end, true);
 }
 
 void LongTextEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
@@ -1037,172 +845,90 @@ void LongTextEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::Mous
     scrollTo (scrollY - juce::roundToInt (step));
 }
 
-bool LongTextEditor::keyPressed (const juce::KeyPress& key)
+//==============================================================================
+void LongTextEditor::verticalMove (int lines, bool selecting)
 {
-    const auto mods = key.getModifiers();
-    const auto command = mods.isCommandDown();
-    const auto shift = mods.isShiftDown();
-    const auto code = key.getKeyCode();
-    const auto letter = [&key] (char c)
-    { return key.getModifiers().isCommandDown() && (key.getKeyCode() == c || key.getKeyCode() == c - 'a' + 'A'); };
+    if (wantedX < 0.0f)
+        wantedX = model.xOf (model.getCaret());
 
-    if (isReadOnly() && ! (letter ('c') || letter ('a')))
-        return false;
+    const auto keepX = wantedX;
+    const auto target = model.lineOf (model.getCaret()) + lines;
 
-    const auto region = getHighlightedRegion();
-    const auto moveTo = [this, shift] (int index) { moveCaret (index, shift); return true; };
-    const auto verticalMove = [this, shift] (int lines)
-    {
-        if (wantedX < 0.0f)
-            wantedX = xOf (caret);
+    if (target < 0)
+        moveCaret (0, selecting);
+    else if (target >= getNumVisualLines())
+        moveCaret (model.size(), selecting);
+    else
+        moveCaret (model.indexAt (target, keepX), selecting);
 
-        const auto keepX = wantedX;
-        const auto target = lineOf (caret) + lines;
+    wantedX = keepX;
+}
 
-        if (target < 0)
-            moveCaret (0, shift);
-        else if (target >= getNumVisualLines())
-            moveCaret (getTotalNumChars(), shift);
-        else
-            moveCaret (indexAt (target, keepX), shift);
-
-        wantedX = keepX;
-        return true;
-    };
+bool LongTextEditor::perform (Command command, bool selecting)
+{
+    const auto at = model.getCaret();
+    const auto selected = model.getSelection();
+    const auto collapse = ! selecting && ! selected.isEmpty();
     const auto pageLines = std::max (1, static_cast<int> (static_cast<float> (getBorder().subtractedFrom (getLocalBounds()).getHeight()) / lineHeight()));
 
-    if (code != juce::KeyPress::upKey && code != juce::KeyPress::downKey && code != juce::KeyPress::pageUpKey
-        && code != juce::KeyPress::pageDownKey)
+    if (! isVerticalMotion (command))
         wantedX = -1.0f;
 
-    if (code == juce::KeyPress::leftKey)
+    switch (command)
     {
-        if (! shift && ! region.isEmpty())
-            return moveTo (region.getStart());
-
-        return moveTo (command ? previousWordStart (caret) : previousCharacter (caret));
+        case Command::characterLeft:  moveCaret (collapse ? selected.start : model.previousCharacter (at), selecting); break;
+        case Command::characterRight: moveCaret (collapse ? selected.end : model.nextCharacter (at), selecting); break;
+        case Command::wordLeft:       moveCaret (collapse ? selected.start : model.previousWordStart (at), selecting); break;
+        case Command::wordRight:      moveCaret (collapse ? selected.end : model.nextWordEnd (at), selecting); break;
+        case Command::lineUp:         verticalMove (-1, selecting); break;
+        case Command::lineDown:       verticalMove (1, selecting); break;
+        case Command::pageUp:         verticalMove (-pageLines, selecting); break;
+        case Command::pageDown:       verticalMove (pageLines, selecting); break;
+        case Command::lineStart:      moveCaret (model.lineStart (model.lineOf (at)), selecting); break;
+        case Command::lineEnd:        moveCaret (model.indexAt (model.lineOf (at), std::numeric_limits<float>::max()), selecting); break;
+        case Command::textStart:      moveCaret (0, selecting); break;
+        case Command::textEnd:        moveCaret (model.size(), selecting); break;
+        case Command::deleteBackwards:     afterEdit (model.deleteBackwards (false)); break;
+        case Command::deleteWordBackwards: afterEdit (model.deleteBackwards (true)); break;
+        case Command::deleteForwards:      afterEdit (model.deleteForwards (false)); break;
+        case Command::deleteWordForwards:  afterEdit (model.deleteForwards (true)); break;
+        case Command::cut:            cut(); break;
+        case Command::copy:           copy(); break;
+        case Command::paste:          paste(); break;
+        case Command::selectAll:      selectAll(); break;
+        case Command::undo:           undo(); break;
+        case Command::redo:           redo(); break;
+        case Command::newLine:
+            if (! getReturnKeyStartsNewLine())
+                returnPressed();
+            else
+                insertFromOutside ("\n", true);
+            break;
+        case Command::escape:
+            moveCaret (at, false);
+            escapePressed();
+            break;
     }
 
-    if (code == juce::KeyPress::rightKey)
-    {
-        if (! shift && ! region.isEmpty())
-            return moveTo (region.getEnd());
+    return true;
+}
 
-        return moveTo (command ? nextWordEnd (caret) : nextCharacter (caret));
-    }
+bool LongTextEditor::keyPressed (const juce::KeyPress& key)
+{
+    takeTextSetThroughBase();
 
-    if (code == juce::KeyPress::upKey)
-        return verticalMove (-1);
-
-    if (code == juce::KeyPress::downKey)
-        return verticalMove (1);
-
-    if (code == juce::KeyPress::pageUpKey)
-        return verticalMove (-pageLines);
-
-    if (code == juce::KeyPress::pageDownKey)
-        return verticalMove (pageLines);
-
-    if (code == juce::KeyPress::homeKey)
-        return moveTo (command ? 0 : lineStarts[static_cast<std::size_t> (lineOf (caret))]);
-
-    if (code == juce::KeyPress::endKey)
-        return moveTo (command ? getTotalNumChars() : indexAt (lineOf (caret), std::numeric_limits<float>::max()));
-
-    if (code == juce::KeyPress::backspaceKey)
-    {
-        deleteBackwards (command || mods.isAltDown());
-        return true;
-    }
-
-    if (code == juce::KeyPress::deleteKey)
-    {
-        if (shift && ! command)
-            cut();
-        else
-            deleteForwards (command);
-
-        return true;
-    }
-
-    if (code == juce::KeyPress::insertKey && (command || shift))
-    {
-        if (command)
-            copy();
-        else
-            paste();
-
-        return true;
-    }
-
-    if (letter ('a'))
-    {
-        selectAll();
-        return true;
-    }
-
-    if (letter ('c'))
-    {
-        copy();
-        return true;
-    }
-
-    if (letter ('x'))
-    {
-        cut();
-        return true;
-    }
-
-    if (letter ('v'))
-    {
-        paste();
-        return true;
-    }
-
-    if (letter ('z'))
-    {
-        if (shift)
-            redo();
-        else
-            undo();
-
-        return true;
-    }
-
-    if (letter ('y'))
-    {
-        redo();
-        return true;
-    }
-
-    if (code == juce::KeyPress::returnKey)
-    {
-        if (getReturnKeyStartsNewLine())
-        {
-            insertTextAtCaret ("\n");
-            return true;
-        }
-
-        returnPressed();
-        return true;
-    }
-
-    if (code == juce::KeyPress::escapeKey)
-    {
-        moveCaret (caret, false);
-        escapePressed();
-        return true;
-    }
+    if (const auto* binding = findBinding (key))
+        return (binding->readOnlyToo || ! isReadOnly()) && perform (binding->action, key.getModifiers().isShiftDown());
 
     // Shortcuts of the window (save, undo of the project, view switch) pass on.
-    if (command)
+    if (isReadOnly() || key.getModifiers().isCommandDown())
         return false;
 
     const auto character = key.getTextCharacter();
 
     if (character >= ' ' || (character == '\t' && isTabKeyUsedAsCharacter()))
     {
-        insertTextAtCaret (juce::String::charToString (character));
+        insertFromOutside (juce::String::charToString (character), true);
         return true;
     }
 
@@ -1213,6 +939,7 @@ void LongTextEditor::focusGained (FocusChangeType)
 {
     // The caret and the selection stay where they were, however the focus comes back (after a box,
     // or from another program), so the next key does not replace what was typed.
+    takeTextSetThroughBase();
     updateCaretComponent();
     repaint();
 }

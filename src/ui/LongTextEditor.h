@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ui/LongTextModel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace quorvel
 {
@@ -13,11 +15,12 @@ namespace quorvel
 //
 // JUCE 7.0.5's TextEditor walks its whole text several times on every keystroke (about 0.3 s for
 // 1 MB of words) and breaks a word wider than the field glyph by glyph, once per line. This field
-// keeps the text itself, wraps it once, re-wraps only the lines an edit reaches, paints only the
-// lines in view and adds nothing to the text for its own display. It stays a juce::TextEditor to
-// everything around it (colours, look-and-feel, border, font, read-only, the focus and key
-// callbacks, the screens' checks for a field that takes typing), but JUCE's own text store is never
-// used: call the text, caret and selection operations through this type.
+// keeps the text in a LongTextModel, wraps it once, re-wraps only the lines an edit reaches, paints
+// only the lines in view and adds nothing to the text for its own display. It stays a
+// juce::TextEditor to everything around it (colours, look-and-feel, border, font, read-only, the
+// focus and key callbacks, listeners, an input filter, the screens' checks for a field that takes
+// typing). JUCE's own text store holds only a marker: a text set through the base class replaces
+// the marker, and the field takes that text as a new one the next time it is used.
 class LongTextEditor : public juce::TextEditor,
                        private juce::ScrollBar::Listener
 {
@@ -28,6 +31,11 @@ public:
     // The stored text, whole. Setting the text it already holds changes nothing (caret, scroll and
     // undo stay), so a refresh after a commit does not disturb the user.
     void setStoredText (const std::string& utf8);
+    // The text of one owner (a cue's note, named by the cue's identity). A text of another owner
+    // starts a new history with the caret and the view at its start, even when it equals the text
+    // shown, so an undo never brings another owner's text back; the same owner's text is set as
+    // setStoredText sets it.
+    void setStoredText (const std::string& utf8, const std::string& owner);
     std::string getStoredText() const;
     juce::String getStoredTextAsString() const;
 
@@ -59,7 +67,8 @@ public:
 
     // Where the view is scrolled to, in pixels from the top of the text.
     int getScrollOffset() const { return scrollY; }
-    int getNumVisualLines() const { return static_cast<int> (lineStarts.size()); }
+    int getNumVisualLines() const { return model.getNumLines(); }
+    const LongTextModel& getModel() const { return model; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -74,72 +83,54 @@ public:
     void lookAndFeelChanged() override;
     void parentHierarchyChanged() override;
 
-private:
-    struct Edit
+    // What a key does in the field; the keys map to these through one table.
+    enum class Command
     {
-        int position = 0;
-        std::u32string removed;
-        std::u32string inserted;
-        int anchorBefore = 0;
-        int caretBefore = 0;
+        characterLeft, characterRight, wordLeft, wordRight, lineUp, lineDown, pageUp, pageDown,
+        lineStart, lineEnd, textStart, textEnd, deleteBackwards, deleteWordBackwards, deleteForwards,
+        deleteWordForwards, cut, copy, paste, selectAll, undo, redo, newLine, escape
     };
 
-    std::u32string text;
+private:
+    LongTextModel model;
     // The bytes last given or last asked for, returned as they are until the next edit.
     mutable std::string storedUtf8;
     mutable bool edited = false;
+    std::string shownOwner;
 
-    int caret = 0;
-    int anchor = 0;
     float wantedX = -1.0f;
-
-    // The first character of each visual line; the first is always 0.
-    std::vector<int> lineStarts { 0 };
-    float wrapWidth = 1.0f;
     int scrollY = 0;
-
-    std::vector<Edit> undoStack;
-    std::vector<Edit> redoStack;
-    bool coalesceTyping = false;
-
-    // Advance widths of the field's font, filled as characters are met.
-    mutable std::vector<float> advances;
-    mutable float tabAdvance = 0.0f;
     juce::Font layoutFont;
+    float markerWidth = 0.0f;
 
     juce::ScrollBar scrollBar { true };
     std::unique_ptr<juce::CaretComponent> caretComponent;
     bool dragSelecting = false;
 
-    float advance (char32_t c) const;
+    void takeTextSetThroughBase();
+    std::optional<juce::String> textSetThroughBase() const;
+    void placeMarkerInBaseStore();
+    void showText (const std::string& utf8, int caretToKeep);
+    void tellTextChanged();
+
     juce::Rectangle<int> textArea() const;
     float lineHeight() const;
-    int lineOf (int index) const;
-    int lineEnd (int line) const;
-    int lineContentEnd (int line) const;
-    int nextLineStart (int start) const;
-    float xOf (int index) const;
-    int indexAt (int line, float x) const;
-
     void relayoutAll();
-    void relayoutAfterEdit (int position, int removedCount, int insertedCount);
     bool updateScrollBar();
+    int maxScroll() const;
+    int lineAlignedScroll (int pixel) const;
     void scrollToShowCaret();
     void scrollTo (int newScrollY);
     void updateCaretComponent();
     void refreshFont();
+    void paintLine (juce::Graphics&, int line, float y, LongTextModel::Range selection, float x0);
 
-    void replace (int start, int end, const std::u32string& replacement, bool coalesce);
-    void applyEdit (const Edit& edit, bool reverse);
+    bool perform (Command, bool selecting);
     void moveCaret (int newCaret, bool selecting);
-    void deleteBackwards (bool wholeWord);
-    void deleteForwards (bool wholeWord);
-    int previousCharacter (int index) const;
-    int nextCharacter (int index) const;
-    int previousWordStart (int index) const;
-    int nextWordEnd (int index) const;
+    void verticalMove (int lines, bool selecting);
+    void insertFromOutside (const juce::String& text, bool typing);
+    void afterEdit (bool changed);
     void showContextMenu();
-    void textWasEdited();
 
     void scrollBarMoved (juce::ScrollBar*, double newRangeStart) override;
 

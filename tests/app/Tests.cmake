@@ -81,6 +81,7 @@ quorvel_add_on_screen_test(app.WindowResizeOnScreen "WindowResizeOnScreen.*")
 quorvel_add_on_screen_test(app.WindowEventQueueOnScreen "WindowEventQueueOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.ProjectFilesOnScreen "ProjectFilesOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.ProjectOpenOnScreen "ProjectOpenOnScreen.*")
+quorvel_add_on_screen_test_with_window_manager(app.ProjectNotesOnScreen "ProjectNotesOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.DialogsOnScreen "DialogsOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.FileChoosersOnScreen "FileChoosersOnScreen.*")
 # The calendar's hand is a cursor of its own: a selected block is hovered in the sanitized build too.

@@ -3,8 +3,11 @@
 #include "ui/LongTextShapes.h"
 #include "ui/RecordingDesktopServices.h"
 
+#include "core/Utf8Text.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 
@@ -253,6 +256,260 @@ TEST (LongTextEditor, AReadOnlyFieldOnlyCopies)
     EXPECT_TRUE (editor.keyPressed (commandKey ('c')));
     EXPECT_EQ (desktop.clipboard, "Strings only");
     EXPECT_EQ (editor.getStoredText(), "Strings only");
+}
+
+// What reaches the field through juce::TextEditor, as JUCE and the screens hold it, acts on the
+// text the field shows and saves.
+TEST (LongTextEditor, CallsThroughTheBaseClassActOnTheFieldsText)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::TextEditor&)> call;
+        std::string expected;
+    };
+
+    const Case cases[] = {
+        { "setText", [] (juce::TextEditor& e) { e.setText (juce::String::fromUTF8 ("Brass \xc3\xa9"), false); }, "Brass \xc3\xa9" },
+        { "setText sending", [] (juce::TextEditor& e) { e.setText ("Brass", true); }, "Brass" },
+        { "setText of nothing", [] (juce::TextEditor& e) { e.setText ({}, false); }, "" },
+        { "clear", [] (juce::TextEditor& e) { e.clear(); }, "" },
+        { "insertTextAtCaret", [] (juce::TextEditor& e) { e.insertTextAtCaret ("Solo "); }, "Solo Strings only" },
+        { "setHighlightedRegion then insert", [] (juce::TextEditor& e)
+          { e.setHighlightedRegion ({ 0, 7 }); e.insertTextAtCaret ("Horns"); }, "Horns only" },
+    };
+
+    for (const auto& c : cases)
+    {
+        LongTextEditor editor;
+        makeNotesField (editor);
+        editor.setStoredText ("Strings only");
+        editor.setCaretPosition (0);
+        c.call (editor);
+
+        EXPECT_EQ (editor.getStoredText(), c.expected) << c.name;
+        EXPECT_EQ (editor.getText().toStdString(), c.expected) << c.name;
+
+        // The field goes on from that text: typing lands in it, and the text it replaced is not
+        // brought back by an undo.
+        editor.moveCaretToEnd();
+        editor.keyPressed (juce::KeyPress ('!', {}, '!'));
+        EXPECT_EQ (editor.getStoredText(), c.expected + "!") << c.name;
+        EXPECT_EQ (editor.getTotalNumChars(), juce::String::fromUTF8 ((c.expected + "!").c_str()).length()) << c.name;
+    }
+
+    LongTextEditor editor;
+    makeNotesField (editor);
+    editor.setStoredText ("Strings only");
+    auto& base = static_cast<juce::TextEditor&> (editor);
+    EXPECT_FALSE (base.isEmpty());
+    base.setHighlightedRegion ({ 0, 7 });
+    EXPECT_EQ (base.getTextInRange (base.getHighlightedRegion()), "Strings");
+}
+
+TEST (LongTextEditor, ListenersAndAnInputFilterGivenThroughTheBaseClassWork)
+{
+    struct Counting : juce::TextEditor::Listener
+    {
+        int changes = 0;
+        void textEditorTextChanged (juce::TextEditor&) override { ++changes; }
+    } listener;
+
+    LongTextEditor editor;
+    makeNotesField (editor);
+    auto& base = static_cast<juce::TextEditor&> (editor);
+    base.addListener (&listener);
+    auto onTextChangeCalls = 0;
+    editor.onTextChange = [&onTextChangeCalls] { ++onTextChangeCalls; };
+    base.setInputFilter (new juce::TextEditor::LengthAndCharacterRestriction (5, "0123456789"), true);
+
+    for (const auto c : juce::String ("12a3456"))
+        editor.keyPressed (juce::KeyPress (c, {}, c));
+
+    EXPECT_EQ (editor.getStoredText(), "12345");
+    EXPECT_EQ (listener.changes, 5);
+    EXPECT_EQ (onTextChangeCalls, 5);
+
+    editor.setText ("9", true);
+    EXPECT_EQ (listener.changes, 6);
+    editor.setText ("8", false);
+    EXPECT_EQ (listener.changes, 6);
+    base.removeListener (&listener);
+}
+
+// A field's undo history belongs to the text of one owner: showing another cue's text, even an
+// equal one, starts a new history and opens at its start.
+TEST (LongTextEditor, AnotherOwnersTextStartsANewHistoryAtItsStart)
+{
+    LongTextEditor editor;
+    makeNotesField (editor);
+    editor.setStoredText ("", "cue 1");
+
+    for (const auto c : juce::String ("Call the director"))
+        editor.keyPressed (juce::KeyPress (c, {}, c));
+
+    editor.keyPressed (commandKey ('a'));
+    editor.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
+    ASSERT_EQ (editor.getStoredText(), "");
+
+    editor.setStoredText ("", "cue 2");
+    EXPECT_FALSE (editor.getModel().canUndo());
+    editor.keyPressed (commandKey ('z'));
+    EXPECT_EQ (editor.getStoredText(), "");
+
+    // The same owner's text, refreshed after a commit, keeps the history and the caret.
+    editor.keyPressed (juce::KeyPress ('x', {}, 'x'));
+    editor.setStoredText ("x", "cue 2");
+    EXPECT_EQ (editor.getCaretPosition(), 1);
+    editor.keyPressed (commandKey ('z'));
+    EXPECT_EQ (editor.getStoredText(), "");
+
+    // A long note read to its end, then another cue with the same note: it opens at the start.
+    const auto longNote = testing::repeatedText ("a line\n", 7000);
+    editor.setStoredText (longNote, "cue 3");
+    editor.keyPressed (commandKey (juce::KeyPress::endKey));
+    ASSERT_GT (editor.getScrollOffset(), 0);
+    editor.setStoredText (longNote, "cue 4");
+    EXPECT_EQ (editor.getScrollOffset(), 0);
+    EXPECT_EQ (editor.getCaretPosition(), 0);
+}
+
+// Control characters other than tab and line breaks are dropped on the way in, as the single-line
+// fields drop them; those a file brings are drawn, each as a box, so the field never looks like
+// the text without them.
+TEST (LongTextEditor, ControlCharactersAreDroppedOnTheWayInAndShownFromAFile)
+{
+    testing::RecordingDesktopServices desktop;
+    ScopedDesktopServices use (desktop);
+    LongTextEditor editor;
+    makeNotesField (editor);
+    editor.setSize (400, 30);
+
+    desktop.clipboard = juce::String::fromUTF8 ("A\aB\x7f" "C\vD\fE\x1b" "F\tG\nH\r\nI");
+    editor.paste();
+    EXPECT_EQ (editor.getStoredText(), "ABCDEF\tG\nH\r\nI");
+
+    for (const auto control : { '\a', '\x7f', '\v', '\f', '\x1b', '\0' })
+    {
+        const auto fromFile = std::string ("A") + control + "B";
+        editor.setStoredText (std::string (fromFile.data(), 3));
+        EXPECT_EQ (editor.getStoredText(), std::string (fromFile.data(), 3));
+        const auto afterA = editor.getCaretRectangleForCharIndex (1).getX();
+        const auto afterControl = editor.getCaretRectangleForCharIndex (2).getX();
+        EXPECT_GT (afterControl, afterA + 2) << static_cast<int> (control);
+
+        // The box is drawn where the character stands.
+        juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+        {
+            juce::Graphics g (image);
+            editor.paintEntireComponent (g, true);
+        }
+        juce::Image withoutBox (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+        editor.setStoredText ("A B");
+        {
+            juce::Graphics g (withoutBox);
+            editor.paintEntireComponent (g, true);
+        }
+        auto differs = false;
+
+        for (int x = afterA; x < afterControl && ! differs; ++x)
+            for (int y = 0; y < editor.getHeight() && ! differs; ++y)
+                differs = image.getPixelAt (x, y) != withoutBox.getPixelAt (x, y);
+
+        EXPECT_TRUE (differs) << static_cast<int> (control);
+    }
+}
+
+// Text coming in never holds half of a surrogate pair, and a character beyond U+FFFF is one
+// character for the caret, BackSpace and the selection.
+TEST (LongTextEditor, IncomingTextIsWellFormedAndFourByteCharactersAreWhole)
+{
+    testing::RecordingDesktopServices desktop;
+    ScopedDesktopServices use (desktop);
+    LongTextEditor editor;
+    makeNotesField (editor);
+    editor.setStoredText ("violin \xf0\x9f\x8e\xbb");
+    EXPECT_EQ (editor.getTotalNumChars(), 8);
+
+    editor.keyPressed (commandKey (juce::KeyPress::endKey));
+    editor.keyPressed (juce::KeyPress (juce::KeyPress::leftKey, juce::ModifierKeys::shiftModifier, 0));
+    editor.keyPressed (commandKey ('c'));
+    EXPECT_EQ (desktop.clipboard.toStdString(), "\xf0\x9f\x8e\xbb");
+
+    editor.keyPressed (commandKey (juce::KeyPress::endKey));
+    editor.keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey));
+    EXPECT_EQ (editor.getStoredText(), "violin ");
+
+    // A lone half, as a clipboard or an input method may hand it over.
+    desktop.clipboard = juce::String ("a") + juce::String::charToString (0xd83d) + "b";
+    editor.paste();
+    editor.insertTextAtCaret (juce::String::charToString (0xdfbb));
+    const auto stored = editor.getStoredText();
+    EXPECT_FALSE (findInvalidUtf8 (stored).has_value());
+    EXPECT_EQ (stored.rfind ("violin a", 0), 0u);
+    EXPECT_NE (stored.find ("\xef\xbf\xbd"), std::string::npos);
+}
+
+// After typing wraps the caret's line onto the next, the view scrolls by whole lines: the line
+// along its top edge is never cut.
+TEST (LongTextEditor, TypingThatScrollsShowsWholeLinesAlongTheTop)
+{
+    LongTextEditor editor;
+    makeNotesField (editor);
+    editor.setSize (219, 47);
+    editor.setStoredText ("");
+    const auto viewTop = editor.getBorder().getTop();
+    auto scrolled = 0;
+
+    for (const auto c : juce::String (testing::repeatedText ("strings and brass ", 400)))
+    {
+        editor.keyPressed (juce::KeyPress (c, {}, c));
+        const auto& model = editor.getModel();
+
+        if (editor.getScrollOffset() == 0)
+            continue;
+
+        ++scrolled;
+
+        for (int line = 0; line < model.getNumLines(); ++line)
+        {
+            const auto top = editor.getCaretRectangleForCharIndex (model.lineStart (line)).getY();
+            const auto bottom = editor.getCaretRectangleForCharIndex (model.lineStart (line)).getBottom();
+
+            // Less than a pixel of the line above may show below the top indent's edge.
+            if (bottom > viewTop + 1)
+            {
+                ASSERT_GE (top, viewTop) << "line " << line << " at scroll " << editor.getScrollOffset();
+                break;
+            }
+        }
+
+        // The caret's line is in view.
+        const auto caret = editor.getCaretRectangleForCharIndex (editor.getCaretPosition());
+        ASSERT_LE (caret.getBottom(), editor.getHeight() - editor.getBorder().getBottom() + 1);
+    }
+
+    EXPECT_GT (scrolled, 0);
+}
+
+// End on a wrapped line and a click beyond its end keep the caret on that line.
+TEST (LongTextEditor, EndAndAClickAtTheEndOfAWrappedLineStayOnIt)
+{
+    LongTextEditor editor;
+    makeNotesField (editor);
+    editor.setStoredText (testing::repeatedText ("strings and brass ", 200));
+    ASSERT_GT (editor.getNumVisualLines(), 2);
+    const auto& model = editor.getModel();
+    const auto firstLineY = editor.getCaretRectangleForCharIndex (0).getY();
+
+    editor.setCaretPosition (2);
+    EXPECT_TRUE (editor.keyPressed (juce::KeyPress (juce::KeyPress::endKey)));
+    EXPECT_EQ (editor.getCaretPosition(), model.lineStart (1) - 1);
+    EXPECT_EQ (editor.getCaretRectangleForCharIndex (editor.getCaretPosition()).getY(), firstLineY);
+
+    const auto index = editor.getCharIndexForPoint ({ editor.getWidth() - 2, firstLineY + 3 });
+    EXPECT_EQ (index, model.lineStart (1) - 1);
+    EXPECT_EQ (model.lineOf (index), 0);
 }
 
 } // namespace quorvel

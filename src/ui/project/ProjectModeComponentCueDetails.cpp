@@ -162,7 +162,7 @@ void ProjectModeComponent::refreshCueDetails()
     timecodeInEditor.setStoredText (hasCue ? cue->timecodeIn : std::string());
     timecodeOutEditor.setStoredText (hasCue ? cue->timecodeOut : std::string());
     durationEditor.setText (hasCue ? formatDuration (cue->durationSeconds) : juce::String(), juce::dontSendNotification);
-    notesEditor.setStoredText (hasCue ? cue->notes : std::string());
+    notesEditor.setStoredText (hasCue ? cue->notes : std::string(), hasCue ? cue->id.toString() : std::string());
     difficultyBox.setSelectedItemIndex (hasCue ? itemIndexOf (cue->difficulty) : 0, juce::dontSendNotification);
     statusBox.setSelectedItemIndex (hasCue ? itemIndexOf (cue->status) : 0, juce::dontSendNotification);
 
