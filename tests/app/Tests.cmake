@@ -77,7 +77,6 @@ quorvel_add_application_window_test_with_window_manager(app.QuitKeyAndMenu quit_
 quorvel_add_on_screen_test_with_window_manager(app.CalculatorScreenOnScreen "MainComponentOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.CalculatorEditingOnScreen "MainComponentEditingOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.ScreenActionsOnScreen "MainComponentActionsOnScreen.*")
-quorvel_add_on_screen_test(app.WindowResizeOnScreen "WindowResizeOnScreen.*")
 quorvel_add_on_screen_test(app.WindowEventQueueOnScreen "WindowEventQueueOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.ProjectFilesOnScreen "ProjectFilesOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.ProjectOpenOnScreen "ProjectOpenOnScreen.*")
@@ -90,4 +89,9 @@ quorvel_add_on_screen_test(app.CalendarHoverOnScreen "CalendarHoverOnScreen.*")
 # code block, which the undefined-behaviour sanitizer stops at: the real drag runs in the plain build.
 if(NOT QUORVEL_SANITIZE)
     quorvel_add_on_screen_test(app.SegmentListDragOnScreen "SegmentListDragOnScreen.*")
+endif()
+# Page faults count the application's own heap: under AddressSanitizer's allocator, with its
+# quarantine and shadow memory, they say nothing about what a user's resize costs.
+if(NOT QUORVEL_SANITIZE)
+    quorvel_add_on_screen_test(app.WindowResizeOnScreen "WindowResizeOnScreen.*")
 endif()
