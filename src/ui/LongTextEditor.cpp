@@ -16,10 +16,12 @@ namespace
     // set through juce::TextEditor replaces it, which is how the field notices that text.
     constexpr juce::juce_wchar baseStoreMarker = 0xfdd0;
 
+   #if JUCE_MAJOR_VERSION == 7
     // juce::TextEditor's message for a changed text (TextEditorDefs::textChangeMessageId in JUCE
     // 7.0.5), through which its listeners and onTextChange are told; the tests pin that they hear
     // the field's edits.
     constexpr int textChangeMessageId = 0x10003001;
+   #endif
 
     juce::String toJuceString (const std::u32string& text, std::size_t start, std::size_t end)
     {
@@ -166,7 +168,13 @@ void LongTextEditor::placeMarkerInBaseStore()
 // class's own handler (private there, public in juce::Component).
 void LongTextEditor::tellTextChanged()
 {
+   #if JUCE_MAJOR_VERSION == 7
     static_cast<juce::Component&> (*this).handleCommandMessage (textChangeMessageId);
+   #else
+    // Elsewhere the message id is not known to be the same: onTextChange, at least, is public.
+    if (onTextChange != nullptr)
+        onTextChange();
+   #endif
 }
 
 std::optional<juce::String> LongTextEditor::textSetThroughBase() const
