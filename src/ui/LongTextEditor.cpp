@@ -500,7 +500,7 @@ void LongTextEditor::scrollTo (int newScrollY)
 
     if (scrollBar.isVisible())
     {
-        const auto contentHeight = getTopIndent() + std::ceil (static_cast<float> (getNumVisualLines()) * lineHeight());
+        const auto contentHeight = static_cast<float> (getTopIndent()) + std::ceil (static_cast<float> (getNumVisualLines()) * lineHeight());
         scrollBar.setRangeLimits (0.0, std::max (static_cast<double> (contentHeight), static_cast<double> (limit + area.getHeight())),
                                   juce::dontSendNotification);
         scrollBar.setCurrentRange (clamped, area.getHeight(), juce::dontSendNotification);
