@@ -227,50 +227,53 @@ TEST (JsonReader, RepairsIllFormedBytesInsideStrings)
     EXPECT_FALSE (JsonReader::readUtf8 (std::string_view ("[\"a\"\x80]")).succeeded());
 }
 
-// The tree juce::JSON::parse built, which the rest of the program reads: the same value types,
-// the same values to the bit, the same key order.
-void expectSameTree (const juce::var& ours, const juce::var& juces, const std::string& path)
+namespace
 {
-    SCOPED_TRACE (path);
-    ASSERT_EQ (ours.isInt(), juces.isInt());
-    ASSERT_EQ (ours.isInt64(), juces.isInt64());
-    ASSERT_EQ (ours.isDouble(), juces.isDouble());
-    ASSERT_EQ (ours.isBool(), juces.isBool());
-    ASSERT_EQ (ours.isString(), juces.isString());
-    ASSERT_EQ (ours.isVoid(), juces.isVoid());
-    ASSERT_EQ (ours.isArray(), juces.isArray());
-    ASSERT_EQ (ours.isObject(), juces.isObject());
-
-    if (ours.isDouble())
+    // The tree juce::JSON::parse built, which the rest of the program reads: the same value types,
+    // the same values to the bit, the same key order.
+    void expectSameTree (const juce::var& ours, const juce::var& juces, const std::string& path)
     {
-        const auto a = static_cast<double> (ours);
-        const auto b = static_cast<double> (juces);
-        EXPECT_EQ (std::memcmp (&a, &b, sizeof (double)), 0) << a << " " << b;
-    }
-    else if (const auto* array = ours.getArray())
-    {
-        ASSERT_EQ (array->size(), juces.getArray()->size());
+        SCOPED_TRACE (path);
+        ASSERT_EQ (ours.isInt(), juces.isInt());
+        ASSERT_EQ (ours.isInt64(), juces.isInt64());
+        ASSERT_EQ (ours.isDouble(), juces.isDouble());
+        ASSERT_EQ (ours.isBool(), juces.isBool());
+        ASSERT_EQ (ours.isString(), juces.isString());
+        ASSERT_EQ (ours.isVoid(), juces.isVoid());
+        ASSERT_EQ (ours.isArray(), juces.isArray());
+        ASSERT_EQ (ours.isObject(), juces.isObject());
 
-        for (int i = 0; i < array->size(); ++i)
-            expectSameTree (array->getReference (i), juces.getArray()->getReference (i), path + "[" + std::to_string (i) + "]");
-    }
-    else if (auto* object = ours.getDynamicObject())
-    {
-        const auto& mine = object->getProperties();
-        const auto& theirs = juces.getDynamicObject()->getProperties();
-        ASSERT_EQ (mine.size(), theirs.size());
-
-        for (int i = 0; i < mine.size(); ++i)
+        if (ours.isDouble())
         {
-            EXPECT_EQ (mine.getName (i), theirs.getName (i));
-            expectSameTree (mine.getValueAt (i), theirs.getValueAt (i), path + "." + mine.getName (i).toString().toStdString());
+            const auto a = static_cast<double> (ours);
+            const auto b = static_cast<double> (juces);
+            EXPECT_EQ (std::memcmp (&a, &b, sizeof (double)), 0) << a << " " << b;
+        }
+        else if (const auto* array = ours.getArray())
+        {
+            ASSERT_EQ (array->size(), juces.getArray()->size());
+
+            for (int i = 0; i < array->size(); ++i)
+                expectSameTree (array->getReference (i), juces.getArray()->getReference (i), path + "[" + std::to_string (i) + "]");
+        }
+        else if (auto* object = ours.getDynamicObject())
+        {
+            const auto& mine = object->getProperties();
+            const auto& theirs = juces.getDynamicObject()->getProperties();
+            ASSERT_EQ (mine.size(), theirs.size());
+
+            for (int i = 0; i < mine.size(); ++i)
+            {
+                EXPECT_EQ (mine.getName (i), theirs.getName (i));
+                expectSameTree (mine.getValueAt (i), theirs.getValueAt (i), path + "." + mine.getName (i).toString().toStdString());
+            }
+        }
+        else
+        {
+            EXPECT_TRUE (ours.equalsWithSameType (juces));
         }
     }
-    else
-    {
-        EXPECT_TRUE (ours.equalsWithSameType (juces));
-    }
-}
+} // namespace
 
 TEST (JsonReader, BuildsTheTreeJuceBuiltForWhatTheWriterWrites)
 {
