@@ -5,10 +5,14 @@
 # three runs, and the peak memory above that of the same program doing nothing. The goal: a crafted
 # file opens in at most three times the time of the own file, with at most ten times its size in
 # added memory, or is refused, saying why.
-# Usage: bench/crafted_vs_own.sh [BUILD_DIR]
+# With a size in MB, it also opens the costliest files the reader's bounds let through, of that size
+# (the read limit is 256 MB): objects of 256 keys, and an array of zeros as dense as the memory bound
+# allows.
+# Usage: bench/crafted_vs_own.sh [BUILD_DIR] [MB]
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
+within_mb=${2:-}
 cmake --build "$build" --target quorvel_project_file >/dev/null
 tool="$build/bench/project_file/quorvel_project_file"
 
@@ -40,7 +44,10 @@ report() { # NAME FILE
     echo "$wall" >"wall-$1"
 }
 
-for shape in "keyNames 200000" "keyNames 800000" "bigObject 80000" "nested 20000000"; do
+shapes=("keyNames 200000" "keyNames 800000" "bigObject 80000" "nested 20000000")
+[ -n "$within_mb" ] && shapes+=("wide $((within_mb * 1000000))" "zeros $((within_mb * 1000000))")
+
+for shape in "${shapes[@]}"; do
     set -- $shape
     name="$1-$2"
     "$tool" "$1" "$2" "$name.qvproj"

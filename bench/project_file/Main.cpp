@@ -6,6 +6,9 @@
 // quorvel_project_file bigObject N FILE   one object of N keys
 // quorvel_project_file nested BYTES FILE  arrays nested 62 deep, holding one empty array each,
 //                                         repeated until the file holds at least BYTES bytes
+// The costliest files within the reader's bounds, of at least BYTES bytes:
+// quorvel_project_file wide BYTES FILE    objects of 256 keys, drawn from 1024 names
+// quorvel_project_file zeros BYTES FILE   one array of zeros, as dense as the memory bound allows
 #include "project/ProjectFileService.h"
 #include "project/ProjectStressTestGenerator.h"
 
@@ -18,10 +21,13 @@ using namespace quorvel;
 
 namespace
 {
+// Seven digits, last first, so that names in a row do not come in sorted order: JUCE's pool of
+// names is a sorted array, cheap to add to only at its end.
 std::string keyName (long long index)
 {
     auto digits = std::to_string (index);
-    return "k" + std::string (digits.size() < 7 ? 7 - digits.size() : 0, '0') + digits;
+    digits = std::string (digits.size() < 7 ? 7 - digits.size() : 0, '0') + digits;
+    return "k" + std::string (digits.rbegin(), digits.rend());
 }
 
 std::string keyNamesDocument (long long count)
@@ -54,6 +60,34 @@ std::string nestedDocument (long long bytes)
 
     while ((long long) text.size() < bytes)
         text += "," + chunk;
+
+    return text + "]";
+}
+
+std::string wideDocument (long long bytes)
+{
+    std::string text = "[";
+
+    for (long long object = 0; (long long) text.size() < bytes; ++object)
+    {
+        text += object == 0 ? "{" : ", {";
+
+        for (long long i = 0; i < 256; ++i)
+            text += (i == 0 ? "\"" : ", \"") + keyName ((object * 256 + i) % 1024) + "\": 0";
+
+        text += "}";
+    }
+
+    return text + "]";
+}
+
+std::string zerosDocument (long long bytes)
+{
+    std::string text = "[0";
+    text.reserve ((std::size_t) bytes + 2);
+
+    while ((long long) text.size() < bytes)
+        text += ", 0";
 
     return text + "]";
 }
@@ -129,9 +163,15 @@ int main (int argc, char* argv[])
 
         if (command == "nested")
             return write (path, nestedDocument (count)) ? 0 : 1;
+
+        if (command == "wide")
+            return write (path, wideDocument (count)) ? 0 : 1;
+
+        if (command == "zeros")
+            return write (path, zerosDocument (count)) ? 0 : 1;
     }
 
     std::fprintf (stderr, "usage: quorvel_project_file open FILE | idle | own BYTES FILE | keyNames N FILE"
-                          " | bigObject N FILE | nested BYTES FILE\n");
+                          " | bigObject N FILE | nested BYTES FILE | wide BYTES FILE | zeros BYTES FILE\n");
     return 2;
 }

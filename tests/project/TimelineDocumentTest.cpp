@@ -385,9 +385,11 @@ TEST (TimelineDocument, OpeningWhatIsNoProjectLeavesTheOpenProjectAsItWas)
     for (int i = 0; i < 2000; ++i)
     {
         names << (i == 0 ? "" : ", ") << "{\"k" << i << "\": 0}";
-        wide << (i == 0 ? "" : ", ") << "\"k" << i << "\": 0";
         nested << (i == 0 ? "" : ", ") << juce::String::repeatedString ("[", 60) << juce::String::repeatedString ("]", 60);
     }
+
+    for (int i = 0; i < 300; ++i)
+        wide << (i == 0 ? "" : ", ") << "\"k" << i << "\": 0";
 
     const auto manyNames = scratch.file ("names.qvproj");
     const auto manyKeys = scratch.file ("wide.qvproj");
