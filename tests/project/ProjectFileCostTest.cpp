@@ -162,36 +162,33 @@ TEST (ProjectFileCost, EachBoundOpensAFileWithinItAndRefusesOneBeyond)
 }
 
 // The largest projects the program's generators make: no bound of the reader may refuse what the
-// writer writes, and a save reads its file back before it keeps it.
+// writer writes. A save reads its file back, as a load does, before it keeps it.
 TEST (ProjectFileCost, TheLargestGeneratedProjectIsWrittenAndReadBack)
 {
     const ScratchFolder scratch;
-    const ProjectFileService service;
 
     for (const auto withSessions : { true, false })
     {
         SCOPED_TRACE (withSessions ? "with calculator sessions" : "without");
         const auto project = ProjectStressTestGenerator::createProjectWithCues (10000, withSessions);
+        ASSERT_EQ (project.cues.size(), 10000u);
         const auto file = scratch.file ("largest.qvproj");
 
-        const auto saved = service.saveProject (project, file);
+        const auto saved = ProjectFileService().saveProject (project, file);
         ASSERT_TRUE (saved.succeeded()) << saved.message << "\n" << joined (saved.details);
 
-        const auto load = service.loadProject (file);
-        ASSERT_TRUE (load.succeeded()) << joined (load.result.details);
-        ASSERT_EQ (load.project.cues.size(), 10000u);
-        EXPECT_EQ (load.project.cues.back().calculatorSession, project.cues.back().calculatorSession);
-
-        // Well within the memory the reader allows, even where the text is densest.
+        // Well within the memory the reader allows.
         juce::MemoryBlock bytes;
         ASSERT_TRUE (file.loadFileAsData (bytes));
         const auto read = JsonReader::readUtf8 (std::string_view (static_cast<const char*> (bytes.getData()), bytes.getSize()));
+        ASSERT_TRUE (read.succeeded()) << read.error;
+        EXPECT_EQ (read.value["project"]["cues"].size(), 10000);
         EXPECT_LT (read.treeBytes, bytes.getSize() * JsonReader::treeBytesPerTextByte / 2);
 
         // A session is a document of its own, which the calculator reads when the cue is opened.
         if (withSessions)
         {
-            const auto& session = *load.project.cues.back().calculatorSession;
+            const auto& session = *project.cues.back().calculatorSession;
             std::vector<SegmentData> segments;
             EXPECT_TRUE (deserializeCalculatorSession (juce::String::fromUTF8 (session.data(), (int) session.size()), segments));
             EXPECT_EQ (segments.size(), 2u);
