@@ -28,10 +28,11 @@ public:
     // Far deeper than any document of this program needs, far shallower than the stack allows.
     static constexpr int maxNestingDepth = 64;
 
-    // The program writes about 80 distinct key names, and at most 30 keys in one object. JUCE keeps
-    // every key name for good in one sorted pool, where each new name moves all those after it,
-    // and finds a key in an object by trying its keys one by one: 200,000 names took minutes, an
-    // object of 80,000 keys a second. A name beyond the bound is refused before it is pooled.
+    // The program writes about 80 distinct key names, and at most about 30 keys in one object.
+    // JUCE keeps every key name in one sorted pool shared by the whole program, where each new name
+    // moves all those after it, and finds a key in an object by trying its keys one by one: 200,000
+    // names took a quarter of a minute, 800,000 several minutes, an object of 80,000 keys seconds.
+    // A name beyond the bound is refused before it goes into the pool.
     static constexpr int maxDistinctKeyNames = 1024;
     static constexpr int maxKeysPerObject = 256;
 
