@@ -6,7 +6,7 @@
 # file opens in at most three times the time of the own file, with at most ten times its size in
 # added memory, or is refused, saying why.
 # With a size in MB, it also opens the costliest files the reader's bounds let through, of that size
-# (the read limit is 256 MB): objects of 256 keys, and an array of zeros as dense as the memory bound
+# (the read limit is 256 MB): objects of as many keys as the reader takes, and an array of zeros as dense as the memory bound
 # allows.
 # Usage: bench/crafted_vs_own.sh [BUILD_DIR] [MB]
 set -euo pipefail

@@ -7,8 +7,10 @@
 // quorvel_project_file nested BYTES FILE  arrays nested 62 deep, holding one empty array each,
 //                                         repeated until the file holds at least BYTES bytes
 // The costliest files within the reader's bounds, of at least BYTES bytes:
-// quorvel_project_file wide BYTES FILE    objects of 256 keys, drawn from 1024 names
+// quorvel_project_file wide BYTES FILE    objects of as many keys as the reader takes, drawn
+//                                         from as many names as it takes
 // quorvel_project_file zeros BYTES FILE   one array of zeros, as dense as the memory bound allows
+#include "core/JsonReader.h"
 #include "project/ProjectFileService.h"
 #include "project/ProjectStressTestGenerator.h"
 
@@ -72,8 +74,10 @@ std::string wideDocument (long long bytes)
     {
         text += object == 0 ? "{" : ", {";
 
-        for (long long i = 0; i < 256; ++i)
-            text += (i == 0 ? "\"" : ", \"") + keyName ((object * 256 + i) % 1024) + "\": 0";
+        const long long keys = JsonReader::maxKeysPerObject;
+
+        for (long long i = 0; i < keys; ++i)
+            text += (i == 0 ? "\"" : ", \"") + keyName ((object * keys + i) % JsonReader::maxDistinctKeyNames) + "\": 0";
 
         text += "}";
     }

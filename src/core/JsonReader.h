@@ -34,7 +34,7 @@ public:
     // names took a quarter of a minute, 800,000 several minutes, an object of 80,000 keys seconds.
     // A name beyond the bound is refused before it goes into the pool.
     static constexpr int maxDistinctKeyNames = 1024;
-    static constexpr int maxKeysPerObject = 256;
+    static constexpr int maxKeysPerObject = 128;
 
     // The tree's memory, estimated as it is built, may reach this much plus so much for each byte
     // of text read up to there: a file of nested empty arrays built a tree of 95 times its size.
