@@ -85,13 +85,17 @@ std::string wideDocument (long long bytes)
     return text + "]";
 }
 
+// An item of an array is charged 24 bytes (a juce::var, and half as much again for the array's
+// growth): the zeros are spaced so that the text just pays for them.
 std::string zerosDocument (long long bytes)
 {
+    const auto spacing = (24 + JsonReader::treeBytesPerTextByte - 1) / JsonReader::treeBytesPerTextByte;
+    const auto item = "," + std::string (spacing - 2, ' ') + "0";
     std::string text = "[0";
-    text.reserve ((std::size_t) bytes + 2);
+    text.reserve ((std::size_t) bytes + item.size() + 1);
 
     while ((long long) text.size() < bytes)
-        text += ", 0";
+        text += item;
 
     return text + "]";
 }

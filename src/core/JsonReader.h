@@ -38,9 +38,11 @@ public:
 
     // The tree's memory, estimated as it is built, may reach this much plus so much for each byte
     // of text read up to there: a file of nested empty arrays built a tree of 95 times its size.
-    // What the program writes takes at most about 5 bytes for each of its bytes.
+    // What the program writes takes at most about 5 bytes for each of its bytes (a long run of
+    // schedule blocks; a whole project 1 to 3). At 8, an array of 250 MB of zeros, as dense as
+    // that allowed, took more than three times as long to read as a project file of its size.
     static constexpr std::size_t baseTreeBytes = 1024 * 1024;
-    static constexpr std::size_t treeBytesPerTextByte = 8;
+    static constexpr std::size_t treeBytesPerTextByte = 6;
 
     struct Result
     {
