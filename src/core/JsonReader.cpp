@@ -2,10 +2,12 @@
 
 #include "core/Utf8Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 
 namespace quorvel
 {
@@ -29,7 +31,10 @@ enum class Problem
     duplicateKey,
     emptyKey,
     singleQuotes,
-    numberOutOfRange
+    numberOutOfRange,
+    tooManyKeyNames,
+    tooManyKeys,
+    tooMuchMemory
 };
 
 struct Finding
@@ -81,6 +86,19 @@ std::string describe (const Finding& finding)
 
         case Problem::numberOutOfRange:
             return "The number at offset " + at + " is out of range.";
+
+        case Problem::tooManyKeyNames:
+            return "The key at offset " + at + " is one distinct key name too many: a document may hold at most "
+                   + std::to_string (JsonReader::maxDistinctKeyNames) + ".";
+
+        case Problem::tooManyKeys:
+            return "The key at offset " + at + " is one key too many for its object: an object may hold at most "
+                   + std::to_string (JsonReader::maxKeysPerObject) + ".";
+
+        case Problem::tooMuchMemory:
+            return "The value at offset " + at + " would take more memory than a document may: "
+                   + std::to_string (JsonReader::baseTreeBytes / (1024 * 1024)) + " MB and "
+                   + std::to_string (JsonReader::treeBytesPerTextByte) + " bytes for each byte of text before it.";
     }
 
     return notParsed + "offset " + at + ".";
@@ -150,6 +168,30 @@ juce::String toJuceString (std::string_view utf8)
     return juce::String (juce::CharPointer_UTF8 (utf8.data()), juce::CharPointer_UTF8 (utf8.data() + utf8.size()));
 }
 
+// What the heap gives for a block of the size asked: glibc's 8 bytes of header, 16-byte steps and
+// 32-byte least.
+constexpr std::size_t heapBytes (std::size_t size)
+{
+    return std::max (std::size_t { 32 }, (size + 8 + 15) & ~std::size_t { 15 });
+}
+
+// What the tree's parts cost, as juce::var, juce::String, juce::DynamicObject and juce::Array hold
+// them. An array or object takes room for 8 elements with its first, and about half as much again
+// as it holds whenever it grows.
+constexpr std::size_t firstElements = 8;
+constexpr std::size_t arrayCost = heapBytes (sizeof (juce::ReferenceCountedObject) + sizeof (juce::Array<juce::var>));
+constexpr std::size_t objectCost = heapBytes (sizeof (juce::DynamicObject));
+constexpr std::size_t firstItemsCost = heapBytes (firstElements * sizeof (juce::var));
+constexpr std::size_t itemCost = sizeof (juce::var) * 3 / 2;
+constexpr std::size_t firstMembersCost = heapBytes (firstElements * sizeof (juce::NamedValueSet::NamedValue));
+constexpr std::size_t memberCost = sizeof (juce::NamedValueSet::NamedValue) * 3 / 2;
+
+constexpr std::size_t stringCost (std::size_t utf8Bytes)
+{
+    // Empty text is shared; other text has a count and a size before it.
+    return utf8Bytes == 0 ? 0 : heapBytes (sizeof (int) + sizeof (std::size_t) + utf8Bytes + 1);
+}
+
 // Reads the grammar and builds the tree together, stopping at the first fault. It recurses once
 // per level of nesting, which the depth limit bounds.
 class Parser
@@ -181,6 +223,8 @@ public:
         return std::nullopt;
     }
 
+    std::size_t getTreeBytes() const { return treeBytes; }
+
 private:
     bool atEnd() const { return position >= bytes.size(); }
 
@@ -197,6 +241,18 @@ private:
     bool failHere()
     {
         return fail (atEnd() ? Problem::endOfText : Problem::unexpectedText);
+    }
+
+    // Adds a part of the tree to its estimated memory, which the text read up to the part's offset
+    // bounds.
+    bool charge (std::size_t cost, std::size_t at)
+    {
+        treeBytes += cost;
+
+        if (treeBytes > JsonReader::baseTreeBytes + JsonReader::treeBytesPerTextByte * at)
+            return fail (Problem::tooMuchMemory, at);
+
+        return true;
     }
 
     void skipBlanks()
@@ -221,13 +277,18 @@ private:
                 if (depth >= JsonReader::maxNestingDepth)
                     return fail (Problem::tooDeep);
 
+                if (! charge (peek() == '{' ? objectCost : arrayCost, position))
+                    return false;
+
                 return peek() == '{' ? parseObject (out, depth + 1) : parseArray (out, depth + 1);
 
             case '"':
             {
+                const auto start = position;
                 juce::String text;
+                std::size_t utf8Bytes = 0;
 
-                if (! parseString (text))
+                if (! parseString (text, utf8Bytes) || ! charge (stringCost (utf8Bytes), start))
                     return false;
 
                 out = std::move (text);
@@ -277,6 +338,14 @@ private:
                 return failHere();
 
             const auto keyStart = position;
+            const auto count = properties.size();
+
+            if (count >= JsonReader::maxKeysPerObject)
+                return fail (Problem::tooManyKeys, keyStart);
+
+            if (! charge (count == 0 ? firstMembersCost : count < (int) firstElements ? 0 : memberCost, keyStart))
+                return false;
+
             juce::Identifier key;
 
             if (! parseKey (key))
@@ -295,7 +364,6 @@ private:
                 return false;
 
             // The set only grows when the key is new.
-            const auto count = properties.size();
             properties.set (key, std::move (value));
 
             if (properties.size() == count)
@@ -327,6 +395,11 @@ private:
         {
             for (;;)
             {
+                const auto count = items.size();
+
+                if (! charge (count == 0 ? firstItemsCost : count < (int) firstElements ? 0 : itemCost, position))
+                    return false;
+
                 juce::var item;
 
                 if (! parseValue (item, depth))
@@ -593,7 +666,7 @@ private:
         return true;
     }
 
-    bool parseString (juce::String& out)
+    bool parseString (juce::String& out, std::size_t& utf8Bytes)
     {
         ++position;
         std::string_view text;
@@ -602,6 +675,7 @@ private:
             return false;
 
         out = toJuceString (text);
+        utf8Bytes = text.size();
         return true;
     }
 
@@ -616,8 +690,20 @@ private:
         if (text.empty())
             return fail (Problem::emptyKey, start);
 
-        // A key already pooled is found without making a string of it first.
+        // A name seen before in the document is found without the pool and its lock. The map's
+        // key is the pooled copy of the name, which the map's value keeps alive.
+        if (const auto known = keyNames.find (text); known != keyNames.end())
+        {
+            out = known->second;
+            return true;
+        }
+
+        if (keyNames.size() >= (std::size_t) JsonReader::maxDistinctKeyNames)
+            return fail (Problem::tooManyKeyNames, start);
+
         out = juce::Identifier (juce::CharPointer_UTF8 (text.data()), juce::CharPointer_UTF8 (text.data() + text.size()));
+        const auto pooled = out.getCharPointer();
+        keyNames.emplace (std::string_view (pooled.getAddress(), text.size()), out);
         return true;
     }
 
@@ -625,6 +711,8 @@ private:
     std::size_t position;
     std::string scratch; // the text of a string that had escapes
     std::optional<Finding> finding;
+    std::unordered_map<std::string_view, juce::Identifier> keyNames;
+    std::size_t treeBytes = 0;
 };
 } // namespace
 
@@ -634,11 +722,15 @@ JsonReader::Result JsonReader::readUtf8 (std::string_view bytes)
 
     Result result;
 
-    if (const auto finding = Parser (bytes, start).parseDocument (result.value))
+    Parser parser (bytes, start);
+
+    if (const auto finding = parser.parseDocument (result.value))
     {
         result.value = juce::var();
         result.error = describe (*finding);
     }
+
+    result.treeBytes = parser.getTreeBytes();
 
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@ namespace quorvel
 // with the offset where it goes wrong: text after the document, a key twice in one object, single
 // quotes, nesting beyond a fixed depth, integers of more than 18 digits and exponents of more than
 // 9. JUCE's own parser takes more than standard JSON and keeps less, and recurses without limit.
+// It also refuses, as it reads, a document whose tree would cost far more than its size: too many
+// distinct key names, too many keys in one object, or a tree too large for the text read so far.
 //
 // The tree is the one juce::JSON::parse builds: integers as int, or as int64 from 2^31 in
 // magnitude; numbers with a fraction or an exponent as double; keys in document order.
@@ -25,10 +28,27 @@ public:
     // Far deeper than any document of this program needs, far shallower than the stack allows.
     static constexpr int maxNestingDepth = 64;
 
+    // The program writes about 80 distinct key names, and at most about 30 keys in one object.
+    // JUCE keeps every key name in one sorted pool shared by the whole program, where each new name
+    // moves all those after it, and finds a key in an object by trying its keys one by one: 200,000
+    // names took a quarter of a minute, 800,000 several minutes, an object of 80,000 keys seconds.
+    // A name beyond the bound is refused before it goes into the pool.
+    static constexpr int maxDistinctKeyNames = 1024;
+    static constexpr int maxKeysPerObject = 128;
+
+    // The tree's memory, estimated as it is built, may reach this much plus so much for each byte
+    // of text read up to there: a file of nested empty arrays built a tree of 95 times its size.
+    // What the program writes takes at most about 5 bytes for each of its bytes (a long run of
+    // schedule blocks; a whole project 1 to 3). At 8, an array of 250 MB of zeros, as dense as
+    // that allowed, took more than three times as long to read as a project file of its size.
+    static constexpr std::size_t baseTreeBytes = 1024 * 1024;
+    static constexpr std::size_t treeBytesPerTextByte = 6;
+
     struct Result
     {
         juce::var value;   // a void value when the text was refused
         std::string error; // a sentence saying why the text was refused; empty when it was read
+        std::size_t treeBytes = 0; // the tree's estimated memory, as far as it was built
 
         bool succeeded() const { return error.empty(); }
     };

@@ -1,5 +1,6 @@
 #include "project/ProjectStressTestGenerator.h"
 
+#include "calculator/CalculatorSessionSnapshot.h"
 #include "export/ProjectCueListExporter.h"
 #include "export/ProjectCueSheetXlsxExporter.h"
 #include "export/ProjectReportPdfExporter.h"
@@ -260,7 +261,95 @@ std::string zeroPadded (int value, size_t width)
         text.insert (text.begin(), '0');
     return text;
 }
+std::string calculatorSessionFor (const Cue& cue)
+{
+    std::vector<SegmentData> segments;
+
+    for (int i = 0; i < 2; ++i)
+    {
+        SegmentData segment;
+        segment.id = i + 1;
+        segment.name = "Segment " + juce::String (i + 1);
+        segment.cueName = juce::String::fromUTF8 (cue.cueName.c_str());
+        segment.cueNumber = juce::String::fromUTF8 (cue.cueNumber.c_str());
+        segment.sourceProjectCueId = juce::String (cue.id.toString());
+        segment.reelNumber = cue.reelNumber;
+        segment.hasReelNumber = true;
+        segment.startTimecode = juce::String (cue.timecodeIn);
+        segment.endTimecode = juce::String (cue.timecodeOut);
+        segment.timeSignature = { 7, 8 };
+        segment.tempo = 117.30392156862744;
+        segment.bars = 24;
+        segment.mode = CalcMode::cueOptimiser;
+        segment.isChained = i > 0;
+        segment.durationSeconds = cue.durationSeconds;
+        segment.effectiveStartTimecode = segment.startTimecode;
+        segment.effectiveEndTimecode = segment.endTimecode;
+        segment.effectiveDurationSeconds = cue.durationSeconds;
+
+        CalculationResult::OptimisedExportStrategy strategy;
+        strategy.strategyName = "Split at the hit";
+        strategy.recommendationName = "Two regions";
+
+        for (int r = 0; r < 2; ++r)
+            strategy.regions.push_back ({ r, "Region " + juce::String (r + 1), 12 + r, 117.30392156862744 + r, 4, 4,
+                                          cue.durationSeconds / 2.0 });
+
+        strategy.bars = 24;
+        strategy.bpm = 117.30392156862744;
+        strategy.totalDurationSeconds = cue.durationSeconds;
+        strategy.endTimeSeconds = cue.durationSeconds;
+        strategy.transitionPointSeconds = cue.durationSeconds / 2.0;
+        strategy.transitionPercent = 50.0;
+        strategy.notes = "Ends on a barline.";
+        strategy.label = "Export-ready";
+        strategy.sourceBpm = 118.0;
+        strategy.isExportReady = true;
+        strategy.completeMusicalStructure = true;
+        segment.selectedCueOptimiserStrategy = strategy;
+
+        segment.selectedPerfectFitOption = SelectedPerfectFitOption { "Closest whole bars", 24, 117.30392156862744, 7, 8,
+                                                                      cue.durationSeconds, 118.0, 7, 8, true, true };
+        segments.push_back (std::move (segment));
+    }
+
+    return serializeCalculatorSession (segments).toStdString();
+}
 } // namespace
+
+Project ProjectStressTestGenerator::createProjectWithCues (int cueCount, bool withCalculatorSessions)
+{
+    auto stress = create100CueProject();
+
+    if (withCalculatorSessions)
+        for (auto& cue : stress.cues)
+            cue.calculatorSession = calculatorSessionFor (cue);
+
+    if (cueCount <= static_cast<int> (stress.cues.size()))
+        return stress;
+
+    Project project = stress;
+    project.cues.clear();
+    project.scheduleAssignments.clear();
+
+    for (int copy = 0; static_cast<int> (project.cues.size()) < cueCount; ++copy)
+    {
+        const auto suffix = "-" + std::to_string (copy);
+
+        for (const auto& cue : stress.cues)
+        {
+            auto copied = cue;
+            copied.id = CueId (cue.id.toString() + suffix);
+            project.cues.push_back (std::move (copied));
+        }
+
+        for (const auto& block : stress.scheduleAssignments)
+            project.scheduleAssignments.push_back ({ CueId (block.cueId.toString() + suffix), block.startDate,
+                                                     block.endDate });
+    }
+
+    return project;
+}
 
 Project ProjectStressTestGenerator::create100CueProject()
 {

@@ -4,6 +4,7 @@
 #include "core/JsonWriter.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -56,6 +57,142 @@ TEST (JsonReader, RefusesNestingBeyondTheLimitWithoutRecursing)
     // Deep enough to overflow the stack of an unguarded recursive parser.
     EXPECT_TRUE (JsonReader::parse (juce::String (std::string (1000000, '['))).isVoid());
     EXPECT_TRUE (JsonReader::parse (juce::String (nested (200000, "{\"a\": 1}"))).isVoid());
+}
+
+namespace
+{
+std::string keyName (int index)
+{
+    return "k" + std::to_string (index);
+}
+
+// Keys k0, k1, ... from `first`, each holding 0, as the members of one object.
+std::string membersNamed (int first, int count)
+{
+    std::string text;
+
+    for (int i = first; i < first + count; ++i)
+        text += (i == first ? "\"" : ", \"") + keyName (i) + "\": 0";
+
+    return text;
+}
+
+// `count` distinct key names, four to an object, in one array.
+std::string namesOverSmallObjects (int count)
+{
+    std::string text = "[";
+
+    for (int i = 0; i < count; i += 4)
+        text += (i == 0 ? "{" : ", {") + membersNamed (i, std::min (4, count - i)) + "}";
+
+    return text + "]";
+}
+
+std::string offsetOf (const std::string& text, const std::string& part)
+{
+    return std::to_string (text.find (part));
+}
+
+std::string tooManyNamesAt (const std::string& text, int index)
+{
+    return "The key at offset " + offsetOf (text, "\"" + keyName (index) + "\"")
+           + " is one distinct key name too many: a document may hold at most "
+           + std::to_string (JsonReader::maxDistinctKeyNames) + ".";
+}
+
+std::string tooManyKeysAt (const std::string& text, int index)
+{
+    return "The key at offset " + offsetOf (text, "\"" + keyName (index) + "\"")
+           + " is one key too many for its object: an object may hold at most "
+           + std::to_string (JsonReader::maxKeysPerObject) + ".";
+}
+} // namespace
+
+// Each bound on keys, with a document just within it and one just beyond, refused at the key that
+// passes it.
+TEST (JsonReader, RefusesMoreKeyNamesOrKeysThanAnyDocumentOfThisProgramHolds)
+{
+    constexpr auto names = JsonReader::maxDistinctKeyNames;
+    constexpr auto keys = JsonReader::maxKeysPerObject;
+    const auto allNames = namesOverSmallObjects (names);
+    const auto nameTooMany = namesOverSmallObjects (names + 1);
+    const auto fullObject = "{" + membersNamed (0, keys) + "}";
+    const auto keyTooMany = "{" + membersNamed (0, keys + 1) + "}";
+    const auto innerKeyTooMany = "{\"a\": [" + fullObject + ", " + keyTooMany + "]}";
+
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::string error;
+    };
+
+    const Case cases[] = {
+        { "as many key names as a document may hold", allNames, "" },
+        { "one name more", nameTooMany, tooManyNamesAt (nameTooMany, names) },
+        { "names used again, however often", "[" + allNames + ", " + allNames + ", " + allNames + "]", "" },
+        { "a name spelt with an escape is the same name", "[" + allNames + ", {\"\\u006b1\": 1}]", "" },
+        { "as many keys as an object may hold, in objects nested in each other",
+          "{" + membersNamed (0, keys - 1) + ", \"z\": " + fullObject + "}", "" },
+        { "one key more", keyTooMany, tooManyKeysAt (keyTooMany, keys) },
+        { "one key more in an inner object", innerKeyTooMany, tooManyKeysAt (innerKeyTooMany, keys) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto read = JsonReader::readUtf8 (c.text);
+        EXPECT_EQ (read.error, c.error);
+        EXPECT_EQ (read.value.isVoid(), ! c.error.empty());
+    }
+}
+
+namespace
+{
+// `count` empty arrays in one array, each followed by `padding` blanks.
+std::string emptyArrays (int count, int padding = 0)
+{
+    std::string text = "[";
+
+    for (int i = 0; i < count; ++i)
+        text += (i == 0 ? "[]" : ",[]") + std::string ((std::size_t) padding, ' ');
+
+    return text + "]";
+}
+} // namespace
+
+// An empty array takes some 70 bytes of tree for its 3 bytes of text. The tree may take a fixed
+// amount and so much more for each byte of text read: the smallest run of empty arrays that passes
+// that is refused at its last array, and one array fewer is read.
+TEST (JsonReader, RefusesATreeOfMoreMemoryThanItsTextAllows)
+{
+    int read = 1;
+    int refused = 1000000;
+
+    while (refused - read > 1)
+    {
+        const auto middle = (read + refused) / 2;
+        (JsonReader::readUtf8 (emptyArrays (middle)).succeeded() ? read : refused) = middle;
+    }
+
+    const auto within = JsonReader::readUtf8 (emptyArrays (read));
+    ASSERT_TRUE (within.succeeded()) << within.error;
+    EXPECT_EQ (within.value.size(), read);
+
+    // The estimate is about what JUCE's parts take: a block for the array, a slot for it.
+    EXPECT_GT (within.treeBytes, std::size_t (48 * read));
+    EXPECT_LT (within.treeBytes, std::size_t (128 * read));
+
+    const auto lastArray = std::to_string (1 + 3 * (refused - 1));
+    EXPECT_EQ (JsonReader::readUtf8 (emptyArrays (refused)).error,
+               "The value at offset " + lastArray + " would take more memory than a document may: 1 MB and "
+                   + std::to_string (JsonReader::treeBytesPerTextByte) + " bytes for each byte of text before it.");
+    EXPECT_FALSE (JsonReader::readUtf8 (emptyArrays (refused * 10)).succeeded());
+
+    // The same arrays with text enough between them are read, however many.
+    const auto spaced = JsonReader::readUtf8 (emptyArrays (refused * 10, 10));
+    ASSERT_TRUE (spaced.succeeded()) << spaced.error;
+    EXPECT_EQ (spaced.value.size(), refused * 10);
 }
 
 TEST (JsonReader, BracketsInsideStringsDoNotCount)
@@ -130,6 +267,12 @@ TEST (JsonReader, AcceptsStandardJsonOnlyAndNamesWhereTheRestGoesWrong)
         { "[\"a\\", endsAt (4) },
         { "{\"a\": 1", endsAt (7) },
         { "[\"tab\there\"]", "JSON could not be parsed: the control character at offset 5 is not escaped." },
+        { "[\"a\x01" "b\"]", "JSON could not be parsed: the control character at offset 3 is not escaped." },
+        { "[\"\x08\"]", "JSON could not be parsed: the control character at offset 2 is not escaped." },
+        { "[\"line\nbreak\"]", "JSON could not be parsed: the control character at offset 6 is not escaped." },
+        { "[\"\\n\r\"]", "JSON could not be parsed: the control character at offset 4 is not escaped." },
+        { "{\"a\x1f\": 1}", "JSON could not be parsed: the control character at offset 3 is not escaped." },
+        { "[\"\x7f\"]", "" },
         { "[\"\\x\"]", badEscapeAt (2) },
         { "[\"ab\\'\"]", badEscapeAt (4) },
         { "[\"\\u12g4\"]", badEscapeAt (2) },
@@ -181,6 +324,7 @@ TEST (JsonReader, ReadsEveryEscapeAsWholeCharacters)
         { R"(\a)", "\a" }, // BEL as JUCE's writer gives it
         { R"(a\u0001\u001f\u007f)", "a\x01\x1f\x7f" },
         { R"(\u00e9\u00E9\u20ac\uffff)", "\xc3\xa9\xc3\xa9\xe2\x82\xac\xef\xbf\xbf" },
+        { R"(\u0080\u07ff\u07FF\u0800)", "\xc2\x80\xdf\xbf\xdf\xbf\xe0\xa0\x80" }, // where two bytes become three
         { R"(Jos\u00e9 or Jos)" "\xc3\xa9", "Jos\xc3\xa9 or Jos\xc3\xa9" },
 
         // A pair is one character, in either case of hex digits.

@@ -377,7 +377,31 @@ TEST (TimelineDocument, OpeningWhatIsNoProjectLeavesTheOpenProjectAsItWas)
     const auto text = saved.loadFileAsString();
     ASSERT_TRUE (twice.replaceWithText (text + text));
 
-    for (const auto& file : { pipe, zero, twice })
+    // The project with more under a key the format does not know, whose tree would cost far more
+    // than its text: many key names, an object of many keys, and arrays nested deep, one inside
+    // the other, over and over.
+    juce::String names ("["), wide ("{"), nested ("[");
+
+    for (int i = 0; i < 2000; ++i)
+    {
+        names << (i == 0 ? "" : ", ") << "{\"k" << i << "\": 0}";
+        nested << (i == 0 ? "" : ", ") << juce::String::repeatedString ("[", 60) << juce::String::repeatedString ("]", 60);
+    }
+
+    for (int i = 0; i < 300; ++i)
+        wide << (i == 0 ? "" : ", ") << "\"k" << i << "\": 0";
+
+    const auto manyNames = scratch.file ("names.qvproj");
+    const auto manyKeys = scratch.file ("wide.qvproj");
+    const auto deep = scratch.file ("deep.qvproj");
+    const auto withExtra = [&text] (const juce::String& extra)
+    {
+        return text.upToLastOccurrenceOf ("}", false, false) + ", \"extra\": " + extra + "}";
+    };
+    ASSERT_TRUE (manyNames.replaceWithText (withExtra (names + "]")) && manyKeys.replaceWithText (withExtra (wide + "}"))
+                 && deep.replaceWithText (withExtra (nested + "]")));
+
+    for (const auto& file : { pipe, zero, twice, manyNames, manyKeys, deep })
     {
         SCOPED_TRACE (path (file));
         EXPECT_FALSE (document.openProject (file).succeeded());
