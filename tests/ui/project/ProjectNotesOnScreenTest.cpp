@@ -69,6 +69,18 @@ namespace
         static void pumpKeys() { testing::pumpPosted(); }
     };
 
+    // The X clipboard as another program reads it, while the field's process serves it.
+    juce::String clipboardThroughXclip()
+    {
+        juce::ChildProcess process;
+
+        if (! process.start (juce::StringArray { "timeout", "10", "xclip", "-o", "-selection", "clipboard" }, juce::ChildProcess::wantStdOut))
+            return "xclip did not start";
+
+        pumpUntil ([&process] { return ! process.isRunning(); }, 12000);
+        return process.readAllProcessOutput();
+    }
+
     Cue cueWithNotes (const std::string& id, const std::string& name, const std::string& notes)
     {
         auto cue = makeCue (id, name);
@@ -154,6 +166,60 @@ TEST (ProjectNotesOnScreen, ADoubleClickOnAWordWithAnAccentCopiesTheWholeWord)
     EXPECT_TRUE (pumpUntil ([] { return juce::SystemClipboard::getTextFromClipboard() == juce::String::fromUTF8 ("caf\xc3\xa9"); }, 3000))
         << juce::SystemClipboard::getTextFromClipboard() << " with " << notes.getTextInRange (notes.getHighlightedRegion())
         << " selected, focus in the field: " << notes.hasKeyboardFocus (false);
+}
+
+// CUE NAME steps over words and selects them as NOTES does: Ctrl+Shift+Right from the start takes
+// "café" whole (JUCE's own rule stops at "caf"). The selection goes to the X clipboard by the
+// field's own copy, and is then typed over and saved.
+TEST (ProjectNotesOnScreen, CtrlShiftRightInCueNameSelectsAnAccentedWordWhole)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    NotesOnScreen s ({ makeCue ("1M1", "caf\xc3\xa9 cr\xc3\xa8me") });
+    ASSERT_TRUE (s.waitUntilShowing());
+    ASSERT_TRUE (s.selectCue (0));
+    auto& field = s.access.cueName();
+    ASSERT_TRUE (NotesOnScreen::focusByClicking (field));
+
+    xdotool ({ "key", "--delay", "40", "Home", "ctrl+shift+Right" });
+    ASSERT_TRUE (pumpUntil ([&field] { return ! field.getHighlightedRegion().isEmpty(); }, 3000));
+    field.copy();
+    EXPECT_EQ (clipboardThroughXclip(), juce::String::fromUTF8 ("caf\xc3\xa9"));
+
+    xdotool ({ "type", "--delay", "40", "X" });
+    xdotool ({ "key", "Tab" });
+    ASSERT_TRUE (pumpUntil ([&field] { return ! field.hasKeyboardFocus (true); }, 5000));
+    s.pumpKeys();
+    const auto saved = s.savedAndReadBack();
+    ASSERT_EQ (saved.getCues().size(), 1u);
+    EXPECT_EQ (saved.getCues()[0].cueName, "X cr\xc3\xa8me");
+}
+
+// A double-click in CUE NAME selects the word by the same rule: "café" up to the dash after it
+// (JUCE's own double-click takes every character beyond ASCII into the word).
+TEST (ProjectNotesOnScreen, ADoubleClickInCueNameSelectsTheWordAsInNotes)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    NotesOnScreen s ({ makeCue ("1M1", "solo caf\xc3\xa9\xe2\x80\x94" "cr\xc3\xa8me") });
+    ASSERT_TRUE (s.waitUntilShowing());
+    ASSERT_TRUE (s.selectCue (0));
+    auto& field = s.access.cueName();
+    ASSERT_TRUE (NotesOnScreen::focusByClicking (field));
+    field.setCaretPosition (0);
+
+    const auto a = field.getCaretRectangleForCharIndex (6);
+    const auto f = field.getCaretRectangleForCharIndex (7);
+    const auto point = field.localPointToGlobal (juce::Point<int> ((a.getX() + f.getX()) / 2, a.getCentreY()));
+    xdotool ({ "mousemove", juce::String (point.x), juce::String (point.y) });
+    pumpUntil ([&field] { return field.isMouseOver (true); }, 1000);
+    xdotool ({ "click", "--repeat", "2", "--delay", "60", "1" });
+    ASSERT_TRUE (pumpUntil ([&field] { return field.getHighlightedRegion().getLength() > 1; }, 3000));
+    field.copy();
+    EXPECT_EQ (clipboardThroughXclip(), juce::String::fromUTF8 ("caf\xc3\xa9"))
+        << "selected: " << field.getHighlightedText();
 }
 
 } // namespace quorvel
