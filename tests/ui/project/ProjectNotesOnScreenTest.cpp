@@ -67,6 +67,19 @@ namespace
         }
 
         static void pumpKeys() { testing::pumpPosted(); }
+
+        // A real double-click on the character at `index`; true once the field has selected more
+        // than that character.
+        static bool doubleClickOnCharacter (juce::TextEditor& field, int index)
+        {
+            const auto before = field.getCaretRectangleForCharIndex (index);
+            const auto after = field.getCaretRectangleForCharIndex (index + 1);
+            const auto point = field.localPointToGlobal (juce::Point<int> ((before.getX() + after.getX()) / 2, before.getCentreY()));
+            xdotool ({ "mousemove", juce::String (point.x), juce::String (point.y) });
+            pumpUntil ([&field] { return field.isMouseOver (true); }, 1000);
+            xdotool ({ "click", "--repeat", "2", "--delay", "60", "1" });
+            return pumpUntil ([&field] { return field.getHighlightedRegion().getLength() > 1; }, 3000);
+        }
     };
 
     // The X clipboard as another program reads it, while the field's process serves it.
@@ -154,13 +167,7 @@ TEST (ProjectNotesOnScreen, ADoubleClickOnAWordWithAnAccentCopiesTheWholeWord)
     juce::SystemClipboard::copyTextToClipboard ("nothing copied");
 
     auto& notes = s.notes();
-    const auto a = notes.getCaretRectangleForCharIndex (6);
-    const auto f = notes.getCaretRectangleForCharIndex (7);
-    const auto point = notes.localPointToGlobal (juce::Point<int> ((a.getX() + f.getX()) / 2, a.getCentreY()));
-    xdotool ({ "mousemove", juce::String (point.x), juce::String (point.y) });
-    pumpUntil ([&notes] { return notes.isMouseOver (true); }, 1000);
-    xdotool ({ "click", "--repeat", "2", "--delay", "60", "1" });
-    ASSERT_TRUE (pumpUntil ([&notes] { return notes.getHighlightedRegion().getLength() > 1; }, 3000));
+    ASSERT_TRUE (NotesOnScreen::doubleClickOnCharacter (notes, 6));
     // The field's own Copy, as its context menu and Ctrl+C run it, onto the system clipboard.
     notes.copy();
     EXPECT_TRUE (pumpUntil ([] { return juce::SystemClipboard::getTextFromClipboard() == juce::String::fromUTF8 ("caf\xc3\xa9"); }, 3000))
@@ -209,14 +216,7 @@ TEST (ProjectNotesOnScreen, ADoubleClickInCueNameSelectsTheWordAsInNotes)
     auto& field = s.access.cueName();
     ASSERT_TRUE (NotesOnScreen::focusByClicking (field));
     field.setCaretPosition (0);
-
-    const auto a = field.getCaretRectangleForCharIndex (6);
-    const auto f = field.getCaretRectangleForCharIndex (7);
-    const auto point = field.localPointToGlobal (juce::Point<int> ((a.getX() + f.getX()) / 2, a.getCentreY()));
-    xdotool ({ "mousemove", juce::String (point.x), juce::String (point.y) });
-    pumpUntil ([&field] { return field.isMouseOver (true); }, 1000);
-    xdotool ({ "click", "--repeat", "2", "--delay", "60", "1" });
-    ASSERT_TRUE (pumpUntil ([&field] { return field.getHighlightedRegion().getLength() > 1; }, 3000));
+    ASSERT_TRUE (NotesOnScreen::doubleClickOnCharacter (field, 6));
     field.copy();
     EXPECT_EQ (clipboardThroughXclip(), juce::String::fromUTF8 ("caf\xc3\xa9"))
         << "selected: " << field.getHighlightedText();
