@@ -1,6 +1,7 @@
 #include "ui/BoundedTextEditor.h"
 
 #include "core/Utf8Text.h"
+#include "ui/FieldWords.h"
 
 #include <algorithm>
 
@@ -113,6 +114,26 @@ void BoundedTextEditor::insertTextAtCaret (const juce::String& textToInsert)
         sayBoundReached();
 }
 
+bool BoundedTextEditor::keyPressed (const juce::KeyPress& key)
+{
+    if (! isMultiLine() && fieldwords::perform (*this, key))
+        return true;
+
+    return juce::TextEditor::keyPressed (key);
+}
+
+void BoundedTextEditor::mouseDoubleClick (const juce::MouseEvent& event)
+{
+    // A triple-click selects the line, and more the whole text, as JUCE's own does.
+    if (isMultiLine() || event.getNumberOfClicks() != 2 || event.mods.isPopupMenu())
+    {
+        juce::TextEditor::mouseDoubleClick (event);
+        return;
+    }
+
+    fieldwords::selectWordAround (*this, getTextIndexAt (event.getPosition()));
+}
+
 void BoundedTextEditor::sayBoundReached()
 {
     if (boundReachedShown)
@@ -136,9 +157,15 @@ juce::String SingleLineInputFilter::filterNewText (juce::TextEditor& editor, con
     return insertion.taken;
 }
 
-void BoundedTextEditor::prepareDialogField (juce::TextEditor& editor, const BoundedText& text)
+void BoundedTextEditor::prepareDialogField (juce::TextEditor& editor)
 {
     editor.setInputFilter (new SingleLineInputFilter(), true);
+    fieldwords::follow (editor);
+}
+
+void BoundedTextEditor::prepareDialogField (juce::TextEditor& editor, const BoundedText& text)
+{
+    prepareDialogField (editor);
 
     if (text.isWhole())
         return;

@@ -39,9 +39,17 @@ public:
     // True while the tooltip says that typing or a paste stopped at the bound.
     bool saysBoundReached() const { return boundReachedShown; }
 
-    // Makes a dialog's field take single lines as this field does and show a stored text as it
-    // would: read-only, and saying so, when only part of it is shown.
+    // The word keys and a double-click stop where the notes field's do (see FieldWords.h); the
+    // other keys and clicks are JUCE's.
+    bool keyPressed (const juce::KeyPress& key) override;
+    void mouseDoubleClick (const juce::MouseEvent& event) override;
+
+    // Makes a dialog's field take single lines as this field does, with its word keys and
+    // double-click, and show a stored text as it would: read-only, and saying so, when only part
+    // of it is shown.
     static void prepareDialogField (juce::TextEditor& editor, const BoundedText& text);
+    // The same for a field that starts empty or with a text of the dialog's own.
+    static void prepareDialogField (juce::TextEditor& editor);
 
 private:
     BoundedText content;

@@ -1,5 +1,6 @@
 #include "ui/DialogKeyboard.h"
 
+#include "ui/FieldWords.h"
 #include "ui/WindowEventQueue.h"
 
 #include <algorithm>
@@ -58,12 +59,17 @@ void DialogKeyboard::start (std::vector<juce::Component*> components, juce::Comp
         if (component == first)
             intended = order.size();
 
+        // Tab selects by itself (moveIntended); any other return of the focus keeps the caret.
+        // Every field of a dialog steps over and selects words by the rule of the screens' fields;
+        // its listener goes first, so this helper's, heard before it, can hand the focus over first.
+        if (auto* editor = dynamic_cast<juce::TextEditor*> (component))
+        {
+            editor->setSelectAllWhenFocused (false);
+            fieldwords::follow (*editor);
+        }
+
         component->addKeyListener (this);
         order.emplace_back (component);
-
-        // Tab selects by itself (moveIntended); any other return of the focus keeps the caret.
-        if (auto* editor = dynamic_cast<juce::TextEditor*> (component))
-            editor->setSelectAllWhenFocused (false);
     }
 
     dialog->addKeyListener (this);
@@ -163,7 +169,12 @@ bool DialogKeyboard::keyPressed (const juce::KeyPress& key, juce::Component*)
         return true;
     }
 
-    if (auto* target = getIntendedComponent(); canTakeKeys (target) && target->keyPressed (key))
+    // Fed straight to the field, the key passes by the field's listeners: the word keys are
+    // performed here for them.
+    auto* target = getIntendedComponent();
+    auto* editor = dynamic_cast<juce::TextEditor*> (target);
+
+    if (canTakeKeys (target) && ((editor != nullptr && fieldwords::perform (*editor, key)) || target->keyPressed (key)))
     {
         rememberTyping();
         return true;

@@ -1,5 +1,7 @@
 #include "ui/FileChooserKeyboard.h"
 
+#include "ui/FieldWords.h"
+
 namespace quorvel
 {
 namespace
@@ -107,6 +109,7 @@ bool FileChooserKeyboard::keyPressed (const juce::KeyPress& key, juce::Component
 
 void FileChooserKeyboard::editorShown (juce::Label*, juce::TextEditor& editor)
 {
+    fieldwords::follow (editor);
     listenTo (editor);
 }
 

@@ -371,59 +371,28 @@ void LongTextModel::select (int newAnchor, int newCaret)
 
 int LongTextModel::previousCharacter (int index) const
 {
-    if (index >= 2 && text[static_cast<std::size_t> (index - 1)] == '\n' && text[static_cast<std::size_t> (index - 2)] == '\r')
-        return index - 2;
-
-    return std::max (0, index - 1);
+    return previousCharacterStop (text, index);
 }
 
 int LongTextModel::nextCharacter (int index) const
 {
-    if (index + 1 < size() && text[static_cast<std::size_t> (index)] == '\r' && text[static_cast<std::size_t> (index + 1)] == '\n')
-        return index + 2;
-
-    return std::min (size(), index + 1);
+    return nextCharacterStop (text, index);
 }
 
 int LongTextModel::previousWordStart (int index) const
 {
-    while (index > 0 && ! isWordCharacter (text[static_cast<std::size_t> (index - 1)]))
-        --index;
-
-    while (index > 0 && isWordCharacter (text[static_cast<std::size_t> (index - 1)]))
-        --index;
-
-    return index;
+    return quorvel::previousWordStart (text, index);
 }
 
 int LongTextModel::nextWordEnd (int index) const
 {
-    while (index < size() && ! isWordCharacter (text[static_cast<std::size_t> (index)]))
-        ++index;
-
-    while (index < size() && isWordCharacter (text[static_cast<std::size_t> (index)]))
-        ++index;
-
-    return index;
+    return quorvel::nextWordEnd (text, index);
 }
 
-// The word around an index; where there is none, the one character after it.
 LongTextModel::Range LongTextModel::wordAt (int index) const
 {
-    index = clampIndex (index, size());
-    auto start = index;
-    auto end = index;
-
-    while (start > 0 && isWordCharacter (text[static_cast<std::size_t> (start - 1)]))
-        --start;
-
-    while (end < size() && isWordCharacter (text[static_cast<std::size_t> (end)]))
-        ++end;
-
-    if (start == end)
-        end = nextCharacter (end);
-
-    return { start, end };
+    const auto word = wordAround (text, index);
+    return { word.start, word.end };
 }
 
 // The text between the line breaks around an index, without them.

@@ -1,5 +1,6 @@
 #include "ui/WordCharacters.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cwctype>
 #include <locale.h>
@@ -14,6 +15,16 @@ namespace
     {
         static const locale_t locale = newlocale (LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t> (nullptr));
         return locale;
+    }
+
+    bool wordCharacterAt (std::u32string_view text, int index)
+    {
+        return isWordCharacter (text[static_cast<std::size_t> (index)]);
+    }
+
+    int clampedIndex (std::u32string_view text, int index)
+    {
+        return std::clamp (index, 0, static_cast<int> (text.size()));
     }
 } // namespace
 
@@ -31,6 +42,73 @@ bool isWordCharacter (char32_t c)
     // Without the table, a character beyond ASCII that is not a space or punctuation mark of the
     // Latin-1 range counts as a letter, so words of other scripts still select whole.
     return c >= 0xc0 && c != 0xd7 && c != 0xf7;
+}
+
+int previousCharacterStop (std::u32string_view text, int index)
+{
+    index = clampedIndex (text, index);
+
+    if (index >= 2 && text[static_cast<std::size_t> (index - 1)] == '\n' && text[static_cast<std::size_t> (index - 2)] == '\r')
+        return index - 2;
+
+    return std::max (0, index - 1);
+}
+
+int nextCharacterStop (std::u32string_view text, int index)
+{
+    const auto size = static_cast<int> (text.size());
+    index = clampedIndex (text, index);
+
+    if (index + 1 < size && text[static_cast<std::size_t> (index)] == '\r' && text[static_cast<std::size_t> (index + 1)] == '\n')
+        return index + 2;
+
+    return std::min (size, index + 1);
+}
+
+int previousWordStart (std::u32string_view text, int index)
+{
+    index = clampedIndex (text, index);
+
+    while (index > 0 && ! wordCharacterAt (text, index - 1))
+        --index;
+
+    while (index > 0 && wordCharacterAt (text, index - 1))
+        --index;
+
+    return index;
+}
+
+int nextWordEnd (std::u32string_view text, int index)
+{
+    const auto size = static_cast<int> (text.size());
+    index = clampedIndex (text, index);
+
+    while (index < size && ! wordCharacterAt (text, index))
+        ++index;
+
+    while (index < size && wordCharacterAt (text, index))
+        ++index;
+
+    return index;
+}
+
+WordSpan wordAround (std::u32string_view text, int index)
+{
+    const auto size = static_cast<int> (text.size());
+    index = clampedIndex (text, index);
+    auto start = index;
+    auto end = index;
+
+    while (start > 0 && wordCharacterAt (text, start - 1))
+        --start;
+
+    while (end < size && wordCharacterAt (text, end))
+        ++end;
+
+    if (start == end)
+        end = nextCharacterStop (text, end);
+
+    return { start, end };
 }
 
 } // namespace quorvel

@@ -710,4 +710,76 @@ TEST (DialogsOnScreen, TypingGoesOnWhereItStoppedAfterACloseRequestOrAnotherProg
     }
 }
 
+// A dialog's name field steps over words and selects them as the screens' fields do: Ctrl+Shift+Right
+// from the start takes "café" whole (JUCE's own rule stops at "caf"), and a double-click takes
+// "café" up to a dash (JUCE's own takes every character beyond ASCII into the word). What got
+// selected is typed over, and the cue the dialog makes is read back.
+TEST (DialogsOnScreen, ADialogsNameFieldTakesAccentedWordsWhole)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    testing::ensureHeadlessMonitor();
+    RealDialogs desktop;
+    ScopedDesktopServices scopedDesktop { desktop };
+    NewShellCueScene scene;
+
+    // The dialog open, its name field holding the keyboard and the text, the caret at the start.
+    const auto openWith = [&scene] (const char* utf8) -> juce::TextEditor*
+    {
+        if (! scene.takeKeyboard())
+            return nullptr;
+
+        scene.open();
+
+        if (! pumpUntil ([] { return openDialog() != nullptr; }))
+            return nullptr;
+
+        auto* dialog = openDialog();
+        auto* field = dialog->getTextEditor ("cueName");
+
+        if (field == nullptr
+            || ! pumpUntil ([dialog, field]
+                            { return dialog->getPeer() != nullptr && dialog->getPeer()->isFocused() && field->hasKeyboardFocus (false); }))
+            return nullptr;
+
+        // A key that arrives once the window has the focus completes the keyboard's hand-over,
+        // which puts back the selection typed so far: after it, the text set here stays as set.
+        typeKeys ({ { "key", "End" } });
+
+        if (! pumpUntil ([field] { return field->getHighlightedRegion().isEmpty() && field->getCaretPosition() == field->getTotalNumChars(); }))
+            return nullptr;
+
+        field->setText (juce::String::fromUTF8 (utf8), false);
+        field->setCaretPosition (0);
+        return field;
+    };
+
+    const auto typeOverAndCreate = [&scene]
+    {
+        typeKeys ({ { "type", "X" }, { "key", "Return" } });
+
+        if (! pumpUntil ([] { return openDialog() == nullptr; }))
+            return std::string ("the dialog did not close");
+
+        onscreen::pumpPosted();
+        return scene.document.getProject().getCues().back().cueName;
+    };
+
+    ASSERT_NE (openWith ("caf\xc3\xa9 cr\xc3\xa8me"), nullptr);
+    typeKeys ({ { "key", "ctrl+shift+Right" } });
+    EXPECT_EQ (typeOverAndCreate(), "X cr\xc3\xa8me");
+
+    auto* field = openWith ("solo caf\xc3\xa9\xe2\x80\x94" "cr\xc3\xa8me");
+    ASSERT_NE (field, nullptr);
+    const auto a = field->getCaretRectangleForCharIndex (6);
+    const auto f = field->getCaretRectangleForCharIndex (7);
+    const auto point = field->localPointToGlobal (juce::Point<int> ((a.getX() + f.getX()) / 2, a.getCentreY()));
+    runWhilePumping ({ "xdotool", "mousemove", juce::String (point.x), juce::String (point.y) });
+    pumpUntil ([field] { return field->isMouseOver (true); }, 1000);
+    runWhilePumping ({ "xdotool", "click", "--repeat", "2", "--delay", "60", "1" });
+    ASSERT_TRUE (pumpUntil ([field] { return field->getHighlightedRegion().getLength() > 1; }, 3000));
+    EXPECT_EQ (typeOverAndCreate(), "solo X\xe2\x80\x94" "cr\xc3\xa8me");
+}
+
 } // namespace quorvel

@@ -41,22 +41,46 @@ TEST (LongTextModel, TheUndoLimitDropsTheOldestStep)
     auto model = modelOf (U"");
     const auto steps = static_cast<int> (LongTextModel::maxUndoSteps);
 
-    // Each edit is a step of its own: no typing to merge.
+    // Each edit is a step of its own (no typing to merge) and adds a character of its own, so the
+    // text tells which step went.
+    std::u32string all;
+
     for (int i = 0; i <= steps; ++i)
-        ASSERT_TRUE (model.replace (model.size(), model.size(), U"ab", false));
+    {
+        const std::u32string added (1, static_cast<char32_t> (0x4e00 + i));
+        all += added;
+        ASSERT_TRUE (model.replace (model.size(), model.size(), added, false));
+    }
 
     for (int i = 0; i < steps; ++i)
         ASSERT_TRUE (model.undo()) << i;
 
     // The first edit is the step that was dropped: its text stays, and nothing is left to undo.
-    EXPECT_EQ (model.getText(), U"ab");
+    EXPECT_EQ (model.getText(), all.substr (0, 1));
     EXPECT_FALSE (model.canUndo());
     EXPECT_FALSE (model.undo());
 
     for (int i = 0; i < steps; ++i)
         ASSERT_TRUE (model.redo());
 
-    EXPECT_EQ (model.size(), 2 * (steps + 1));
+    EXPECT_EQ (model.getText(), all);
+}
+
+// An edit after an undo starts a new line of history: what was undone cannot come back over it.
+TEST (LongTextModel, ANewEditEndsTheRedoHistory)
+{
+    for (const auto typing : { false, true })
+    {
+        auto model = modelOf (U"cue");
+        ASSERT_TRUE (model.replace (3, 3, U" one", false));
+        ASSERT_TRUE (model.undo());
+        ASSERT_TRUE (model.canRedo());
+
+        ASSERT_TRUE (model.replace (3, 3, U"s", typing));
+        EXPECT_FALSE (model.canRedo()) << typing;
+        EXPECT_FALSE (model.redo()) << typing;
+        EXPECT_EQ (model.getText(), U"cues") << typing;
+    }
 }
 
 // The first line start an edit can move is the line holding the start of the word it touches:
@@ -162,6 +186,8 @@ TEST (LongTextModel, WordsAreUnicodeLettersAndDigits)
         { "a character beyond U+FFFF is no letter", U"violin \U0001F3BB", 7, U"\U0001F3BB" },
         { "punctuation alone", U"a — b", 2, U"—" },
         { "underscore separates", U"a_b", 0, U"a" },
+        { "an empty line's CR LF end is one character", U"ab\r\n\r\ncd", 4, U"\r\n" },
+        { "a CR alone is one character", U"ab\r\rcd", 3, U"\r" },
     };
 
     for (const auto& c : cases)
@@ -225,10 +251,12 @@ TEST (LongTextModel, IllFormedUtf8AndSurrogateHalvesReadAsReplacementCharacters)
 
 TEST (WordCharacters, LettersAndDigitsOfEveryScriptWhateverTheLocale)
 {
-    for (const auto c : { U'a', U'Z', U'7', U'é', U'ß', U'日', U'я', U'٣', U'ï' })
+    // The ends of the ASCII ranges, and the characters just beyond them, are in the rows.
+    for (const auto c : { U'a', U'z', U'A', U'Z', U'0', U'7', U'9', U'é', U'ß', U'日', U'я', U'٣', U'ï' })
         EXPECT_TRUE (isWordCharacter (c)) << static_cast<unsigned> (c);
 
-    for (const auto c : { U' ', U'_', U'-', U'—', U'.', U'\n', U'\u00a0', U'\u00d7', char32_t (0xd83c), char32_t (0x110000) })
+    for (const auto c : { U' ', U'_', U'-', U'—', U'.', U'\n', U'\u00a0', U'\u00d7', char32_t (0xd83c), char32_t (0x110000),
+                          U'`', U'{', U'@', U'[', U'/', U':' })
         EXPECT_FALSE (isWordCharacter (c)) << static_cast<unsigned> (c);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/BoundedTextEditor.h"
 
 #include <functional>
 
@@ -10,10 +10,11 @@ namespace quorvel
 // A text field of the calculator's input column. JUCE posts a TextEditor's focus loss, so other
 // clicks could write the state before the field's commit arrives; this one also reports focus
 // changes at once, while the focus moves, so the screen can commit before anything else happens.
-class InputFieldEditor : public juce::TextEditor
+// Its words, bound and line rule are those of every single-line field.
+class InputFieldEditor : public BoundedTextEditor
 {
 public:
-    using juce::TextEditor::TextEditor;
+    using BoundedTextEditor::BoundedTextEditor;
 
     std::function<void()> onFocusGainedNow;
     std::function<void()> onFocusLostNow;
@@ -23,7 +24,7 @@ public:
 
     void focusGained (FocusChangeType cause) override
     {
-        juce::TextEditor::focusGained (cause);
+        BoundedTextEditor::focusGained (cause);
 
         if (onFocusGainedNow != nullptr)
             onFocusGainedNow();
@@ -31,7 +32,7 @@ public:
 
     void focusLost (FocusChangeType cause) override
     {
-        juce::TextEditor::focusLost (cause);
+        BoundedTextEditor::focusLost (cause);
 
         if (onFocusLostNow != nullptr)
             onFocusLostNow();

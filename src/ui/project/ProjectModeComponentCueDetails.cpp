@@ -305,7 +305,7 @@ void ProjectModeComponent::showNewCueDialog()
     window->addTextEditor ("approximateDuration", "1:30", "Approx. Duration", false);
 
     for (const auto* name : { "cueName", "cueNumber" })
-        window->getTextEditor (name)->setInputFilter (new SingleLineInputFilter(), true);
+        BoundedTextEditor::prepareDialogField (*window->getTextEditor (name));
 
     window->addButton ("Create", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));

@@ -99,7 +99,7 @@ namespace
         for (const auto& [name, label] : fields)
         {
             window->addTextEditor (name, {}, label);
-            window->getTextEditor (name)->setInputFilter (new SingleLineInputFilter(), true);
+            BoundedTextEditor::prepareDialogField (*window->getTextEditor (name));
         }
 
         return window;

@@ -67,7 +67,32 @@ namespace
         }
 
         static void pumpKeys() { testing::pumpPosted(); }
+
+        // A real double-click on the character at `index`; true once the field has selected more
+        // than that character.
+        static bool doubleClickOnCharacter (juce::TextEditor& field, int index)
+        {
+            const auto before = field.getCaretRectangleForCharIndex (index);
+            const auto after = field.getCaretRectangleForCharIndex (index + 1);
+            const auto point = field.localPointToGlobal (juce::Point<int> ((before.getX() + after.getX()) / 2, before.getCentreY()));
+            xdotool ({ "mousemove", juce::String (point.x), juce::String (point.y) });
+            pumpUntil ([&field] { return field.isMouseOver (true); }, 1000);
+            xdotool ({ "click", "--repeat", "2", "--delay", "60", "1" });
+            return pumpUntil ([&field] { return field.getHighlightedRegion().getLength() > 1; }, 3000);
+        }
     };
+
+    // The X clipboard as another program reads it, while the field's process serves it.
+    juce::String clipboardThroughXclip()
+    {
+        juce::ChildProcess process;
+
+        if (! process.start (juce::StringArray { "timeout", "10", "xclip", "-o", "-selection", "clipboard" }, juce::ChildProcess::wantStdOut))
+            return "xclip did not start";
+
+        pumpUntil ([&process] { return ! process.isRunning(); }, 12000);
+        return process.readAllProcessOutput();
+    }
 
     Cue cueWithNotes (const std::string& id, const std::string& name, const std::string& notes)
     {
@@ -142,18 +167,59 @@ TEST (ProjectNotesOnScreen, ADoubleClickOnAWordWithAnAccentCopiesTheWholeWord)
     juce::SystemClipboard::copyTextToClipboard ("nothing copied");
 
     auto& notes = s.notes();
-    const auto a = notes.getCaretRectangleForCharIndex (6);
-    const auto f = notes.getCaretRectangleForCharIndex (7);
-    const auto point = notes.localPointToGlobal (juce::Point<int> ((a.getX() + f.getX()) / 2, a.getCentreY()));
-    xdotool ({ "mousemove", juce::String (point.x), juce::String (point.y) });
-    pumpUntil ([&notes] { return notes.isMouseOver (true); }, 1000);
-    xdotool ({ "click", "--repeat", "2", "--delay", "60", "1" });
-    ASSERT_TRUE (pumpUntil ([&notes] { return notes.getHighlightedRegion().getLength() > 1; }, 3000));
+    ASSERT_TRUE (NotesOnScreen::doubleClickOnCharacter (notes, 6));
     // The field's own Copy, as its context menu and Ctrl+C run it, onto the system clipboard.
     notes.copy();
     EXPECT_TRUE (pumpUntil ([] { return juce::SystemClipboard::getTextFromClipboard() == juce::String::fromUTF8 ("caf\xc3\xa9"); }, 3000))
         << juce::SystemClipboard::getTextFromClipboard() << " with " << notes.getTextInRange (notes.getHighlightedRegion())
         << " selected, focus in the field: " << notes.hasKeyboardFocus (false);
+}
+
+// CUE NAME steps over words and selects them as NOTES does: Ctrl+Shift+Right from the start takes
+// "café" whole (JUCE's own rule stops at "caf"). The selection goes to the X clipboard by the
+// field's own copy, and is then typed over and saved.
+TEST (ProjectNotesOnScreen, CtrlShiftRightInCueNameSelectsAnAccentedWordWhole)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    NotesOnScreen s ({ makeCue ("1M1", "caf\xc3\xa9 cr\xc3\xa8me") });
+    ASSERT_TRUE (s.waitUntilShowing());
+    ASSERT_TRUE (s.selectCue (0));
+    auto& field = s.access.cueName();
+    ASSERT_TRUE (NotesOnScreen::focusByClicking (field));
+
+    xdotool ({ "key", "--delay", "40", "Home", "ctrl+shift+Right" });
+    ASSERT_TRUE (pumpUntil ([&field] { return ! field.getHighlightedRegion().isEmpty(); }, 3000));
+    field.copy();
+    EXPECT_EQ (clipboardThroughXclip(), juce::String::fromUTF8 ("caf\xc3\xa9"));
+
+    xdotool ({ "type", "--delay", "40", "X" });
+    xdotool ({ "key", "Tab" });
+    ASSERT_TRUE (pumpUntil ([&field] { return ! field.hasKeyboardFocus (true); }, 5000));
+    s.pumpKeys();
+    const auto saved = s.savedAndReadBack();
+    ASSERT_EQ (saved.getCues().size(), 1u);
+    EXPECT_EQ (saved.getCues()[0].cueName, "X cr\xc3\xa8me");
+}
+
+// A double-click in CUE NAME selects the word by the same rule: "café" up to the dash after it
+// (JUCE's own double-click takes every character beyond ASCII into the word).
+TEST (ProjectNotesOnScreen, ADoubleClickInCueNameSelectsTheWordAsInNotes)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    NotesOnScreen s ({ makeCue ("1M1", "solo caf\xc3\xa9\xe2\x80\x94" "cr\xc3\xa8me") });
+    ASSERT_TRUE (s.waitUntilShowing());
+    ASSERT_TRUE (s.selectCue (0));
+    auto& field = s.access.cueName();
+    ASSERT_TRUE (NotesOnScreen::focusByClicking (field));
+    field.setCaretPosition (0);
+    ASSERT_TRUE (NotesOnScreen::doubleClickOnCharacter (field, 6));
+    field.copy();
+    EXPECT_EQ (clipboardThroughXclip(), juce::String::fromUTF8 ("caf\xc3\xa9"))
+        << "selected: " << field.getHighlightedText();
 }
 
 } // namespace quorvel

@@ -1,0 +1,164 @@
+#include "ui/FieldWords.h"
+
+#include "ui/WordCharacters.h"
+
+#include <string>
+
+namespace quorvel::fieldwords
+{
+namespace
+{
+    std::u32string charactersOf (const juce::String& text)
+    {
+        std::u32string characters;
+        characters.reserve (static_cast<std::size_t> (text.length()));
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+            characters.push_back (static_cast<char32_t> (p.getAndAdvance()));
+
+        return characters;
+    }
+
+    // JUCE keeps the selection's anchor to itself: it is whichever end the caret is not at.
+    int anchorOf (const juce::TextEditor& editor)
+    {
+        const auto selection = editor.getHighlightedRegion();
+        return editor.getCaretPosition() == selection.getStart() ? selection.getEnd() : selection.getStart();
+    }
+
+    // With the caret first at the anchor, setHighlightedRegion leaves it at the other end, where
+    // the motion went.
+    void select (juce::TextEditor& editor, int anchor, int caret)
+    {
+        editor.setCaretPosition (anchor);
+        editor.setHighlightedRegion (juce::Range<int>::between (anchor, caret));
+    }
+
+    // A field starts a new undo step in each of its own caret motions; newTransaction() itself is
+    // out of reach of a field JUCE made, so one of those motions starts it and the caret and
+    // selection are put back.
+    void beginUndoStep (juce::TextEditor& editor)
+    {
+        const auto anchor = anchorOf (editor);
+        const auto caret = editor.getCaretPosition();
+        editor.moveCaretToTop (false);
+        select (editor, anchor, caret);
+    }
+
+    void deleteRange (juce::TextEditor& editor, juce::Range<int> range)
+    {
+        if (range.isEmpty())
+            return;
+
+        beginUndoStep (editor);
+        select (editor, range.getStart(), range.getEnd());
+        editor.insertTextAtCaret ({});
+        beginUndoStep (editor);
+    }
+
+    struct Listener : public juce::KeyListener, public juce::MouseListener
+    {
+        bool keyPressed (const juce::KeyPress& key, juce::Component* component) override
+        {
+            auto* editor = dynamic_cast<juce::TextEditor*> (component);
+            return editor != nullptr && perform (*editor, key);
+        }
+
+        // Heard after the field's own double-click, whose selection this one replaces.
+        void mouseDoubleClick (const juce::MouseEvent& event) override
+        {
+            auto* editor = dynamic_cast<juce::TextEditor*> (event.eventComponent);
+
+            for (auto* c = event.eventComponent; editor == nullptr && c != nullptr; c = c->getParentComponent())
+                editor = dynamic_cast<juce::TextEditor*> (c);
+
+            if (editor != nullptr && event.getNumberOfClicks() == 2 && ! event.mods.isPopupMenu())
+                selectWordAround (*editor, editor->getTextIndexAt (event.getEventRelativeTo (editor).getPosition()));
+        }
+    };
+
+    // Stateless, so one serves every field; it is never deleted, as fields may outlive any owner.
+    Listener& sharedListener()
+    {
+        static Listener listener;
+        return listener;
+    }
+} // namespace
+
+WordKey wordKeyOf (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const auto ctrl = mods.isCtrlDown();
+    const auto ctrlOrAlt = ctrl || mods.isAltDown();
+
+    if (key.isKeyCode (juce::KeyPress::leftKey) && ctrlOrAlt)
+        return WordKey::wordLeft;
+
+    if (key.isKeyCode (juce::KeyPress::rightKey) && ctrlOrAlt)
+        return WordKey::wordRight;
+
+    if (key.isKeyCode (juce::KeyPress::backspaceKey) && ctrlOrAlt)
+        return WordKey::deleteWordBackwards;
+
+    if (key.isKeyCode (juce::KeyPress::deleteKey) && ctrl)
+        return WordKey::deleteWordForwards;
+
+    return WordKey::none;
+}
+
+bool perform (juce::TextEditor& editor, const juce::KeyPress& key)
+{
+    const auto wordKey = wordKeyOf (key);
+
+    if (wordKey == WordKey::none || editor.isReadOnly())
+        return false;
+
+    const auto text = charactersOf (editor.getText());
+    const auto caret = editor.getCaretPosition();
+    const auto selection = editor.getHighlightedRegion();
+    const auto selecting = key.getModifiers().isShiftDown();
+    const auto collapse = ! selecting && ! selection.isEmpty();
+
+    const auto moveTo = [&editor, selecting] (int position)
+    {
+        beginUndoStep (editor);
+        select (editor, selecting ? anchorOf (editor) : position, position);
+    };
+
+    switch (wordKey)
+    {
+        case WordKey::wordLeft:
+            moveTo (collapse ? selection.getStart() : previousWordStart (text, caret));
+            break;
+        case WordKey::wordRight:
+            moveTo (collapse ? selection.getEnd() : nextWordEnd (text, caret));
+            break;
+        case WordKey::deleteWordBackwards:
+            deleteRange (editor, ! selection.isEmpty() ? selection : juce::Range<int> (previousWordStart (text, caret), caret));
+            break;
+        case WordKey::deleteWordForwards:
+            deleteRange (editor, ! selection.isEmpty() ? selection : juce::Range<int> (caret, nextWordEnd (text, caret)));
+            break;
+        case WordKey::none:
+            break;
+    }
+
+    return true;
+}
+
+void selectWordAround (juce::TextEditor& editor, int index)
+{
+    const auto word = wordAround (charactersOf (editor.getText()), index);
+    select (editor, word.start, word.end);
+}
+
+void follow (juce::TextEditor& editor)
+{
+    auto& listener = sharedListener();
+    editor.removeKeyListener (&listener);
+    editor.addKeyListener (&listener);
+    editor.removeMouseListener (&listener);
+    editor.addMouseListener (&listener, true);
+}
+
+} // namespace quorvel::fieldwords

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace quorvel
+{
+
+// The word keys and the double-click of a single-line field, by the rule every field shares
+// (WordCharacters.h). JUCE 7.0.5's TextEditor sorts characters with iswalnum under the process's
+// locale, so in the "C" locale Ctrl+Right stops inside "caf|é" and a double-click selects "caf".
+// These act through the editor's public calls only, so they serve BoundedTextEditor (from its
+// keyPressed and mouseDoubleClick) and the fields JUCE makes itself (a dialog's) alike.
+namespace fieldwords
+{
+    enum class WordKey
+    {
+        none,
+        wordLeft,
+        wordRight,
+        deleteWordBackwards,
+        deleteWordForwards
+    };
+
+    // Ctrl+Left and Ctrl+Right (Shift extends the selection), Ctrl+BackSpace and Ctrl+Delete.
+    // Alt+Left, Alt+Right and Alt+BackSpace, which JUCE's fields also take as word keys, follow
+    // the same rule.
+    WordKey wordKeyOf (const juce::KeyPress& key);
+
+    // Performs a word key in the field; false for any other key, and in a read-only field, so the
+    // key goes on as before. A deletion is an undo step of its own, made with the field's own
+    // insertion, so the field's input filter, bound and undo history see it as any edit.
+    bool perform (juce::TextEditor& editor, const juce::KeyPress& key);
+
+    // Selects the word around a character index, as a double-click does; the caret goes to its end.
+    void selectWordAround (juce::TextEditor& editor, int index);
+
+    // Gives a field that JUCE made (a dialog's, a file chooser's) the same word keys and
+    // double-click, through a key listener heard before the field and a mouse listener heard after
+    // it. Calling it again for the same field changes nothing.
+    void follow (juce::TextEditor& editor);
+} // namespace fieldwords
+
+} // namespace quorvel

@@ -1,0 +1,305 @@
+#include "ui/FieldWords.h"
+
+#include "ui/BoundedTextEditor.h"
+#include "ui/DialogKeyboard.h"
+#include "ui/LongTextEditor.h"
+#include "ui/LongTextShapes.h"
+#include "ui/RecordingDesktopServices.h"
+#include "ui/calculator/PanelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Every field's word keys and double-click, run on each kind of field with one table: a
+// single-line field of a screen, a field of a dialog (a JUCE TextEditor, fed as a dialog feeds it)
+// and the notes field. The same stops in every row pin the fields to one rule.
+namespace quorvel
+{
+namespace
+{
+    using Key = juce::KeyPress;
+    using Mods = juce::ModifierKeys;
+
+    const Key ctrlLeft { Key::leftKey, Mods::ctrlModifier, 0 };
+    const Key ctrlRight { Key::rightKey, Mods::ctrlModifier, 0 };
+    const Key ctrlShiftLeft { Key::leftKey, Mods::ctrlModifier | Mods::shiftModifier, 0 };
+    const Key ctrlShiftRight { Key::rightKey, Mods::ctrlModifier | Mods::shiftModifier, 0 };
+    const Key ctrlBackspace { Key::backspaceKey, Mods::ctrlModifier, 0 };
+    const Key ctrlDelete { Key::deleteKey, Mods::ctrlModifier, 0 };
+
+    juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
+
+    // One kind of field: how it is made, given a text and a selection, and sent a key. The notes
+    // field hides some of juce::TextEditor's calls with its own, so each kind makes them itself.
+    struct Field
+    {
+        virtual ~Field() = default;
+        virtual juce::TextEditor& editor() = 0;
+        virtual void press (const Key& key) = 0;
+        virtual void setText (const juce::String& text) = 0;
+        virtual juce::String text() = 0;
+        virtual void setCaret (int index) = 0;
+
+        void show (const juce::String& shown, int anchor, int caret)
+        {
+            setText (shown);
+            setCaret (anchor);
+
+            // Every field leaves the caret at the end of a region it is given: the rows that
+            // select start with the caret after the anchor.
+            if (caret != anchor)
+                editor().setHighlightedRegion (juce::Range<int>::between (anchor, caret));
+        }
+
+        int anchor()
+        {
+            const auto selection = editor().getHighlightedRegion();
+            return editor().getCaretPosition() == selection.getStart() ? selection.getEnd() : selection.getStart();
+        }
+    };
+
+    template <typename Editor>
+    struct FieldOf : public Field
+    {
+        virtual Editor& field() = 0;
+        juce::TextEditor& editor() override { return field(); }
+        void setText (const juce::String& shown) override { field().setText (shown, false); }
+        juce::String text() override { return field().getText(); }
+        void setCaret (int index) override { field().setCaretPosition (index); }
+    };
+
+    struct ScreenField : public FieldOf<BoundedTextEditor>
+    {
+        BoundedTextEditor screenField;
+        ScreenField() { screenField.setSize (400, 24); }
+        BoundedTextEditor& field() override { return screenField; }
+        void press (const Key& key) override { EXPECT_TRUE (screenField.keyPressed (key)); }
+    };
+
+    struct DialogField : public FieldOf<juce::TextEditor>
+    {
+        std::unique_ptr<juce::AlertWindow> window;
+        std::unique_ptr<DialogKeyboard> keyboard;
+
+        DialogField()
+        {
+            testing::ensureHeadlessMonitor();
+            window = std::make_unique<juce::AlertWindow> ("New Shell Cue", "", juce::MessageBoxIconType::NoIcon);
+            window->addTextEditor ("cueName", "New Cue", "Cue Name", false);
+            BoundedTextEditor::prepareDialogField (*window->getTextEditor ("cueName"));
+            window->addButton ("Cancel", 0, Key (Key::escapeKey));
+            keyboard = std::make_unique<DialogKeyboard> (*window);
+            testing::RecordingDesktopServices::pumpMessages();
+        }
+
+        ~DialogField() override
+        {
+            keyboard.reset();
+            window.reset();
+        }
+
+        juce::TextEditor& field() override { return *window->getTextEditor ("cueName"); }
+
+        // Headless, the dialog's window never has the focus: the helper feeds the field.
+        void press (const Key& key) override { EXPECT_TRUE (keyboard->keyPressed (key, window.get())); }
+    };
+
+    struct NotesField : public FieldOf<LongTextEditor>
+    {
+        LongTextEditor notes;
+
+        NotesField()
+        {
+            notes.setMultiLine (true, true);
+            notes.setSize (400, 200);
+        }
+
+        LongTextEditor& field() override { return notes; }
+        void press (const Key& key) override { EXPECT_TRUE (notes.keyPressed (key)); }
+    };
+
+    juce::MouseEvent doubleClickAt (juce::Component& component, juce::Point<int> position)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position.toFloat(),
+                                 Mods (Mods::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now,
+                                 position.toFloat(), now, 2, false);
+    }
+
+    using MakeField = std::function<std::unique_ptr<Field>()>;
+
+    const std::vector<std::pair<const char*, MakeField>>& fieldKinds()
+    {
+        static const std::vector<std::pair<const char*, MakeField>> kinds = {
+            { "screen field", [] { return std::unique_ptr<Field> (std::make_unique<ScreenField>()); } },
+            { "dialog field", [] { return std::unique_ptr<Field> (std::make_unique<DialogField>()); } },
+            { "notes", [] { return std::unique_ptr<Field> (std::make_unique<NotesField>()); } },
+        };
+        return kinds;
+    }
+} // namespace
+
+TEST (FieldWords, EveryFieldStopsWhereTheWordRuleSays)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        int anchor;
+        int caret;
+        Key key;
+        const char* expectedText;
+        int expectedAnchor;
+        int expectedCaret;
+    };
+
+    // "café crème": c0 a1 f2 é3 4 c5 r6 è7 m8 e9 10.
+    // "cue 4b2. naïve—日本": c0 u1 e2 3 4(4) b5 2(6) .7 8 n9 a10 ï11 v12 e13 —14 日15 本16 17.
+    const char* const cafe = "caf\xc3\xa9 cr\xc3\xa8me";
+    const char* const mixed = "cue 4b2. na\xc3\xafve\xe2\x80\x94\xe6\x97\xa5\xe6\x9c\xac";
+    const char* const cjk = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e text";
+
+    const Case cases[] = {
+        { "Ctrl+Shift+Right selects the accented word whole", cafe, 0, 0, ctrlShiftRight, cafe, 0, 4 },
+        { "Ctrl+Right stops at the word's end, before the space", cafe, 0, 0, ctrlRight, cafe, 4, 4 },
+        { "Ctrl+Right from a word's end goes to the next end", cafe, 4, 4, ctrlRight, cafe, 10, 10 },
+        { "Ctrl+Right inside a word goes past the accent", cafe, 7, 7, ctrlRight, cafe, 10, 10 },
+        { "Ctrl+Right at the end stays", cafe, 10, 10, ctrlRight, cafe, 10, 10 },
+        { "Ctrl+Left goes to the word's start", cafe, 10, 10, ctrlLeft, cafe, 5, 5 },
+        { "Ctrl+Left inside a word goes past the accent", cafe, 8, 8, ctrlLeft, cafe, 5, 5 },
+        { "Ctrl+Left from a word's start skips the space", cafe, 5, 5, ctrlLeft, cafe, 0, 0 },
+        { "Ctrl+Left at the start stays", cafe, 0, 0, ctrlLeft, cafe, 0, 0 },
+        { "Ctrl+Shift+Right extends a selection", cafe, 0, 4, ctrlShiftRight, cafe, 0, 10 },
+        { "Ctrl+Shift+Left takes back the last word", cafe, 0, 10, ctrlShiftLeft, cafe, 0, 5 },
+        { "Ctrl+Right leaves a selection at its end", cafe, 0, 4, ctrlRight, cafe, 4, 4 },
+        { "Ctrl+Left leaves a selection at its start", cafe, 5, 10, ctrlLeft, cafe, 5, 5 },
+        { "CJK is a word", cjk, 0, 0, ctrlShiftRight, cjk, 0, 3 },
+        { "letters and digits are one word", mixed, 3, 3, ctrlRight, mixed, 7, 7 },
+        { "punctuation and spaces are skipped", mixed, 7, 7, ctrlRight, mixed, 14, 14 },
+        { "a dash between words separates them", mixed, 14, 14, ctrlRight, mixed, 17, 17 },
+        { "CJK after a dash is a word of its own", mixed, 17, 17, ctrlLeft, mixed, 15, 15 },
+        { "Ctrl+Left skips a dash to the word before", mixed, 15, 15, ctrlLeft, mixed, 9, 9 },
+        { "Ctrl+BackSpace deletes the accented word", cafe, 10, 10, ctrlBackspace, "caf\xc3\xa9 ", 5, 5 },
+        { "Ctrl+BackSpace inside a word deletes its start", cafe, 7, 7, ctrlBackspace, "caf\xc3\xa9 \xc3\xa8me", 5, 5 },
+        { "Ctrl+BackSpace takes the space and the word before", cafe, 5, 5, ctrlBackspace, "cr\xc3\xa8me", 0, 0 },
+        { "Ctrl+BackSpace deletes a selection", cafe, 2, 7, ctrlBackspace, "ca\xc3\xa8me", 2, 2 },
+        { "Ctrl+BackSpace deletes a CJK word", cjk, 3, 3, ctrlBackspace, " text", 0, 0 },
+        { "Ctrl+Delete deletes the accented word", cafe, 0, 0, ctrlDelete, " cr\xc3\xa8me", 0, 0 },
+        { "Ctrl+Delete takes the space and the next word", cafe, 4, 4, ctrlDelete, "caf\xc3\xa9", 4, 4 },
+        { "Ctrl+Delete inside a word deletes its end", cafe, 6, 6, ctrlDelete, "caf\xc3\xa9 c", 6, 6 },
+        { "Ctrl+Delete skips a dash", mixed, 14, 14, ctrlDelete, "cue 4b2. na\xc3\xafve", 14, 14 },
+        { "Ctrl+Delete at the end deletes nothing", cafe, 10, 10, ctrlDelete, cafe, 10, 10 },
+    };
+
+    for (const auto& [kind, make] : fieldKinds())
+    {
+        for (const auto& c : cases)
+        {
+            auto field = make();
+            field->show (utf8 (c.text), c.anchor, c.caret);
+            field->press (c.key);
+
+            EXPECT_EQ (field->text(), utf8 (c.expectedText)) << kind << ": " << c.name;
+            EXPECT_EQ (field->anchor(), c.expectedAnchor) << kind << ": " << c.name;
+            EXPECT_EQ (field->editor().getCaretPosition(), c.expectedCaret) << kind << ": " << c.name;
+        }
+    }
+}
+
+TEST (FieldWords, ADoubleClickSelectsTheSameWordInEveryField)
+{
+    struct Case
+    {
+        const char* text;
+        int clickedAt;
+        const char* word;
+    };
+
+    const Case cases[] = {
+        { "caf\xc3\xa9 cr\xc3\xa8me", 3, "caf\xc3\xa9" },
+        { "caf\xc3\xa9 cr\xc3\xa8me", 4, "caf\xc3\xa9" },
+        { "caf\xc3\xa9 cr\xc3\xa8me", 7, "cr\xc3\xa8me" },
+        { "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e text", 1, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e" },
+        { "Stra\xc3\x9f" "e!", 5, "Stra\xc3\x9f" "e" },
+        { "cue 4b2.", 5, "4b2" },
+        { "a \xe2\x80\x94 b", 2, "\xe2\x80\x94" },
+        { "a  b", 2, " " },
+    };
+
+    for (const auto& [kind, make] : fieldKinds())
+    {
+        // A dialog's field takes the rule through a mouse listener, which only a real click
+        // reaches: DialogsOnScreenTest clicks one.
+        if (juce::String (kind) == "dialog field")
+            continue;
+
+        for (const auto& c : cases)
+        {
+            auto field = make();
+            auto& editor = field->editor();
+            field->show (utf8 (c.text), 0, 0);
+
+            const auto caret = editor.getCaretRectangleForCharIndex (c.clickedAt);
+            const auto point = juce::Point<int> (caret.getX(), caret.getCentreY());
+            ASSERT_EQ (editor.getCharIndexForPoint (point), c.clickedAt) << kind << ": " << c.text;
+
+            editor.mouseDoubleClick (doubleClickAt (editor, point));
+
+            EXPECT_EQ (editor.getTextInRange (editor.getHighlightedRegion()), utf8 (c.word)) << kind << ": " << c.text << " at " << c.clickedAt;
+        }
+    }
+}
+
+// A word deleted by a key is an undo step of its own: the typing before it stays when it is undone.
+TEST (FieldWords, AWordDeletedInASingleLineFieldComesBackWithUndo)
+{
+    for (const auto& key : { ctrlBackspace, ctrlDelete })
+    {
+        BoundedTextEditor field;
+        field.setSize (400, 24);
+        field.setStoredText (utf8 ("caf\xc3\xa9"));
+        field.setCaretPosition (4);
+
+        for (const auto character : utf8 (" cr\xc3\xa8me"))
+            ASSERT_TRUE (field.keyPressed (Key (static_cast<int> (character), {}, character)));
+
+        field.setCaretPosition (key == ctrlBackspace ? 10 : 4);
+        ASSERT_TRUE (field.keyPressed (key));
+        ASSERT_NE (field.getText(), utf8 ("caf\xc3\xa9 cr\xc3\xa8me"));
+
+        field.undo();
+        EXPECT_EQ (field.getStoredText(), "caf\xc3\xa9 cr\xc3\xa8me") << key.getTextDescription();
+        field.redo();
+        EXPECT_EQ (field.getStoredText(), key == ctrlBackspace ? "caf\xc3\xa9 " : "caf\xc3\xa9") << key.getTextDescription();
+    }
+}
+
+// A field that shows only part of a long text refuses every edit, the word keys' too; one at its
+// bound still deletes a word, and then takes typing again.
+TEST (FieldWords, TheWordKeysKeepTheFieldsBound)
+{
+    const auto longText = testing::repeatedText ("notes ", 1 << 16);
+    BoundedTextEditor partial;
+    partial.setStoredText (longText);
+    ASSERT_TRUE (partial.showsPartOnly());
+    partial.setCaretPosition (10);
+    EXPECT_FALSE (partial.keyPressed (ctrlBackspace));
+    EXPECT_FALSE (partial.keyPressed (ctrlDelete));
+    EXPECT_EQ (partial.getStoredText(), longText);
+
+    BoundedTextEditor full;
+    full.setStoredText (testing::repeatedText ("x", BoundedTextEditor::maxWholeChars - 5) + " last");
+    full.moveCaretToEnd();
+    ASSERT_TRUE (full.keyPressed (ctrlBackspace));
+    EXPECT_EQ (full.getTotalNumChars(), BoundedTextEditor::maxWholeChars - 4);
+    full.insertTextAtCaret ("first and more");
+    EXPECT_EQ (full.getTotalNumChars(), BoundedTextEditor::maxWholeChars);
+    EXPECT_TRUE (full.saysBoundReached());
+    EXPECT_TRUE (full.getText().endsWith (" firs"));
+}
+
+} // namespace quorvel
