@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/WindowStacking.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <optional>
@@ -53,6 +55,8 @@ private:
     // Set from QUORVEL_EXIT_AFTER_FIRST_PAINT, which the start-up benchmark uses.
     bool exitAfterFirstPaint = false;
     bool preparationsRequested = false;
+    // Every modal window of the application blocks this one: while it is open, the boxes stay on top.
+    ModalWindowKeeper modalWindowKeeper;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };

@@ -24,16 +24,37 @@ namespace
         return juce::MessageBoxIconType::NoIcon;
     }
 
+    // The application's window in front, not counting popup menus, tooltips and windows not yet shown.
+    juce::Component* frontWindow()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        // The desktop lists its windows from the back to the front.
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+        {
+            auto* window = desktop.getComponent (i);
+            auto* peer = window != nullptr ? window->getPeer() : nullptr;
+
+            if (peer != nullptr && window->isShowing() && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0)
+                return window;
+        }
+
+        return nullptr;
+    }
+
     // JUCE 7 hands the keyboard focus to the top-level window when a box or menu closes, and a screen
     // that listens only to itself then hears no shortcut until the user clicks. Whatever had the focus
-    // before gets it back, before the answer is handled (which may move it on purpose).
+    // before gets it back, before the answer is handled (which may move it on purpose). A box opened
+    // from a menu bar's item finds nothing focused (the menu took the window system's focus, and took
+    // it away with it): the window it came from, the one in front, takes the keyboard then.
     std::function<void()> makeFocusRestorer()
     {
-        juce::Component::SafePointer<juce::Component> focused (juce::Component::getCurrentlyFocusedComponent());
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        juce::Component::SafePointer<juce::Component> owner (focused != nullptr ? focused : frontWindow());
 
-        return [focused]
+        return [owner]
         {
-            if (auto* component = focused.getComponent())
+            if (auto* component = owner.getComponent())
                 if (component->isShowing() && ! component->hasKeyboardFocus (false))
                     component->grabKeyboardFocus();
         };

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <vector>
 
 namespace quorvel
@@ -15,8 +16,45 @@ namespace quorvel
 // that blocks it, and the question's keys go to a window nobody sees. Under a window manager the
 // same request can send both behind the main window.
 //
-// Raises the topmost window, then stacks the others below it in turn, in one request a window
-// manager honours as well. Without an X display it does nothing. Returns the topmost window.
+// Raises them one by one, the deepest first, in requests a window manager honours as well, and asks
+// for the topmost to be brought forward; asks nothing when they already stand so (a raise that moves
+// a window has JUCE restack them again). Without an X display it does nothing. Returns the topmost
+// window.
 juce::Component* stackModalWindowsInOrder();
+
+// Puts the modal windows back in their order on top, the foremost holding the keyboard, each time
+// JUCE may have stacked them wrongly or something else came forward: after a click on a window they
+// block (JUCE's own chooser under its "File already exists" question, the main window), after the
+// keyboard focus moved (a window manager activating a window they block), and after JUCE brought one
+// of them to the front (its own restack, for a raise of a window they block or a box that closed).
+//
+// JUCE restacks within the handling of the event itself; bringForward runs once that has finished,
+// so it has the last word. It is not run while the foremost modal component is no window (an open
+// popup menu, which raising a window would hide), nor when the focus left the application.
+//
+// Under a window manager, a raise that gives no focus (another program's, say) is never told to the
+// application, so nothing here can answer it.
+class ModalWindowKeeper final : private juce::MouseListener,
+                                private juce::FocusChangeListener,
+                                private juce::ComponentListener,
+                                private juce::AsyncUpdater
+{
+public:
+    explicit ModalWindowKeeper (std::function<void()> bringForward);
+    ~ModalWindowKeeper() override;
+
+private:
+    void mouseDown (const juce::MouseEvent& event) override;
+    void globalFocusChanged (juce::Component* focusedComponent) override;
+    void componentBroughtToFront (juce::Component& window) override;
+    void handleAsyncUpdate() override;
+    void watchModalWindows();
+
+    std::function<void()> bringForward;
+    std::vector<juce::Component::SafePointer<juce::Component>> watched;
+    bool bringingForward = false;
+
+    JUCE_DECLARE_NON_COPYABLE (ModalWindowKeeper)
+};
 
 } // namespace quorvel

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 // JUCE's own file choosers, opened from the calculator screen's window as a user opens them, and
 // typed into through the X server. Runs under Xvfb through on_screen.sh, with and without a window
@@ -291,65 +294,181 @@ TEST (FileChoosersOnScreen, EscapeFromAnyFieldClosesTheChooserAndChangesNothing)
     }
 }
 
-// A close request while the chooser's "File already exists" question is open: the question, the
-// window the user must answer, stays in front of the chooser and the main window and keeps the
-// keyboard; the application stays, and the question and then the chooser answer their keys.
+namespace
+{
+    // Save As over a project file that exists: the chooser's "File already exists" question is open
+    // in front of the chooser, with the keyboard.
+    struct OverwriteQuestion
+    {
+        ChooserScene s;
+        juce::File taken = s.home.file ("Taken.qvproj");
+        juce::FileChooserDialogBox* chooser = nullptr;
+        juce::AlertWindow* box = nullptr;
+
+        static juce::AlertWindow* question()
+        {
+            auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+            return box != nullptr && box->getName() == "File already exists" ? box : nullptr;
+        }
+
+        bool open()
+        {
+            if (! s.show() || ! taken.replaceWithText ("kept") || ! s.openSaveChooser()
+                || ! pumpUntil ([] { return openChooser() != nullptr; }))
+                return false;
+
+            chooser = openChooser();
+            ChooserFields fields (*chooser);
+
+            if (fields.nameBox == nullptr || ! pumpUntil ([&fields] { return fields.nameBox->hasKeyboardFocus (false); })
+                || ! runXdotool ({ "type", "--delay", "40", "Taken.qvproj" }) || ! runXdotool ({ "key", "Return" })
+                || ! pumpUntil ([] { return question() != nullptr; }))
+                return false;
+
+            box = question();
+            return pumpUntil ([this] { return hasKeyboard(); });
+        }
+
+        // The window system's focus, and JUCE's inside the question.
+        bool hasKeyboard() const
+        {
+            return box->getPeer() != nullptr && box->getPeer()->isFocused() && box->hasKeyboardFocus (true);
+        }
+
+        // Whatever the road that brought a window forward: the question, the window the user must
+        // answer, is still open, in front of the chooser, both in front of the main window, and the
+        // question has the keyboard. Then Escape, sent wherever the keyboard is, answers the question
+        // (Cancel), and a second one closes the chooser: nothing was written.
+        void expectQuestionInFrontWithTheKeyboard()
+        {
+            // What the road set off (the window manager's restacking, the focus moving) has settled.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
+
+            ASSERT_EQ (question(), box);
+            EXPECT_TRUE (pumpUntil ([this] { return hasKeyboard(); })) << "the question lost the keyboard";
+            const auto main = testing::stackingPositionOf (s.screen->window);
+            const auto below = testing::stackingPositionOf (*chooser);
+            const auto front = testing::stackingPositionOf (*box);
+            EXPECT_GT (front, below) << "the chooser stands in front of its question";
+            EXPECT_GT (below, main) << "the chooser went behind the main window";
+            EXPECT_GT (front, main) << "the question went behind the main window";
+
+            ASSERT_TRUE (runXdotool ({ "key", "Escape" }));
+            EXPECT_TRUE (pumpUntil ([this] { return openChooser() == chooser; })) << "the question did not hear Escape";
+            ASSERT_TRUE (pumpUntil ([this] { return chooser->getPeer() != nullptr && chooser->getPeer()->isFocused(); }));
+            ASSERT_TRUE (runXdotool ({ "key", "Escape" }));
+            EXPECT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+
+            EXPECT_EQ (taken.loadFileAsString(), "kept");
+            EXPECT_FALSE (s.document().hasFilePath());
+        }
+    };
+
+    // A point of the component, in its window's coordinates, that none of the other windows covers;
+    // no window when every corner is covered.
+    std::pair<juce::Component*, juce::Point<int>> uncoveredPointOf (juce::Component& component,
+                                                                    std::initializer_list<juce::Component*> others)
+    {
+        auto& window = *component.getTopLevelComponent();
+        const auto area = component.getScreenBounds().reduced (std::min (20, component.getHeight() / 4));
+
+        for (const auto corner : { area.getBottomLeft(), area.getBottomRight(), area.getTopRight(), area.getPosition() })
+            if (std::none_of (others.begin(), others.end(),
+                              [corner] (juce::Component* other) { return other->getScreenBounds().contains (corner); }))
+                return { &window, window.getLocalPoint (nullptr, corner) };
+
+        return { nullptr, {} };
+    }
+
+    bool underWindowManager()
+    {
+        const auto* manager = std::getenv ("QUORVEL_WINDOW_MANAGER");
+        return manager != nullptr && *manager != '\0';
+    }
+
+    juce::String windowIdOf (juce::Component& window)
+    {
+        auto* peer = window.getPeer();
+        return peer != nullptr ? juce::String (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_int> (peer->getNativeHandle())))
+                               : juce::String();
+    }
+
+    // A real click at a point of the window, through the X server.
+    bool clickAt (std::pair<juce::Component*, juce::Point<int>> target)
+    {
+        const auto [window, point] = target;
+        return window != nullptr
+               && runXdotool ({ "mousemove", "--window", windowIdOf (*window), juce::String (point.x), juce::String (point.y),
+                             "click", "1" });
+    }
+} // namespace
+
+// A close request while the chooser's "File already exists" question is open: the application stays,
+// and the question stays in front of the chooser and the main window with the keyboard.
 TEST (FileChoosersOnScreen, ACloseRequestLeavesTheQuestionOverAChooserInFrontWithTheKeyboard)
 {
     if (! onScreen())
         GTEST_SKIP() << "needs a display; run by on_screen.sh";
 
-    ChooserScene s;
-    ASSERT_TRUE (s.show());
-    const auto taken = s.home.file ("Taken.qvproj");
-    ASSERT_TRUE (taken.replaceWithText ("kept"));
-
-    ASSERT_TRUE (s.openSaveChooser());
-    ASSERT_TRUE (pumpUntil ([] { return openChooser() != nullptr; }));
-    auto* chooser = openChooser();
-    ChooserFields fields (*chooser);
-    ASSERT_NE (fields.nameBox, nullptr);
-    ASSERT_TRUE (pumpUntil ([&fields] { return fields.nameBox->hasKeyboardFocus (false); }));
-    ASSERT_TRUE (runXdotool ({ "type", "--delay", "40", "Taken.qvproj" }));
-    ASSERT_TRUE (runXdotool ({ "key", "Return" }));
-
-    const auto question = []
-    {
-        auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-        return box != nullptr && box->getName() == "File already exists" ? box : nullptr;
-    };
-    ASSERT_TRUE (pumpUntil ([&question] { return question() != nullptr; }));
-    auto* box = question();
-    const auto hasKeyboard = [box]
-    {
-        return box->getPeer() != nullptr && box->getPeer()->isFocused() && box->hasKeyboardFocus (true);
-    };
-    ASSERT_TRUE (pumpUntil (hasKeyboard));
+    OverwriteQuestion q;
+    ASSERT_TRUE (q.open());
 
     int closes = 0;
-    s.screen->screen.requestApplicationClose ([&closes] { ++closes; });
-    // What the request set off (the window manager's restacking, the focus moving) has settled.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
+    q.s.screen->screen.requestApplicationClose ([&closes] { ++closes; });
 
-    EXPECT_EQ (question(), box);
-    EXPECT_TRUE (pumpUntil (hasKeyboard)) << "the question lost the keyboard";
-    const auto main = testing::stackingPositionOf (s.screen->window);
-    const auto below = testing::stackingPositionOf (*chooser);
-    const auto front = testing::stackingPositionOf (*box);
-    EXPECT_GT (front, below) << "the chooser stands in front of its question";
-    EXPECT_GT (below, main) << "the chooser went behind the main window";
-    EXPECT_GT (front, main) << "the question went behind the main window";
-
-    // Escape, sent wherever the keyboard is, answers the question (Cancel), then closes the chooser.
-    ASSERT_TRUE (runXdotool ({ "key", "Escape" }));
-    EXPECT_TRUE (pumpUntil ([chooser] { return openChooser() == chooser; })) << "the question did not hear Escape";
-    ASSERT_TRUE (pumpUntil ([chooser] { return chooser->getPeer() != nullptr && chooser->getPeer()->isFocused(); }));
-    ASSERT_TRUE (runXdotool ({ "key", "Escape" }));
-    EXPECT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
-
+    q.expectQuestionInFrontWithTheKeyboard();
     EXPECT_EQ (closes, 0);
-    EXPECT_EQ (taken.loadFileAsString(), "kept");
-    EXPECT_FALSE (s.document().hasFilePath());
+}
+
+// A click on a window that the chooser's "File already exists" question blocks, or another program
+// bringing such a window forward: the question stays in front with the keyboard. Were the chooser or
+// the main window to rise over it, what the user types there would go to a question nobody sees, and
+// Return would overwrite the file.
+TEST (FileChoosersOnScreen, AWindowTheQuestionBlocksBroughtForwardLeavesTheQuestionInFrontWithTheKeyboard)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    struct Case
+    {
+        const char* road;
+        std::function<bool (OverwriteQuestion&)> bringForward;
+        // Under a window manager, a raise without the focus is never told to the application.
+        bool bareServerOnly = false;
+    };
+
+    const Case cases[] = {
+        { "a click on the chooser's folder box",
+          [] (OverwriteQuestion& q) { return clickAt (uncoveredPointOf (*ChooserFields (*q.chooser).path, { q.box })); } },
+        { "a click on the chooser's file list",
+          [] (OverwriteQuestion& q) { return clickAt (uncoveredPointOf (*ChooserFields (*q.chooser).list, { q.box })); } },
+        { "a click on the main window",
+          [] (OverwriteQuestion& q) { return clickAt (uncoveredPointOf (q.s.screen->window, { q.chooser, q.box })); } },
+        // As a task bar or a window switcher does: through the window manager when there is one,
+        // straight from the server when there is none.
+        { "another program bringing the main window forward",
+          [] (OverwriteQuestion& q)
+          {
+              const auto id = windowIdOf (q.s.screen->window);
+              return underWindowManager() ? runXdotool ({ "windowactivate", id })
+                                          : runXdotool ({ "windowraise", id, "windowfocus", id });
+          } },
+        { "another program raising the main window",
+          [] (OverwriteQuestion& q) { return runXdotool ({ "windowraise", windowIdOf (q.s.screen->window) }); }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        if (c.bareServerOnly && underWindowManager())
+            continue;
+
+        SCOPED_TRACE (c.road);
+        OverwriteQuestion q;
+        ASSERT_TRUE (q.open());
+        ASSERT_TRUE (c.bringForward (q));
+
+        q.expectQuestionInFrontWithTheKeyboard();
+    }
 }
 
 } // namespace quorvel
