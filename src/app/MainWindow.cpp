@@ -176,8 +176,8 @@ void MainWindow::paintOverChildren (juce::Graphics& g)
         return;
 
     // The first paint painted the screen directly, so that the window showed without waiting for
-    // pictures of it. They are made now, while the user takes in the window, so that the repaints
-    // that follow only copy them.
+    // pictures of it or for the list of MIDI inputs. Both are made now, while the user takes in the
+    // window, so that the repaints that follow only copy the pictures and the MIDI menu is there.
     preparationsRequested = true;
     juce::MessageManager::callAsync ([window = juce::Component::SafePointer<MainWindow> (this)]
     {
@@ -188,7 +188,10 @@ void MainWindow::paintOverChildren (juce::Graphics& g)
         auto* peer = window->getPeer();
 
         if (screen != nullptr && peer != nullptr)
+        {
             screen->preparePictures ((float) peer->getPlatformScaleFactor());
+            screen->prepareMidiInputs();
+        }
     });
 }
 

@@ -38,6 +38,14 @@ int main (int argc, char** argv)
     ::setenv ("HOME", home.folder.getFullPathName().toRawUTF8(), 1);
     ::unsetenv ("XDG_CONFIG_HOME");
 
+    // Without DISPLAY JUCE opens display :0, and with it whatever server it names: on a shared machine
+    // either may be another session's, and a test would then depend on that server and end with it
+    // ("XIO: fatal IO error"). These tests paint into images and need none, so they get a name that
+    // names no display (it has no colon): Xlib refuses it at once, without trying any server. The
+    // on-screen tests, which on_screen.sh runs inside a private Xvfb server and marks, keep theirs.
+    if (std::getenv ("QUORVEL_ON_SCREEN_TESTS") == nullptr)
+        ::setenv ("DISPLAY", "no-display", 1);
+
 #if QUORVEL_WINDOW_TESTS
     XSetErrorHandler (reportXErrorAndGoOn);
 #endif

@@ -129,10 +129,8 @@ MainComponent::MainComponent()
     addKeyListenerRecursively (*this, *this);
     appState.addChangeListener (this);
 
-    // The devices are listed once: the list fills the menu and finds the saved device to open.
-    const auto midiDevices = midiInputDevices().getAvailableDevices();
-    loadMidiTapPreferences (midiDevices);
-    openSelectedMidiInput (midiDevices);
+    // The MIDI inputs are listed when the tap tempo input first shows, or once the window is painted.
+    loadMidiTapPreferences();
     updateMidiTapDisplay();
 
     setSize (1280, 860);
@@ -233,7 +231,7 @@ void MainComponent::initialisePanels()
     guideOverlay.onOpenManual = [this] { openManual(); };
 
     addAndMakeVisible (segmentList);
-    addAndMakeVisible (projectView);
+    addChildComponent (projectView);
     addAndMakeVisible (modeSelector);
 
     resultBox.setStrategySelectedCallback ([this] (int index) { chooseRecommendation (index); });

@@ -74,6 +74,11 @@ public:
     // Makes the kept pictures (background, result box) that the next paint at this pixel scale
     // copies. A window's first paint paints directly; the window calls this once it has been painted.
     void preparePictures (float scale);
+    // Lists the MIDI inputs and opens the saved one, unless that was done already: listing them
+    // starts the system's MIDI service and reads its configuration, work the first paint does not
+    // need. The tap tempo input does it when it first shows; otherwise a window calls this once it
+    // has been painted.
+    void prepareMidiInputs();
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -170,6 +175,7 @@ private:
     void layoutActionBar (juce::Rectangle<int> bar);
     void updateResultViewportLayout();
     void positionGuideOverlay();
+    void placeProjectGuideTopics();
     void positionSaveToast();
     void drawHeaderTitle (juce::Graphics&);
 
@@ -214,9 +220,10 @@ private:
     void saveTapTempoMarkerKeyPreference();
 
     // MIDI tap trigger
+    void listMidiInputsOnce();
     // Each takes the devices as listed once for the whole change: listing them is slow.
     void refreshMidiInputDevices (const juce::Array<juce::MidiDeviceInfo>& devices);
-    void loadMidiTapPreferences (const juce::Array<juce::MidiDeviceInfo>& devices);
+    void loadMidiTapPreferences();
     void saveMidiTapPreferences();
     void openSelectedMidiInput (const juce::Array<juce::MidiDeviceInfo>& devices);
     void closeMidiInput();
@@ -276,7 +283,9 @@ private:
 
     // Panels
     SegmentListComponent segmentList;
-    ProjectModeComponent projectView { timelineDocument };
+    // Built with the screen, hidden behind the calculator: it lays itself out and reads the
+    // document when it first shows.
+    ProjectModeComponent projectView { timelineDocument, ProjectModeComponent::FirstFill::whenFirstShown };
     ModeSelectorComponent modeSelector;
     juce::Viewport resultViewport;
     ResultBoxComponent resultBox;
@@ -338,6 +347,7 @@ private:
     TapSession tapSession;
     MidiTapTrigger midiTapTrigger;
     std::unique_ptr<MidiInputConnection> midiInput;
+    bool midiInputsListed = false;
     // Made while the screen is built: a first handle made on the device's thread would create the
     // shared weak-reference state there, racing the message thread's own use of it.
     juce::Component::SafePointer<MainComponent> midiMessageTarget { this };

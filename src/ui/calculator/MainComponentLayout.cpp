@@ -179,7 +179,9 @@ void MainComponent::resized()
         toOverlay (list.send, top), toOverlay (list.drag, top), toOverlay (clearAllButton.getBounds(), top),
         toOverlay (copyResultButton.getBounds(), top), toOverlay (exportCsvButton.getBounds(), top),
         toOverlay (musicalModeButton.getBounds(), top));
-    guideOverlay.setProjectTopicBounds (projectView.getGuideTopicBounds(), projectView.getPosition(), top);
+    // A Project view that has not shown yet is not laid out: the guide asks for it when it opens.
+    if (! projectView.isWaitingForFirstShow())
+        placeProjectGuideTopics();
 
     updateResultViewportLayout();
     positionGuideOverlay();
@@ -327,6 +329,14 @@ void MainComponent::updateResultViewportLayout()
 
     if (! fit.needsScroll)
         resultViewport.setViewPosition (0, 0);
+}
+
+void MainComponent::placeProjectGuideTopics()
+{
+    // The guide shows the Project view's areas over either view, so the view must be laid out.
+    projectView.fillIfLeftUntilShown();
+    const auto top = guideOverlayTop (getLayoutMetrics (appState.getActiveSegment().mode));
+    guideOverlay.setProjectTopicBounds (projectView.getGuideTopicBounds(), projectView.getPosition(), top);
 }
 
 void MainComponent::positionGuideOverlay()

@@ -170,7 +170,7 @@ void MainComponent::refreshMidiInputDevices (const juce::Array<juce::MidiDeviceI
     midiInputCombo.setSelectedId (selectedId, juce::dontSendNotification);
 }
 
-void MainComponent::loadMidiTapPreferences (const juce::Array<juce::MidiDeviceInfo>& devices)
+void MainComponent::loadMidiTapPreferences()
 {
     auto& settings = DragToDawExportPreferences::properties();
 
@@ -179,8 +179,25 @@ void MainComponent::loadMidiTapPreferences (const juce::Array<juce::MidiDeviceIn
     midiTapTrigger.type = triggerTypeFromText (settings.getValue (typeKey));
     midiTapTrigger.channel = settings.getIntValue (channelKey, 0);
     midiTapTrigger.number = settings.getIntValue (numberKey, -1);
+}
 
+void MainComponent::prepareMidiInputs()
+{
+    listMidiInputsOnce();
+}
+
+void MainComponent::listMidiInputsOnce()
+{
+    if (midiInputsListed)
+        return;
+
+    // One list fills the menu and finds the saved device to open.
+    midiInputsListed = true;
+    const auto devices = midiInputDevices().getAvailableDevices();
     refreshMidiInputDevices (devices);
+    openSelectedMidiInput (devices);
+    updateMidiTapDisplay();
+    refreshEnabledStates();
 }
 
 void MainComponent::saveMidiTapPreferences()

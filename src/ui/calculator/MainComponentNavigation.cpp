@@ -112,6 +112,7 @@ void MainComponent::showGuideOverlay()
     guideOverlayTargetOpen = true;
     guideAnimationStartMs = nowMs() - (double) guideAnimationProgress * guideSlideMs;
     guideOverlay.resetSelection (guideSectionFor (appViewMode));
+    placeProjectGuideTopics();
     guideOverlay.setVisible (true);
     guideOverlay.toFront (false);
     positionGuideOverlay();

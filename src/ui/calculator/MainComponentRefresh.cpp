@@ -176,6 +176,10 @@ void MainComponent::refreshModeVisibility()
     for (auto* child : calculatorChildren)
         child->setVisible (calculator);
 
+    // The MIDI controls show what the listed devices hold.
+    if (tapTempo)
+        listMidiInputsOnce();
+
     for (juce::Component* child : { (juce::Component*) &midiInLabel, (juce::Component*) &midiInputCombo,
                                     (juce::Component*) &midiLearnButton, (juce::Component*) &midiTriggerLabel })
         child->setVisible (tapTempo);

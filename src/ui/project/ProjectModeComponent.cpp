@@ -27,8 +27,9 @@ namespace
 } // namespace
 
 //==============================================================================
-ProjectModeComponent::ProjectModeComponent (TimelineDocument& sharedDocument)
+ProjectModeComponent::ProjectModeComponent (TimelineDocument& sharedDocument, FirstFill firstFill)
     : document (sharedDocument),
+      waitingForFirstShow (firstFill == FirstFill::whenFirstShown),
       calendar (sharedDocument)
 {
     if (! document.hasOpenProject())
@@ -437,7 +438,8 @@ void ProjectModeComponent::leaveFieldAfterReturn (juce::TextEditor& editor)
 
 bool ProjectModeComponent::commitPendingEdit()
 {
-    if (refreshing)
+    // Nothing can have been typed into a view that has not shown yet.
+    if (refreshing || waitingForFirstShow)
         return true;
 
     // Read before the cue's commit refreshes the form.
@@ -471,8 +473,28 @@ void ProjectModeComponent::showDocumentResult (const juce::String& title, const 
 }
 
 //==============================================================================
+void ProjectModeComponent::visibilityChanged()
+{
+    if (isVisible())
+        fillIfLeftUntilShown();
+}
+
+void ProjectModeComponent::fillIfLeftUntilShown()
+{
+    if (! waitingForFirstShow)
+        return;
+
+    // In the order a view filled at once ends in: laid out for its size, then showing the document.
+    waitingForFirstShow = false;
+    resized();
+    refresh();
+}
+
 void ProjectModeComponent::refresh()
 {
+    if (waitingForFirstShow)
+        return;
+
     const auto cueCount = static_cast<int> (document.getProject().getCues().size());
 
     if (selectedCueIndex >= cueCount)

@@ -63,13 +63,29 @@ public:
     // Called with the cue whose "Open in Calculator" the calendar reports.
     std::function<void (const Cue&)> onOpenCueInCalculator;
 
+    // When the view first reads the document into its parts and lays them out. A view that starts
+    // hidden (the main window's, behind the calculator) can leave both until it first shows, since
+    // nothing of them is seen before: the window then shows sooner.
+    enum class FirstFill
+    {
+        atOnce,
+        whenFirstShown
+    };
+
     // The document must outlive the view. When it holds no project yet, the default project is
     // made the open one.
-    explicit ProjectModeComponent (TimelineDocument& sharedDocument);
+    explicit ProjectModeComponent (TimelineDocument& sharedDocument, FirstFill firstFill = FirstFill::atOnce);
     ~ProjectModeComponent() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void visibilityChanged() override;
+
+    // Lays the view out and reads the document into it now, when that was left until the view
+    // first shows and has not happened yet. Whatever reads the view's layout or its form before it
+    // has shown (the guide's areas, a save from another view) calls it first.
+    void fillIfLeftUntilShown();
+    bool isWaitingForFirstShow() const { return waitingForFirstShow; }
 
     int getNumRows() override;
     void paintListBoxItem (int rowNumber, juce::Graphics&, int width, int height, bool rowIsSelected) override;
@@ -102,6 +118,9 @@ private:
     TimelineDocument& document;
     int selectedCueIndex = -1;
     bool refreshing = false;
+    // Set while the first layout and refresh wait for the view to show: until then both are skipped,
+    // and the first showing does them once, with the document and the size of that moment.
+    bool waitingForFirstShow = false;
 
     juce::Label projectInfoCaption;
     CalendarScheduleComponent calendar;

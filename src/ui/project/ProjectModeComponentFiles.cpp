@@ -361,6 +361,10 @@ void ProjectModeComponent::openProjectNow()
 
 void ProjectModeComponent::saveProject (std::function<void()> action)
 {
+    // A save from the calculator (Ctrl+S, or a close question) commits the form below, which must
+    // hold the document first.
+    fillIfLeftUntilShown();
+
     // The form is committed even untouched: a frame rate that no item matches stops every save.
     if (! commitPendingEdit() || ! commitProjectInfo())
         return;

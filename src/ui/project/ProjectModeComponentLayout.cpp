@@ -106,6 +106,9 @@ namespace
 
 void ProjectModeComponent::resized()
 {
+    if (waitingForFirstShow)
+        return;
+
     const auto split = splitView (getLocalBounds());
 
     for (auto* hidden : std::initializer_list<juce::Component*> { &cueListCaption, &cueListBox, &cueTimelineCaption,

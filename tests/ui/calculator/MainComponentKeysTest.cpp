@@ -118,7 +118,10 @@ TEST_F (Keys, CommandZUndoesAndCommandShiftZRedoesTheProjectInBothViews)
         { AppViewMode::project, juce::KeyPress ('Z', command, 0), juce::KeyPress ('z', command | shift, 0) },
     };
 
+    // A view that has shown once is refreshed by the shortcut, shown or hidden; one that never showed
+    // reads the document when it first shows.
     auto& project = access.project();
+    access.showView (AppViewMode::project);
 
     for (const auto& c : cases)
     {

@@ -83,45 +83,6 @@ TEST (MainComponentViewSwitch, TheViewAlreadyShownChangesNothing)
     EXPECT_EQ (a.viewMode(), View::calculator);
 }
 
-// The Project view is one of the screen's children from the start: above the segment list, laid out
-// for the present size and hidden until it is chosen. A cue sent from the calculator shows in it
-// before it is first shown.
-TEST (MainComponentViewSwitch, TheProjectViewIsThereFromTheStartInItsPlace)
-{
-    Screen s;
-    auto& a = s.access;
-    s.screen.setSize (1280, 960);
-    ASSERT_TRUE (a.document().addCue (cueNumbered ("a")).succeeded());
-
-    auto& view = a.projectView();
-    EXPECT_EQ (s.screen.getIndexOfChildComponent (&view), s.screen.getIndexOfChildComponent (&a.segmentList()) + 1);
-    EXPECT_EQ (view.getBounds(), juce::Rectangle<int> (28, 116, 1224, 832));
-    EXPECT_FALSE (view.isVisible());
-
-    SegmentData segment;
-    segment.id = 101;
-    segment.cueName = "Chase";
-    segment.cueNumber = "1M2";
-    segment.hasReelNumber = true;
-    segment.reelNumber = 1;
-    segment.tempo = 96.0;
-    segment.bars = 12;
-    segment.effectiveStartTimecode = "01:00:10:00";
-    segment.effectiveEndTimecode = "01:00:40:00";
-    segment.effectiveDurationSeconds = 30.0;
-    a.send ({ segment });
-    testing::RecordingDesktopServices::pumpMessages();
-    ASSERT_EQ (a.document().getProject().getCues().size(), 2u) << "the send went through";
-
-    auto* list = findListBox (view);
-    ASSERT_NE (list, nullptr);
-    EXPECT_EQ (shownRows (*list), 2);
-    EXPECT_FALSE (view.isVisible());
-
-    a.setViewMode (View::project);
-    EXPECT_TRUE (view.isVisible());
-}
-
 TEST (MainComponentViewSwitch, EachEntryToTheProjectViewRefreshesItLeavingDoesNot)
 {
     Screen s;

@@ -26,17 +26,27 @@ TEST (MainComponentOnScreen, ScreenHasTheKeyboardFocusAfterStartUp)
     EXPECT_EQ (s.window.getHeight(), 944);
 }
 
-// The first paint paints the screen directly, so that the window shows without waiting for
-// pictures of it; the window has them made right after, so that later repaints only copy them.
-TEST (MainComponentOnScreen, TheWindowKeepsItsPicturesOnceItHasBeenPainted)
+// The window shows without waiting for pictures of the screen, the list of MIDI inputs or the
+// hidden Project view's layout and contents. It has the pictures made and the inputs listed right
+// after its first paint, so that later repaints only copy the pictures and the MIDI menu is there;
+// the Project view is filled when it first shows.
+TEST (MainComponentOnScreen, TheWindowMakesWhatItsFirstPaintWentWithoutRightAfterIt)
 {
     if (! onScreen())
         GTEST_SKIP() << "needs a display; run by on_screen.sh";
 
     OnScreen s;
     EXPECT_FALSE (s.access.holdsBackgroundPicture());
+    EXPECT_FALSE (s.access.midiInputsListed());
+    EXPECT_TRUE (s.access.project().isWaitingForFirstShow());
     ASSERT_TRUE (s.waitUntilShowing());
     EXPECT_TRUE (pumpUntil ([&s] { return s.access.holdsBackgroundPicture(); }));
+    EXPECT_TRUE (s.access.midiInputsListed());
+    EXPECT_TRUE (s.access.project().isWaitingForFirstShow());
+
+    s.access.setViewMode (MainComponent::AppViewMode::project);
+    EXPECT_FALSE (s.access.project().isWaitingForFirstShow());
+    EXPECT_TRUE (s.access.project().isShowing());
 }
 
 TEST (MainComponentOnScreen, RefreshLeavesTheFocusedFieldAlone)

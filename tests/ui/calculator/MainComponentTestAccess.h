@@ -33,6 +33,7 @@ struct MainComponentTestAccess
     }
 
     bool holdsBackgroundPicture() const { return screen.backgroundPicture.holdsPicture(); }
+    bool midiInputsListed() const { return screen.midiInputsListed; }
 
     // What the screen's own painting draws when nothing is kept from an earlier paint.
     void paintWithoutPicture (juce::Graphics& g)

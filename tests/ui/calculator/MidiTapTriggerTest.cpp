@@ -65,10 +65,14 @@ namespace
             settings().saveIfNeeded();
         }
 
-        void build()
+        // By default the screen then does what its window has it do once painted.
+        void build (bool windowPainted = true)
         {
             screen = std::make_unique<MainComponent>();
             access = std::make_unique<MainComponentTestAccess> (*screen);
+
+            if (windowPainted)
+                screen->prepareMidiInputs();
         }
 
         void destroy()
@@ -197,25 +201,40 @@ TEST_F (MidiTapTriggerTest, FirstStartHasNoDeviceAndNothingLearned)
     EXPECT_EQ (access->learnButton().getButtonText(), "Learn");
 }
 
-// Listing the inputs starts the system's MIDI service, which is slow: the screen lists them once,
-// while it is built, and that one list both fills the menu and opens the saved device; showing the
-// tap tempo input lists nothing more.
-TEST_F (MidiTapTriggerTest, InputsAreListedOnceWhileTheScreenIsBuilt)
+// Listing the inputs starts the system's MIDI service, which is slow: a screen lists them when its
+// tap tempo input first shows or its window has been painted, whichever comes first, and only once.
+TEST_F (MidiTapTriggerTest, InputsAreListedOnceWhenTheTapTempoInputShowsOrTheWindowIsPainted)
 {
     midi.devices = { { "Keys", "20-0" }, { "Pad", "24-0" } };
     saveMidiSettings ("24-0", "Pad", "note", 10, 36);
-    midi.listings = 0;
-    build();
 
-    EXPECT_EQ (midi.listings, 1);
-    EXPECT_EQ (midi.openIdentifier(), "24-0");
-    EXPECT_EQ (comboItems(), juce::StringArray ({ "1 No MIDI Input", "2 Keys", "3 Pad" }));
-    EXPECT_EQ (access->midiCombo().getSelectedId(), 3);
-    EXPECT_EQ (triggerText(), "MIDI Tap: CH 10 Note 36");
+    const std::function<void()> roads[] = {
+        [this] { useTapTempoInput(); },
+        [this] { screen->prepareMidiInputs(); },
+    };
 
-    useTapTempoInput();
-    EXPECT_EQ (midi.listings, 1);
-    EXPECT_TRUE (access->learnButton().isEnabled());
+    for (int first = 0; first < 2; ++first)
+    {
+        SCOPED_TRACE (first == 0 ? "tap tempo input first" : "window painted first");
+        midi.listings = 0;
+        midi.events.clear();
+        build (false);
+        EXPECT_EQ (midi.listings, 0);
+        EXPECT_TRUE (midi.events.isEmpty());
+
+        roads[first]();
+        EXPECT_EQ (midi.listings, 1);
+        EXPECT_EQ (midi.openIdentifier(), "24-0");
+        EXPECT_EQ (comboItems(), juce::StringArray ({ "1 No MIDI Input", "2 Keys", "3 Pad" }));
+        EXPECT_EQ (access->midiCombo().getSelectedId(), 3);
+        EXPECT_EQ (triggerText(), "MIDI Tap: CH 10 Note 36");
+
+        roads[1 - first]();
+        EXPECT_EQ (midi.listings, 1);
+        useTapTempoInput();
+        EXPECT_TRUE (access->learnButton().isEnabled());
+        destroy();
+    }
 }
 
 TEST_F (MidiTapTriggerTest, SettingsFormTheTriggerExactlyAsStored)
