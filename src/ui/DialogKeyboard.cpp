@@ -130,7 +130,7 @@ bool DialogKeyboard::keyPressed (const juce::KeyPress& key, juce::Component*)
 
     if (windowHasFocus())
     {
-        if (handedOver)
+        if (handedOver && keyboardIsInside())
         {
             followFocus();
 
@@ -146,9 +146,20 @@ bool DialogKeyboard::keyPressed (const juce::KeyPress& key, juce::Component*)
             return true;
         }
 
-        // The window got the focus since the last key, and JUCE put it on its default field: move it
-        // where the typing has gone, then deliver the key as if nothing had happened.
+        // The window got the focus since the last key, and JUCE put it on its default field. Or the
+        // keyboard was handed over and then left the dialog's fields: the news of the window's focus,
+        // handled after the hand-over (it was queued behind a key typed while the screen had the
+        // focus), gives the keyboard to the dialog window itself, which drops text. Either way move it
+        // where the typing has gone, with the caret where the typing left it, then deliver the key as
+        // if nothing had happened.
+        if (handedOver)
+            rememberTyping();
+
         handOver();
+
+        // Nothing inside the dialog could take it: the dialog has the key, as it would have had.
+        if (! keyboardIsInside())
+            return false;
 
         if (auto* peer = window->getPeer())
             peer->handleKeyPress (key);
@@ -232,6 +243,13 @@ void DialogKeyboard::timerCallback()
 
     if (--attemptsLeft <= 0)
         stopTimer();
+}
+
+bool DialogKeyboard::keyboardIsInside() const
+{
+    const auto* window = dialog.getComponent();
+    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    return window != nullptr && focused != nullptr && window->isParentOf (focused);
 }
 
 bool DialogKeyboard::windowHasFocus() const

@@ -43,8 +43,9 @@ public:
 
     // Listens to the dialog and every component in it. A key that reached the dialog while its window
     // lacks the focus goes to the intended component (Tab and Shift+Tab move it); one that arrives
-    // once the window has it hands the focus over first. The rest is left to the dialog (its
-    // buttons' keys, Escape).
+    // once the window has it hands the focus over first, and so does one that finds the keyboard on
+    // the dialog window itself, which drops text. The rest is left to the dialog (its buttons' keys,
+    // Escape).
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
 
     // For a dialog that was brought to the front again: asks the window system for the focus until
@@ -60,6 +61,8 @@ private:
     void timerCallback() override;
 
     bool windowHasFocus() const;
+    // True when one of the dialog's components has the keyboard (not the dialog window itself).
+    bool keyboardIsInside() const;
     void handOver();
     void followFocus();
     void moveIntended (bool forwards);

@@ -212,6 +212,35 @@ TEST (FileChoosersOnScreen, ANameTypedAtOnceIsTheFileChosen)
     }
 }
 
+// The keyboard handed over to the file name box, then taken by the chooser's window itself, as JUCE
+// does when it handles the news of the window's focus after the hand-over: the window drops text,
+// yet the next keys go on in the name box, after what was typed there.
+TEST (FileChoosersOnScreen, TypingGoesOnInTheNameBoxWhenTheChooserWindowTakesTheKeyboard)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    ChooserScene s;
+    ASSERT_TRUE (s.show());
+    ASSERT_TRUE (s.openSaveChooser());
+    ASSERT_TRUE (pumpUntil ([] { return openChooser() != nullptr; }));
+    auto* chooser = openChooser();
+    ChooserFields fields (*chooser);
+    ASSERT_NE (fields.nameBox, nullptr);
+    ASSERT_TRUE (pumpUntil ([&fields] { return fields.nameBox->hasKeyboardFocus (false); }));
+    ASSERT_TRUE (runXdotool ({ "type", "--delay", "40", "Typed" }));
+    ASSERT_TRUE (pumpUntil ([&fields] { return fields.nameBox->getText() == "Typed"; })) << fields.nameBox->getText();
+
+    chooser->grabKeyboardFocus();
+    ASSERT_TRUE (chooser->hasKeyboardFocus (false));
+    ASSERT_TRUE (runXdotool ({ "type", "--delay", "40", " Film" }));
+    EXPECT_TRUE (pumpUntil ([&fields] { return fields.nameBox->getText() == "Typed Film"; })) << fields.nameBox->getText();
+    EXPECT_TRUE (fields.nameBox->hasKeyboardFocus (false));
+
+    ASSERT_TRUE (runXdotool ({ "key", "Escape" }));
+    EXPECT_TRUE (pumpUntil ([] { return openChooser() == nullptr; }));
+}
+
 // Escape from each of the chooser's fields, after something was typed there: the chooser closes as
 // Cancel closes it, nothing is written, the project is as it was, and the screen has the keyboard back.
 TEST (FileChoosersOnScreen, EscapeFromAnyFieldClosesTheChooserAndChangesNothing)
