@@ -34,10 +34,16 @@ juce::Component* stackModalWindowsInOrder();
 //
 // Under a window manager, a raise that gives no focus (another program's, say) is never told to the
 // application, so nothing here can answer it.
+//
+// A window manager answers restack requests in its own time, JUCE's wrong ones included, and on a
+// loaded machine that can be after the order was found right and nothing more happens. So for a
+// short while after each bringForward the order is checked again, and mended where it went wrong;
+// the check alone asks nothing of the X server but to read the stacking.
 class ModalWindowKeeper final : private juce::MouseListener,
                                 private juce::FocusChangeListener,
                                 private juce::ComponentListener,
-                                private juce::AsyncUpdater
+                                private juce::AsyncUpdater,
+                                private juce::Timer
 {
 public:
     explicit ModalWindowKeeper (std::function<void()> bringForward);
@@ -48,7 +54,12 @@ private:
     void globalFocusChanged (juce::Component* focusedComponent) override;
     void componentBroughtToFront (juce::Component& window) override;
     void handleAsyncUpdate() override;
+    void timerCallback() override;
     void watchModalWindows();
+
+    static constexpr int recheckIntervalMs = 100;
+    static constexpr int rechecksAfterEachBringForward = 20;
+    int rechecksLeft = 0;
 
     std::function<void()> bringForward;
     std::vector<juce::Component::SafePointer<juce::Component>> watched;

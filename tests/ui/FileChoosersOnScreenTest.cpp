@@ -375,9 +375,16 @@ namespace
 
             ASSERT_EQ (question(), box);
             EXPECT_TRUE (pumpUntil ([this] { return hasKeyboard(); })) << "the question lost the keyboard";
-            const auto main = testing::stackingPositionOf (s.screen->window);
-            const auto below = testing::stackingPositionOf (*chooser);
-            const auto front = testing::stackingPositionOf (*box);
+            // A loaded machine can take longer than that to answer the raises; an order that stays
+            // wrong still fails.
+            int main = 0, below = 0, front = 0;
+            pumpUntil ([&]
+            {
+                main = testing::stackingPositionOf (s.screen->window);
+                below = testing::stackingPositionOf (*chooser);
+                front = testing::stackingPositionOf (*box);
+                return front > below && below > main;
+            });
             EXPECT_GT (front, below) << "the chooser stands in front of its question";
             EXPECT_GT (below, main) << "the chooser went behind the main window";
             EXPECT_GT (front, main) << "the question went behind the main window";
