@@ -114,7 +114,7 @@ check_screen_rule() {
     done
 }
 
-mapfile -d '' shared < <(sources_under ui/widgets; find ui -maxdepth 1 -type f \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null)
+mapfile -d '' shared < <(sources_under ui/widgets ui/x11; find ui -maxdepth 1 -type f \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null)
 mapfile -d '' project_screen < <(sources_under ui/project)
 mapfile -d '' theme < <(sources_under app/theme)
 check_screen_rule "the shared widgets and the desktop seam must not include a screen" screen "${shared[@]}"

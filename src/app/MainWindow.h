@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/WindowStacking.h"
+#include "ui/x11/WindowStacking.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #include "ui/DialogKeyboard.h"
 
 #include "ui/FieldWords.h"
-#include "ui/WindowEventQueue.h"
+#include "ui/x11/WindowEventQueue.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "core/Utf8Text.h"
 #include "ui/DialogKeyboard.h"
 #include "ui/FileChooserKeyboard.h"
-#include "ui/WindowStacking.h"
+#include "ui/x11/WindowStacking.h"
 
 #include <algorithm>
 

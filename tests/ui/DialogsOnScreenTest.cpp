@@ -1,6 +1,6 @@
 #include "ui/DialogKeyboard.h"
 #include "ui/JuceDesktopServices.h"
-#include "ui/WindowEventQueue.h"
+#include "ui/x11/WindowEventQueue.h"
 #include "ui/calculator/MainComponentOnScreenSupport.h"
 #include "ui/calculator/PanelTestSupport.h"
 #include "ui/calculator/SegmentListComponent.h"

@@ -3,7 +3,7 @@
 #include "support/TestSupport.h"
 #include "ui/JuceDesktopServices.h"
 #include "ui/calculator/PanelTestSupport.h"
-#include "ui/WindowStackingSupport.h"
+#include "ui/x11/WindowStackingSupport.h"
 #include "ui/project/CalendarTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "core/SegmentData.h"
 #include "project/TimelineDocument.h"
 #include "ui/CachedPainting.h"
-#include "ui/WindowEventQueue.h"
+#include "ui/x11/WindowEventQueue.h"
 #include "ui/widgets/CalculatorInfoButton.h"
 #include "ui/calculator/GuideOverlayComponent.h"
 #include "ui/calculator/InputFieldEditor.h"

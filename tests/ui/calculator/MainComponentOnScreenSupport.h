@@ -7,7 +7,7 @@
 #include "support/TestSupport.h"
 #include "ui/project/ProjectPendingEditTestAccess.h"
 #include "support/MessageLoop.h"
-#include "ui/WindowEventQueue.h"
+#include "ui/x11/WindowEventQueue.h"
 
 #include <cstdlib>
 #include <functional>

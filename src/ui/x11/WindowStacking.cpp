@@ -1,7 +1,7 @@
 // Xlib's declarations, which JUCE keeps out of its module header unless asked.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
-#include "ui/WindowStacking.h"
+#include "ui/x11/WindowStacking.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 // Xlib's declarations, which JUCE keeps out of its module header unless asked.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
-#include "ui/WindowStackingSupport.h"
+#include "ui/x11/WindowStackingSupport.h"
 
 namespace quorvel::testing
 {
