@@ -5,9 +5,10 @@
 # three runs, and the peak memory above that of the same program doing nothing. The goal: a crafted
 # file opens in at most three times the time of the own file, with at most ten times its size in
 # added memory, or is refused, saying why.
+# It also opens arrays of one small value packed together (true, null, empty texts) of 2, 4 and 64 MB.
 # With a size in MB, it also opens the costliest files the reader's bounds let through, of that size
-# (the read limit is 256 MB): objects of as many keys as the reader takes, and an array of zeros as dense as the memory bound
-# allows.
+# (the read limit is 256 MB): objects of as many keys as the reader takes, an array of as many zeros
+# as the memory bound allows, and the arrays of one small value.
 # Usage: bench/crafted_vs_own.sh [BUILD_DIR] [MB]
 set -euo pipefail
 
@@ -44,8 +45,13 @@ report() { # NAME FILE
     echo "$wall" >"wall-$1"
 }
 
-shapes=("keyNames 200000" "keyNames 800000" "bigObject 80000" "nested 20000000")
-[ -n "$within_mb" ] && shapes+=("wide $((within_mb * 1000000))" "zeros $((within_mb * 1000000))")
+shapes=("keyNames 200000" "keyNames 800000" "bigObject 80000" "nested 20000000"
+        "emptyTexts 2000000" "emptyTexts 4000000" "true 64000000" "null 64000000" "emptyTexts 64000000")
+if [ -n "$within_mb" ]; then
+    for shape in wide zeros true null emptyTexts; do
+        shapes+=("$shape $((within_mb * 1000000))")
+    done
+fi
 
 for shape in "${shapes[@]}"; do
     set -- $shape

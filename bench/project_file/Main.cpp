@@ -9,7 +9,12 @@
 // The costliest files within the reader's bounds, of at least BYTES bytes:
 // quorvel_project_file wide BYTES FILE    objects of as many keys as the reader takes, drawn
 //                                         from as many names as it takes
-// quorvel_project_file zeros BYTES FILE   one array of zeros, as dense as the memory bound allows
+// quorvel_project_file zeros BYTES FILE   one array of zeros, as many as the memory bound allows,
+//                                         packed together and followed by the blanks that pay for them
+// Arrays of one small value, packed together, of at least BYTES bytes:
+// quorvel_project_file true BYTES FILE    [true,true,...]
+// quorvel_project_file null BYTES FILE    [null,null,...]
+// quorvel_project_file emptyTexts BYTES FILE  ["","",...]
 #include "core/JsonReader.h"
 #include "project/ProjectFileService.h"
 #include "project/ProjectStressTestGenerator.h"
@@ -85,17 +90,32 @@ std::string wideDocument (long long bytes)
     return text + "]";
 }
 
-// An item of an array is charged 24 bytes (a juce::var, and half as much again for the array's
-// growth): the zeros are spaced so that the text just pays for them.
+// The moment an array of N items grows it holds its old room and the new one, about 2.5 N juce::var
+// of 16 bytes: the zeros come first, packed, and the blanks after them pay for that.
 std::string zerosDocument (long long bytes)
 {
-    const auto spacing = (24 + JsonReader::treeBytesPerTextByte - 1) / JsonReader::treeBytesPerTextByte;
-    const auto item = "," + std::string (spacing - 2, ' ') + "0";
-    std::string text = "[0";
-    text.reserve ((std::size_t) bytes + item.size() + 1);
+    const auto textPerZero = (40 + JsonReader::treeBytesPerTextByte - 1) / JsonReader::treeBytesPerTextByte;
+    const auto zeros = std::max (1LL, bytes / (long long) textPerZero);
+    std::string text;
+    text.reserve ((std::size_t) std::max (bytes, 2 * zeros + 1));
+    text += "[0";
+
+    for (long long i = 1; i < zeros; ++i)
+        text += ",0";
+
+    text += "]";
+    text.append ((std::size_t) std::max (0LL, bytes - (long long) text.size()), ' ');
+    return text;
+}
+
+std::string arrayOf (const std::string& item, long long bytes)
+{
+    std::string text;
+    text.reserve ((std::size_t) bytes + item.size() + 2);
+    text += "[" + item;
 
     while ((long long) text.size() < bytes)
-        text += item;
+        text += "," + item;
 
     return text + "]";
 }
@@ -177,9 +197,15 @@ int main (int argc, char* argv[])
 
         if (command == "zeros")
             return write (path, zerosDocument (count)) ? 0 : 1;
+
+        for (const auto& [name, item] : { std::pair<std::string, std::string> { "true", "true" },
+                                           { "null", "null" }, { "emptyTexts", "\"\"" } })
+            if (command == name)
+                return write (path, arrayOf (item, count)) ? 0 : 1;
     }
 
     std::fprintf (stderr, "usage: quorvel_project_file open FILE | idle | own BYTES FILE | keyNames N FILE"
-                          " | bigObject N FILE | nested BYTES FILE | wide BYTES FILE | zeros BYTES FILE\n");
+                          " | bigObject N FILE | nested BYTES FILE | wide BYTES FILE | zeros BYTES FILE"
+                          " | true BYTES FILE | null BYTES FILE | emptyTexts BYTES FILE\n");
     return 2;
 }

@@ -98,7 +98,7 @@ std::string describe (const Finding& finding)
         case Problem::tooMuchMemory:
             return "The value at offset " + at + " would take more memory than a document may: "
                    + std::to_string (JsonReader::baseTreeBytes / (1024 * 1024)) + " MB and "
-                   + std::to_string (JsonReader::treeBytesPerTextByte) + " bytes for each byte of text before it.";
+                   + std::to_string (JsonReader::treeBytesPerTextByte) + " bytes for each byte of its text.";
     }
 
     return notParsed + "offset " + at + ".";
@@ -176,20 +176,29 @@ constexpr std::size_t heapBytes (std::size_t size)
 }
 
 // What the tree's parts cost, as juce::var, juce::String, juce::DynamicObject and juce::Array hold
-// them. An array or object takes room for 8 elements with its first, and about half as much again
-// as it holds whenever it grows.
-constexpr std::size_t firstElements = 8;
+// them.
 constexpr std::size_t arrayCost = heapBytes (sizeof (juce::ReferenceCountedObject) + sizeof (juce::Array<juce::var>));
 constexpr std::size_t objectCost = heapBytes (sizeof (juce::DynamicObject));
-constexpr std::size_t firstItemsCost = heapBytes (firstElements * sizeof (juce::var));
-constexpr std::size_t itemCost = sizeof (juce::var) * 3 / 2;
-constexpr std::size_t firstMembersCost = heapBytes (firstElements * sizeof (juce::NamedValueSet::NamedValue));
-constexpr std::size_t memberCost = sizeof (juce::NamedValueSet::NamedValue) * 3 / 2;
+
+// The elements an array or an object's members holds room for once it has taken one more than
+// `count`: juce::Array grows by half as much again, in steps of 8, from room for 8.
+constexpr int roomAfterGrowing (int count)
+{
+    return (count + 1 + (count + 1) / 2 + 8) & ~7;
+}
+
+// What a block of room for `count` elements takes: nothing for none.
+template <typename Element>
+constexpr std::size_t roomCost (int count)
+{
+    return count == 0 ? 0 : heapBytes ((std::size_t) count * sizeof (Element));
+}
 
 constexpr std::size_t stringCost (std::size_t utf8Bytes)
 {
-    // Empty text is shared; other text has a count and a size before it.
-    return utf8Bytes == 0 ? 0 : heapBytes (sizeof (int) + sizeof (std::size_t) + utf8Bytes + 1);
+    // Empty text is shared. Other text is one block: a holder of 24 bytes (a count, a size and the
+    // first byte, padded) less that first byte, then the bytes and their terminator in 4-byte steps.
+    return utf8Bytes == 0 ? 0 : heapBytes (3 * sizeof (std::size_t) - 1 + ((utf8Bytes + 1 + 3) & ~std::size_t { 3 }));
 }
 
 // Reads the grammar and builds the tree together, stopping at the first fault. It recurses once
@@ -197,7 +206,12 @@ constexpr std::size_t stringCost (std::size_t utf8Bytes)
 class Parser
 {
 public:
-    Parser (std::string_view text, std::size_t start) : bytes (text), position (start) {}
+    Parser (std::string_view text, std::size_t start)
+        : bytes (text),
+          position (start),
+          treeBytesAllowed (JsonReader::baseTreeBytes + JsonReader::treeBytesPerTextByte * text.size())
+    {
+    }
 
     std::optional<Finding> parseDocument (juce::var& result)
     {
@@ -243,15 +257,34 @@ private:
         return fail (atEnd() ? Problem::endOfText : Problem::unexpectedText);
     }
 
-    // Adds a part of the tree to its estimated memory, which the text read up to the part's offset
-    // bounds.
+    // Adds a part of the tree to its estimated memory, which may not pass what the whole text
+    // allows; `at` is the offset of the value the part belongs to, which a refusal names.
     bool charge (std::size_t cost, std::size_t at)
     {
         treeBytes += cost;
 
-        if (treeBytes > JsonReader::baseTreeBytes + JsonReader::treeBytesPerTextByte * at)
+        if (treeBytes > treeBytesAllowed)
             return fail (Problem::tooMuchMemory, at);
 
+        return true;
+    }
+
+    // Makes room for one more element when an array or an object's members is full, as juce::Array
+    // does: it moves the elements into a larger block before it frees the old one, so for a moment
+    // it holds both, and a long array in its last growth holds two and a half times its elements.
+    template <typename Element>
+    bool makeRoom (int count, int& room, std::size_t at)
+    {
+        if (count < room)
+            return true;
+
+        const auto grown = roomAfterGrowing (count);
+
+        if (! charge (roomCost<Element> (grown), at))
+            return false;
+
+        treeBytes -= roomCost<Element> (room);
+        room = grown;
         return true;
     }
 
@@ -320,6 +353,7 @@ private:
         auto* object = new juce::DynamicObject();
         out = juce::var (object);
         auto& properties = object->getProperties();
+        int room = 0;
         ++position;
         skipBlanks();
 
@@ -343,7 +377,7 @@ private:
             if (count >= JsonReader::maxKeysPerObject)
                 return fail (Problem::tooManyKeys, keyStart);
 
-            if (! charge (count == 0 ? firstMembersCost : count < (int) firstElements ? 0 : memberCost, keyStart))
+            if (! makeRoom<juce::NamedValueSet::NamedValue> (count, room, keyStart))
                 return false;
 
             juce::Identifier key;
@@ -388,6 +422,7 @@ private:
     bool parseArray (juce::var& out, int depth)
     {
         juce::Array<juce::var> items;
+        int room = 0;
         ++position;
         skipBlanks();
 
@@ -397,7 +432,7 @@ private:
             {
                 const auto count = items.size();
 
-                if (! charge (count == 0 ? firstItemsCost : count < (int) firstElements ? 0 : itemCost, position))
+                if (! makeRoom<juce::var> (count, room, position))
                     return false;
 
                 juce::var item;
@@ -713,6 +748,7 @@ private:
     std::optional<Finding> finding;
     std::unordered_map<std::string_view, juce::Identifier> keyNames;
     std::size_t treeBytes = 0;
+    const std::size_t treeBytesAllowed;
 };
 } // namespace
 

@@ -14,7 +14,7 @@ namespace quorvel
 // quotes, nesting beyond a fixed depth, integers of more than 18 digits and exponents of more than
 // 9. JUCE's own parser takes more than standard JSON and keeps less, and recurses without limit.
 // It also refuses, as it reads, a document whose tree would cost far more than its size: too many
-// distinct key names, too many keys in one object, or a tree too large for the text read so far.
+// distinct key names, too many keys in one object, or a tree too large for its text.
 //
 // The tree is the one juce::JSON::parse builds: integers as int, or as int64 from 2^31 in
 // magnitude; numbers with a fraction or an exponent as double; keys in document order.
@@ -36,13 +36,15 @@ public:
     static constexpr int maxDistinctKeyNames = 1024;
     static constexpr int maxKeysPerObject = 128;
 
-    // The tree's memory, estimated as it is built, may reach this much plus so much for each byte
-    // of text read up to there: a file of nested empty arrays built a tree of 95 times its size.
-    // What the program writes takes at most about 5 bytes for each of its bytes (a long run of
-    // schedule blocks; a whole project 1 to 3). At 8, an array of 250 MB of zeros, as dense as
-    // that allowed, took more than three times as long to read as a project file of its size.
+    // The tree's memory, estimated as it is built (the moment an array grows, when it holds its old
+    // room and its new, included), may reach this much plus so much for each byte of the whole
+    // text: a file of nested empty arrays built a tree of 95 times its size. What the program writes
+    // takes at most about 5 bytes for each of its bytes (a long run of schedule blocks; a whole
+    // project 1 to 3), and one long text takes about one, wherever it stands in the file. At 8, an
+    // array of 250 MB of zeros, as dense as that allowed, took more than three times as long to read
+    // as a project file of its size.
     static constexpr std::size_t baseTreeBytes = 1024 * 1024;
-    static constexpr std::size_t treeBytesPerTextByte = 6;
+    static constexpr std::size_t treeBytesPerTextByte = 8;
 
     struct Result
     {

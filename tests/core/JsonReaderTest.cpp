@@ -9,6 +9,10 @@
 #include <limits>
 #include <random>
 
+#if defined(__GLIBC__)
+ #include <malloc.h>
+#endif
+
 namespace quorvel
 {
 namespace
@@ -162,7 +166,7 @@ std::string emptyArrays (int count, int padding = 0)
 } // namespace
 
 // An empty array takes some 70 bytes of tree for its 3 bytes of text. The tree may take a fixed
-// amount and so much more for each byte of text read: the smallest run of empty arrays that passes
+// amount and so much more for each byte of the text: the smallest run of empty arrays that passes
 // that is refused at its last array, and one array fewer is read.
 TEST (JsonReader, RefusesATreeOfMoreMemoryThanItsTextAllows)
 {
@@ -186,13 +190,165 @@ TEST (JsonReader, RefusesATreeOfMoreMemoryThanItsTextAllows)
     const auto lastArray = std::to_string (1 + 3 * (refused - 1));
     EXPECT_EQ (JsonReader::readUtf8 (emptyArrays (refused)).error,
                "The value at offset " + lastArray + " would take more memory than a document may: 1 MB and "
-                   + std::to_string (JsonReader::treeBytesPerTextByte) + " bytes for each byte of text before it.");
+                   + std::to_string (JsonReader::treeBytesPerTextByte) + " bytes for each byte of its text.");
     EXPECT_FALSE (JsonReader::readUtf8 (emptyArrays (refused * 10)).succeeded());
 
     // The same arrays with text enough between them are read, however many.
     const auto spaced = JsonReader::readUtf8 (emptyArrays (refused * 10, 10));
     ASSERT_TRUE (spaced.succeeded()) << spaced.error;
     EXPECT_EQ (spaced.value.size(), refused * 10);
+}
+
+namespace
+{
+// Empty arrays eight to an array, `depth` levels deep: a dense tree whose arrays never grow past
+// their first room, so that what it has taken only rises as it is read.
+std::string eightfold (int depth)
+{
+    if (depth == 0)
+        return "[]";
+
+    const auto inner = eightfold (depth - 1);
+    std::string text = "[" + inner;
+
+    for (int i = 1; i < 8; ++i)
+        text += "," + inner;
+
+    return text + "]";
+}
+
+std::string tooMuchMemoryAt (std::size_t offset)
+{
+    return "The value at offset " + std::to_string (offset) + " would take more memory than a document may: 1 MB and "
+           + std::to_string (JsonReader::treeBytesPerTextByte) + " bytes for each byte of its text.";
+}
+} // namespace
+
+// The bound holds for the text as a whole: a long text early in a document counts as much as the
+// same text at its end, and a document just beyond the bound is refused at the start of the value
+// that passes it.
+TEST (JsonReader, AllowsATreeForItsWholeTextAndNamesTheValueThatPassesTheBound)
+{
+    const auto dense = eightfold (5);
+    const auto text = "\"" + std::string (1000, 'x') + "\"";
+    const auto textLast = [&] (int blanks) { return "[" + dense + ", " + text + "]" + std::string ((std::size_t) blanks, ' '); };
+    const auto textFirst = [&] (int blanks) { return "[" + text + ", " + dense + "]" + std::string ((std::size_t) blanks, ' '); };
+
+    ASSERT_FALSE (JsonReader::readUtf8 (textLast (0)).succeeded());
+    int refused = 0;
+    int read = 10'000'000;
+
+    while (read - refused > 1)
+    {
+        const auto middle = (read + refused) / 2;
+        (JsonReader::readUtf8 (textLast (middle)).succeeded() ? read : refused) = middle;
+    }
+
+    const auto within = JsonReader::readUtf8 (textLast (read));
+    ASSERT_TRUE (within.succeeded()) << within.error;
+    EXPECT_LE (within.treeBytes, JsonReader::baseTreeBytes + JsonReader::treeBytesPerTextByte * textLast (read).size());
+
+    // The text is the last value read: the tree goes over with it, and the refusal names where it
+    // begins, not where it ends.
+    const auto beyond = textLast (refused);
+    EXPECT_EQ (JsonReader::readUtf8 (beyond).error, tooMuchMemoryAt (beyond.find ('"')));
+
+    const auto first = JsonReader::readUtf8 (textFirst (read));
+    ASSERT_TRUE (first.succeeded()) << first.error;
+    EXPECT_EQ (first.treeBytes, within.treeBytes);
+    EXPECT_EQ (first.value[0].toString().length(), 1000);
+    // Read first, the text leaves the last empty array to go over.
+    const auto beyondFirst = textFirst (refused);
+    EXPECT_EQ (JsonReader::readUtf8 (beyondFirst).error, tooMuchMemoryAt (beyondFirst.rfind ("[]")));
+}
+
+namespace
+{
+// A sanitizer's heap keeps blocks of its own around each one it gives.
+#if defined(__GLIBC__) && ! defined(__SANITIZE_ADDRESS__)
+ #if defined(__has_feature)
+  #if ! __has_feature(address_sanitizer)
+   #define QUORVEL_GLIBC_HEAP 1
+  #endif
+ #else
+  #define QUORVEL_GLIBC_HEAP 1
+ #endif
+#endif
+
+// What the heap holds for the program now, in blocks of its arena and blocks of their own.
+std::size_t heapInUse()
+{
+   #ifdef QUORVEL_GLIBC_HEAP
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+   #else
+    return 0;
+   #endif
+}
+
+// `count` copies of `item` in one array.
+std::string arrayOf (const std::string& item, int count)
+{
+    std::string text = "[";
+
+    for (int i = 0; i < count; ++i)
+        text += (i == 0 ? "" : ",") + item;
+
+    return text + "]";
+}
+} // namespace
+
+// The estimate the bound holds is what the tree really takes from the heap, for every shape of
+// document: an estimate short of it lets a document cost more than the bound says.
+TEST (JsonReader, EstimatesTheMemoryTheTreeTakesOnTheHeap)
+{
+   #ifndef QUORVEL_GLIBC_HEAP
+    GTEST_SKIP() << "needs glibc's own heap, which a sanitizer replaces";
+   #endif
+
+    struct Case
+    {
+        const char* what;
+        std::string text;
+    };
+
+    const Case cases[] = {
+        { "zeros", arrayOf ("0", 200'000) },
+        { "true", arrayOf ("true", 200'000) },
+        { "null", arrayOf ("null", 200'000) },
+        { "empty texts", arrayOf ("\"\"", 200'000) },
+        { "texts of two letters", arrayOf ("\"ab\"", 100'000) },
+        { "texts of a hundred letters", arrayOf ("\"" + std::string (100, 'x') + "\"", 20'000) },
+        { "one text of 4 MB", arrayOf ("\"" + std::string (4'000'000, 'x') + "\"", 1) },
+        { "empty arrays", arrayOf ("[]", 100'000) },
+        { "arrays of nine numbers", arrayOf ("[1,2,3,4,5,6,7,8,9]", 20'000) },
+        { "empty objects", arrayOf ("{}", 100'000) },
+        { "objects of three keys", arrayOf ("{\"a\":1,\"b\":\"xy\",\"c\":[1.5]}", 20'000) },
+        { "objects of twenty keys", "[" + arrayOf ("{" + [] {
+              std::string members;
+              for (int k = 0; k < 20; ++k)
+                  members += (k == 0 ? "" : ",") + ("\"k" + std::to_string (k) + "\":" + std::to_string (k));
+              return members;
+          }() + "}", 5'000) + "]" },
+        { "empty arrays nested", std::string (60, '[') + std::string (60, ']') },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        // Blanks enough after it that the bound does not refuse the densest.
+        const auto text = c.text + std::string (8 * c.text.size(), ' ');
+        // Key names stay in JUCE's pool once read: they are no part of one tree.
+        ASSERT_TRUE (JsonReader::readUtf8 (text).succeeded());
+
+        const auto before = heapInUse();
+        const auto read = JsonReader::readUtf8 (text);
+        const auto taken = static_cast<double> (heapInUse() - before);
+        ASSERT_TRUE (read.succeeded()) << read.error;
+
+        EXPECT_GE (static_cast<double> (read.treeBytes), taken * 0.95) << "taken " << taken;
+        EXPECT_LE (static_cast<double> (read.treeBytes), taken * 1.1 + 4096) << "taken " << taken;
+    }
 }
 
 TEST (JsonReader, BracketsInsideStringsDoNotCount)

@@ -4,6 +4,7 @@
 #include "core/JsonReader.h"
 #include "project/ProjectFileService.h"
 #include "project/ProjectStressTestGenerator.h"
+#include "project/ProjectEquality.h"
 #include "project/ProjectTestData.h"
 #include "support/TestSupport.h"
 
@@ -194,6 +195,125 @@ TEST (ProjectFileCost, TheLargestGeneratedProjectIsWrittenAndReadBack)
             EXPECT_EQ (segments.size(), 2u);
             EXPECT_TRUE (segments[0].selectedCueOptimiserStrategy.has_value());
         }
+    }
+}
+
+// One long text takes about its own size in the tree, wherever it stands: a note pasted into the
+// first cue of a project once made the save refuse the file it had just written, and the open
+// refuse a file an earlier version had saved.
+TEST (ProjectFileCost, ALongTextAnywhereInTheProjectIsSavedAndOpensAsItWas)
+{
+    const std::string emoji = "\xf0\x9f\x8e\xbb"; // four bytes of UTF-8
+
+    struct Case
+    {
+        std::size_t bytes;
+        bool fourByteCharacters;
+        bool lastCue;
+    };
+
+    std::vector<Case> cases;
+
+    for (const auto bytes : { std::size_t { 1'100'000 }, std::size_t { 2'000'000 }, std::size_t { 64'000'000 } })
+        for (const auto fourByte : { false, true })
+            for (const auto lastCue : { false, true })
+                cases.push_back ({ bytes, fourByte, lastCue });
+
+    const ScratchFolder scratch;
+    const ProjectFileService service;
+    const auto project = makeValidProject (100);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::to_string (c.bytes) + (c.fourByteCharacters ? " bytes of emoji" : " bytes of ASCII")
+                      + (c.lastCue ? " on the last cue" : " on the first cue"));
+        auto withNote = project;
+        auto& cue = c.lastCue ? withNote.cues.back() : withNote.cues.front();
+
+        if (c.fourByteCharacters)
+        {
+            cue.notes.reserve (c.bytes);
+
+            while (cue.notes.size() < c.bytes)
+                cue.notes += emoji;
+        }
+        else
+        {
+            cue.notes = std::string (c.bytes, 'n');
+        }
+
+        const auto file = scratch.file ("long note.qvproj");
+        const auto saved = service.saveProject (withNote, file);
+        ASSERT_TRUE (saved.succeeded()) << saved.message << "\n" << joined (saved.details);
+
+        const auto load = service.loadProject (file);
+        ASSERT_TRUE (load.succeeded()) << joined (load.result.details);
+        EXPECT_TRUE (sameProject (load.project, withNote));
+    }
+}
+
+// The most tree for its text that the writer writes: schedule blocks of a cue whose id is one
+// letter, each a small object of short texts.
+TEST (ProjectFileCost, TheDensestProjectTheWriterWritesIsSavedAndOpens)
+{
+    auto project = makeValidProject (1);
+    project.cues.front().id = CueId ("a");
+    std::vector<ScheduleAssignment> blocks (300'000);
+
+    for (auto& block : blocks)
+        block = { CueId ("a"), project.info.startDate, project.info.startDate };
+
+    project.setScheduleAssignments (std::move (blocks));
+
+    const ScratchFolder scratch;
+    const ProjectFileService service;
+    const auto file = scratch.file ("dense.qvproj");
+    const auto saved = service.saveProject (project, file);
+    ASSERT_TRUE (saved.succeeded()) << saved.message << "\n" << joined (saved.details);
+
+    const auto load = service.loadProject (file);
+    ASSERT_TRUE (load.succeeded()) << joined (load.result.details);
+    EXPECT_TRUE (sameProject (load.project, project));
+}
+
+TEST (ProjectFileCost, ACueWithACalculatorSessionOfTenThousandSegmentsIsSavedAndOpensAsItWas)
+{
+    std::vector<SegmentData> segments (10'000);
+
+    for (int i = 0; i < (int) segments.size(); ++i)
+    {
+        auto& segment = segments[(std::size_t) i];
+        segment.id = i + 1;
+        segment.name = "Segment " + juce::String (i + 1);
+        segment.tempo = 90.0 + i % 60 + 0.125;
+        segment.bars = 4 + i % 13;
+        segment.isChained = i > 0;
+    }
+
+    auto project = makeValidProject (3);
+    project.cues.front().calculatorSession = serializeCalculatorSession (segments).toStdString();
+
+    const ScratchFolder scratch;
+    const ProjectFileService service;
+    const auto file = scratch.file ("long session.qvproj");
+    const auto saved = service.saveProject (project, file);
+    ASSERT_TRUE (saved.succeeded()) << saved.message << "\n" << joined (saved.details);
+
+    const auto load = service.loadProject (file);
+    ASSERT_TRUE (load.succeeded()) << joined (load.result.details);
+    ASSERT_EQ (load.project.cues.front().calculatorSession, project.cues.front().calculatorSession);
+
+    const auto& session = *load.project.cues.front().calculatorSession;
+    std::vector<SegmentData> read;
+    ASSERT_TRUE (deserializeCalculatorSession (juce::String::fromUTF8 (session.data(), (int) session.size()), read));
+    ASSERT_EQ (read.size(), segments.size());
+
+    for (std::size_t i = 0; i < read.size(); i += 997)
+    {
+        EXPECT_EQ (read[i].name, segments[i].name);
+        EXPECT_EQ (read[i].tempo, segments[i].tempo);
+        EXPECT_EQ (read[i].bars, segments[i].bars);
+        EXPECT_EQ (read[i].isChained, segments[i].isChained);
     }
 }
 
