@@ -317,6 +317,14 @@ private:
 
             case '"':
             {
+                // Empty text, as common in a project as it is cheap to read, shares one empty string.
+                if (position + 1 < bytes.size() && bytes[position + 1] == '"')
+                {
+                    position += 2;
+                    out = juce::String();
+                    return true;
+                }
+
                 const auto start = position;
                 juce::String text;
                 std::size_t utf8Bytes = 0;
@@ -435,12 +443,12 @@ private:
                 if (! makeRoom<juce::var> (count, room, position))
                     return false;
 
-                juce::var item;
+                // Read in place: a long array of small values spends its time on each item's moves.
+                items.add ({});
 
-                if (! parseValue (item, depth))
+                if (! parseValue (items.getReference (count), depth))
                     return false;
 
-                items.add (std::move (item));
                 skipBlanks();
 
                 if (peek() == ']')
