@@ -36,13 +36,14 @@ public:
     static constexpr int maxDistinctKeyNames = 1024;
     static constexpr int maxKeysPerObject = 128;
 
-    // The tree's memory, estimated as it is built (the moment an array grows, when it holds its old
-    // room and its new, included), may reach this much plus so much for each byte of the whole
-    // text: a file of nested empty arrays built a tree of 95 times its size. What the program writes
-    // takes at most about 5 bytes for each of its bytes (a long run of schedule blocks; a whole
-    // project 1 to 3), and one long text takes about one, wherever it stands in the file. At 8, an
-    // array of 250 MB of zeros, as dense as that allowed, took more than three times as long to read
-    // as a project file of its size.
+    // The tree's memory, estimated as it is built from what JUCE's parts take from the heap (an
+    // array that grows holds its old room and its new for a moment, and that counts), may reach
+    // this much plus so much for each byte of the whole text: a file of nested empty arrays built a
+    // tree of 95 times its size. What the program writes takes at most about 6.5 bytes for each of
+    // its bytes (schedule blocks of a cue whose id is one letter: small objects of short texts; a
+    // whole project about 3), and one long text about one, wherever it stands in the file. At 8,
+    // the densest arrays of small values read in under two and a half times the time of a project
+    // file of their size, with about seven times their size in memory.
     static constexpr std::size_t baseTreeBytes = 1024 * 1024;
     static constexpr std::size_t treeBytesPerTextByte = 8;
 
