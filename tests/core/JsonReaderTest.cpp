@@ -262,8 +262,6 @@ TEST (JsonReader, AllowsATreeForItsWholeTextAndNamesTheValueThatPassesTheBound)
     EXPECT_EQ (JsonReader::readUtf8 (beyondFirst).error, tooMuchMemoryAt (beyondFirst.rfind ("[]")));
 }
 
-namespace
-{
 // A sanitizer's heap keeps blocks of its own around each one it gives.
 #if defined(__GLIBC__) && ! defined(__SANITIZE_ADDRESS__)
  #if defined(__has_feature)
@@ -275,15 +273,14 @@ namespace
  #endif
 #endif
 
+#ifdef QUORVEL_GLIBC_HEAP
+namespace
+{
 // What the heap holds for the program now, in blocks of its arena and blocks of their own.
 std::size_t heapInUse()
 {
-   #ifdef QUORVEL_GLIBC_HEAP
     const auto info = mallinfo2();
     return info.uordblks + info.hblkhd;
-   #else
-    return 0;
-   #endif
 }
 
 // `count` copies of `item` in one array.
@@ -297,6 +294,7 @@ std::string arrayOf (const std::string& item, int count)
     return text + "]";
 }
 } // namespace
+#endif
 
 // The estimate the bound holds is what the tree really takes from the heap, for every shape of
 // document: an estimate short of it lets a document cost more than the bound says.
@@ -304,7 +302,7 @@ TEST (JsonReader, EstimatesTheMemoryTheTreeTakesOnTheHeap)
 {
    #ifndef QUORVEL_GLIBC_HEAP
     GTEST_SKIP() << "needs glibc's own heap, which a sanitizer replaces";
-   #endif
+   #else
 
     struct Case
     {
@@ -349,6 +347,7 @@ TEST (JsonReader, EstimatesTheMemoryTheTreeTakesOnTheHeap)
         EXPECT_GE (static_cast<double> (read.treeBytes), taken * 0.95) << "taken " << taken;
         EXPECT_LE (static_cast<double> (read.treeBytes), taken * 1.1 + 4096) << "taken " << taken;
     }
+   #endif
 }
 
 TEST (JsonReader, BracketsInsideStringsDoNotCount)
