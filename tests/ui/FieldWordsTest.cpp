@@ -35,6 +35,7 @@ namespace
     const Key altShiftLeft { Key::leftKey, Mods::altModifier | Mods::shiftModifier, 0 };
     const Key altShiftRight { Key::rightKey, Mods::altModifier | Mods::shiftModifier, 0 };
     const Key altBackspace { Key::backspaceKey, Mods::altModifier, 0 };
+    const Key undoKey { 'z', Mods::commandModifier, 0 };
 
     // "café crème": c0 a1 f2 é3 4 c5 r6 è7 m8 e9 10.
     // "cue 4b2. naïve—日本": c0 u1 e2 3 4(4) b5 2(6) .7 8 n9 a10 ï11 v12 e13 —14 日15 本16 17.
@@ -69,6 +70,12 @@ namespace
         {
             const auto selection = editor().getHighlightedRegion();
             return editor().getCaretPosition() == selection.getStart() ? selection.getEnd() : selection.getStart();
+        }
+
+        void type (const juce::String& typed)
+        {
+            for (const auto character : typed)
+                press (Key (static_cast<int> (character), {}, character));
         }
 
         void expectShows (const char* expectedText, int expectedAnchor, int expectedCaret, const std::string& what)
@@ -332,6 +339,48 @@ TEST (FieldWords, AWordDeletedInASingleLineFieldComesBackWithUndo)
         EXPECT_EQ (field.getStoredText(), "caf\xc3\xa9 cr\xc3\xa8me") << key.getTextDescription();
         field.redo();
         EXPECT_EQ (field.getStoredText(), key == ctrlBackspace ? "caf\xc3\xa9 " : "caf\xc3\xa9") << key.getTextDescription();
+    }
+}
+
+// A word deletion is an undo step of its own on both sides: what is typed after it is taken back
+// first, and the word comes back only with the next undo.
+TEST (FieldWords, TypingAfterAWordDeletionIsUndoneApartFromIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Key> keys;
+    };
+
+    const Case cases[] = {
+        { "Ctrl+BackSpace", { ctrlBackspace } },
+        { "Alt+BackSpace", { altBackspace } },
+        { "Ctrl+Left, Ctrl+Delete", { ctrlLeft, ctrlDelete } },
+    };
+
+    for (const auto& [kind, make] : fieldKinds())
+    {
+        for (const auto& c : cases)
+        {
+            const auto what = std::string (kind) + ": " + c.name;
+            auto field = make();
+            field->show ("cue", 3, 3);
+            field->type (" one");
+
+            for (const auto& key : c.keys)
+                field->press (key);
+
+            ASSERT_EQ (field->text(), "cue ") << what;
+            field->type ("two");
+            ASSERT_EQ (field->text(), "cue two") << what;
+
+            field->press (undoKey);
+            EXPECT_EQ (field->text(), "cue ") << what;
+            field->press (undoKey);
+            EXPECT_EQ (field->text(), "cue one") << what;
+            field->press (undoKey);
+            EXPECT_EQ (field->text(), "cue") << what;
+        }
     }
 }
 
