@@ -30,6 +30,17 @@ namespace
     const Key ctrlShiftRight { Key::rightKey, Mods::ctrlModifier | Mods::shiftModifier, 0 };
     const Key ctrlBackspace { Key::backspaceKey, Mods::ctrlModifier, 0 };
     const Key ctrlDelete { Key::deleteKey, Mods::ctrlModifier, 0 };
+    const Key altLeft { Key::leftKey, Mods::altModifier, 0 };
+    const Key altRight { Key::rightKey, Mods::altModifier, 0 };
+    const Key altShiftLeft { Key::leftKey, Mods::altModifier | Mods::shiftModifier, 0 };
+    const Key altShiftRight { Key::rightKey, Mods::altModifier | Mods::shiftModifier, 0 };
+    const Key altBackspace { Key::backspaceKey, Mods::altModifier, 0 };
+    const Key undoKey { 'z', Mods::commandModifier, 0 };
+
+    // "café crème": c0 a1 f2 é3 4 c5 r6 è7 m8 e9 10.
+    // "cue 4b2. naïve—日本": c0 u1 e2 3 4(4) b5 2(6) .7 8 n9 a10 ï11 v12 e13 —14 日15 本16 17.
+    const char* const cafe = "caf\xc3\xa9 cr\xc3\xa8me";
+    const char* const mixed = "cue 4b2. na\xc3\xafve\xe2\x80\x94\xe6\x97\xa5\xe6\x9c\xac";
 
     juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
 
@@ -59,6 +70,19 @@ namespace
         {
             const auto selection = editor().getHighlightedRegion();
             return editor().getCaretPosition() == selection.getStart() ? selection.getEnd() : selection.getStart();
+        }
+
+        void type (const juce::String& typed)
+        {
+            for (const auto character : typed)
+                press (Key (static_cast<int> (character), {}, character));
+        }
+
+        void expectShows (const char* expectedText, int expectedAnchor, int expectedCaret, const std::string& what)
+        {
+            EXPECT_EQ (text(), utf8 (expectedText)) << what;
+            EXPECT_EQ (anchor(), expectedAnchor) << what;
+            EXPECT_EQ (editor().getCaretPosition(), expectedCaret) << what;
         }
     };
 
@@ -157,10 +181,6 @@ TEST (FieldWords, EveryFieldStopsWhereTheWordRuleSays)
         int expectedCaret;
     };
 
-    // "café crème": c0 a1 f2 é3 4 c5 r6 è7 m8 e9 10.
-    // "cue 4b2. naïve—日本": c0 u1 e2 3 4(4) b5 2(6) .7 8 n9 a10 ï11 v12 e13 —14 日15 本16 17.
-    const char* const cafe = "caf\xc3\xa9 cr\xc3\xa8me";
-    const char* const mixed = "cue 4b2. na\xc3\xafve\xe2\x80\x94\xe6\x97\xa5\xe6\x9c\xac";
     const char* const cjk = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e text";
 
     const Case cases[] = {
@@ -202,10 +222,54 @@ TEST (FieldWords, EveryFieldStopsWhereTheWordRuleSays)
             auto field = make();
             field->show (utf8 (c.text), c.anchor, c.caret);
             field->press (c.key);
+            field->expectShows (c.expectedText, c.expectedAnchor, c.expectedCaret, std::string (kind) + ": " + c.name);
+        }
+    }
+}
 
-            EXPECT_EQ (field->text(), utf8 (c.expectedText)) << kind << ": " << c.name;
-            EXPECT_EQ (field->anchor(), c.expectedAnchor) << kind << ": " << c.name;
-            EXPECT_EQ (field->editor().getCaretPosition(), c.expectedCaret) << kind << ": " << c.name;
+// Alt+Left and Alt+Right are word keys in a single line, as JUCE's own fields take them, and stop
+// where Ctrl's do; in the notes field they move one character. Alt+BackSpace deletes a word in both.
+TEST (FieldWords, AltStepsOverWordsInALineAndOverCharactersInTheNotes)
+{
+    struct Outcome
+    {
+        const char* text;
+        int anchor;
+        int caret;
+    };
+
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        int anchor;
+        int caret;
+        Key key;
+        Outcome inALine;
+        Outcome inNotes;
+    };
+
+    const char* const mixedLessAWord = "cue na\xc3\xafve\xe2\x80\x94\xe6\x97\xa5\xe6\x9c\xac";
+
+    const Case cases[] = {
+        { "Alt+Right stops at the accented word's end", cafe, 0, 0, altRight, { cafe, 4, 4 }, { cafe, 1, 1 } },
+        { "Alt+Left skips punctuation and a space to the word's start", mixed, 9, 9, altLeft, { mixed, 4, 4 }, { mixed, 8, 8 } },
+        { "Alt+Shift+Right selects the accented word", cafe, 0, 0, altShiftRight, { cafe, 0, 4 }, { cafe, 0, 1 } },
+        { "Alt+Shift+Left selects back over a dash", mixed, 15, 15, altShiftLeft, { mixed, 15, 9 }, { mixed, 15, 14 } },
+        { "Alt+BackSpace deletes the accented word", cafe, 10, 10, altBackspace, { "caf\xc3\xa9 ", 5, 5 }, { "caf\xc3\xa9 ", 5, 5 } },
+        { "Alt+BackSpace takes punctuation with the word", mixed, 9, 9, altBackspace, { mixedLessAWord, 4, 4 }, { mixedLessAWord, 4, 4 } },
+    };
+
+    for (const auto& [kind, make] : fieldKinds())
+    {
+        for (const auto& c : cases)
+        {
+            auto field = make();
+            field->show (utf8 (c.text), c.anchor, c.caret);
+            field->press (c.key);
+
+            const auto& expected = field->editor().isMultiLine() ? c.inNotes : c.inALine;
+            field->expectShows (expected.text, expected.anchor, expected.caret, std::string (kind) + ": " + c.name);
         }
     }
 }
@@ -275,6 +339,48 @@ TEST (FieldWords, AWordDeletedInASingleLineFieldComesBackWithUndo)
         EXPECT_EQ (field.getStoredText(), "caf\xc3\xa9 cr\xc3\xa8me") << key.getTextDescription();
         field.redo();
         EXPECT_EQ (field.getStoredText(), key == ctrlBackspace ? "caf\xc3\xa9 " : "caf\xc3\xa9") << key.getTextDescription();
+    }
+}
+
+// A word deletion is an undo step of its own on both sides: what is typed after it is taken back
+// first, and the word comes back only with the next undo.
+TEST (FieldWords, TypingAfterAWordDeletionIsUndoneApartFromIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Key> keys;
+    };
+
+    const Case cases[] = {
+        { "Ctrl+BackSpace", { ctrlBackspace } },
+        { "Alt+BackSpace", { altBackspace } },
+        { "Ctrl+Left, Ctrl+Delete", { ctrlLeft, ctrlDelete } },
+    };
+
+    for (const auto& [kind, make] : fieldKinds())
+    {
+        for (const auto& c : cases)
+        {
+            const auto what = std::string (kind) + ": " + c.name;
+            auto field = make();
+            field->show ("cue", 3, 3);
+            field->type (" one");
+
+            for (const auto& key : c.keys)
+                field->press (key);
+
+            ASSERT_EQ (field->text(), "cue ") << what;
+            field->type ("two");
+            ASSERT_EQ (field->text(), "cue two") << what;
+
+            field->press (undoKey);
+            EXPECT_EQ (field->text(), "cue ") << what;
+            field->press (undoKey);
+            EXPECT_EQ (field->text(), "cue one") << what;
+            field->press (undoKey);
+            EXPECT_EQ (field->text(), "cue") << what;
+        }
     }
 }
 

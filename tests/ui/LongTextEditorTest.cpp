@@ -199,6 +199,42 @@ TEST (LongTextEditor, LineEndsOfTheStoredTextStayAsTheyAre)
     EXPECT_EQ (editor.getStoredText(), "bar 1!bar 2");
 }
 
+// Every key that steps back over characters takes a CR LF at the very start of the text whole.
+TEST (LongTextEditor, KeysSteppingBackTakeACrLfAtTheStartWhole)
+{
+    using Key = juce::KeyPress;
+    using Mods = juce::ModifierKeys;
+
+    const struct
+    {
+        Key key;
+        const char* expectedText;
+        int expectedAnchor;
+    } cases[] = {
+        { Key (Key::leftKey), "\r\ncue", 0 },
+        { Key (Key::leftKey, Mods::shiftModifier, 0), "\r\ncue", 2 },
+        { Key (Key::leftKey, Mods::altModifier, 0), "\r\ncue", 0 },
+        { Key (Key::leftKey, Mods::commandModifier, 0), "\r\ncue", 0 },
+        { Key (Key::backspaceKey), "cue", 0 },
+        { Key (Key::backspaceKey, Mods::shiftModifier, 0), "cue", 0 },
+        { Key (Key::backspaceKey, Mods::commandModifier, 0), "cue", 0 },
+        { Key (Key::backspaceKey, Mods::altModifier, 0), "cue", 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        LongTextEditor editor;
+        makeNotesField (editor);
+        editor.setStoredText ("\r\ncue");
+        editor.setCaretPosition (2);
+
+        EXPECT_TRUE (editor.keyPressed (c.key)) << c.key.getTextDescription();
+        EXPECT_EQ (editor.getStoredText(), c.expectedText) << c.key.getTextDescription();
+        EXPECT_EQ (editor.getCaretPosition(), 0) << c.key.getTextDescription();
+        EXPECT_EQ (editor.getHighlightedRegion(), juce::Range<int> (0, c.expectedAnchor)) << c.key.getTextDescription();
+    }
+}
+
 // Coming back to the field (after a box, or from another program) keeps the caret and the
 // selection where they were, so the next key does not replace the text.
 TEST (LongTextEditor, FocusComingBackKeepsTheCaret)

@@ -227,6 +227,46 @@ TEST (LongTextModel, ACharacterOfFourBytesIsOneCharacter)
     EXPECT_EQ (encodeUtf8 (model.getText()), "violin ");
 }
 
+// A CR LF is one line end wherever it stands, the very start of the text too: the caret steps over
+// it whole, and BackSpace and Delete take both of its characters.
+TEST (LongTextModel, ACrLfIsOneCharacterWhereverItStands)
+{
+    const struct
+    {
+        const char* name;
+        std::u32string text;
+        int after;
+    } cases[] = {
+        { "at the start", U"\r\ncue", 2 },
+        { "the whole text", U"\r\n", 2 },
+        { "the first of two", U"\r\n\r\n", 2 },
+        { "the second of two", U"\r\n\r\n", 4 },
+        { "between words", U"cue\r\nbar", 5 },
+        { "at the end", U"cue\r\n", 5 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto before = c.after - 2;
+        auto withoutIt = c.text;
+        withoutIt.erase (static_cast<std::size_t> (before), 2);
+
+        auto model = modelOf (c.text, 100.0f);
+        EXPECT_EQ (model.previousCharacter (c.after), before) << c.name;
+        EXPECT_EQ (model.nextCharacter (before), c.after) << c.name;
+
+        model.moveCaret (c.after, false);
+        ASSERT_TRUE (model.deleteBackwards (false)) << c.name;
+        EXPECT_EQ (model.getText(), withoutIt) << c.name << " (BackSpace)";
+        EXPECT_EQ (model.getCaret(), before) << c.name << " (BackSpace)";
+
+        ASSERT_TRUE (model.undo()) << c.name;
+        model.moveCaret (before, false);
+        ASSERT_TRUE (model.deleteForwards (false)) << c.name;
+        EXPECT_EQ (model.getText(), withoutIt) << c.name << " (Delete)";
+    }
+}
+
 TEST (LongTextModel, IllFormedUtf8AndSurrogateHalvesReadAsReplacementCharacters)
 {
     const struct
