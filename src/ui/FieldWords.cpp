@@ -100,7 +100,7 @@ WordKey wordKeyOf (const juce::KeyPress& key)
     if (key.isKeyCode (juce::KeyPress::backspaceKey) && ctrlOrAlt)
         return WordKey::deleteWordBackwards;
 
-    if (key.isKeyCode (juce::KeyPress::deleteKey) && ctrl)
+    if (key.isKeyCode (juce::KeyPress::deleteKey) && ctrlOrAlt)
         return WordKey::deleteWordForwards;
 
     return WordKey::none;

@@ -102,6 +102,7 @@ namespace
         { Key::backspaceKey, Needs::either, Needs::either, Needs::either, Command::deleteWordBackwards, false },
         { Key::deleteKey, Needs::no, Needs::either, Needs::yes, Command::cut, false },
         { Key::deleteKey, Needs::yes, Needs::either, Needs::either, Command::deleteWordForwards, false },
+        { Key::deleteKey, Needs::no, Needs::yes, Needs::no, Command::deleteWordForwards, false },
         { Key::deleteKey, Needs::no, Needs::either, Needs::no, Command::deleteForwards, false },
         { Key::insertKey, Needs::yes, Needs::either, Needs::either, Command::copy, false },
         { Key::insertKey, Needs::no, Needs::either, Needs::yes, Command::paste, false },

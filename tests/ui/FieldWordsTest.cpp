@@ -35,6 +35,7 @@ namespace
     const Key altShiftLeft { Key::leftKey, Mods::altModifier | Mods::shiftModifier, 0 };
     const Key altShiftRight { Key::rightKey, Mods::altModifier | Mods::shiftModifier, 0 };
     const Key altBackspace { Key::backspaceKey, Mods::altModifier, 0 };
+    const Key altDelete { Key::deleteKey, Mods::altModifier, 0 };
     const Key undoKey { 'z', Mods::commandModifier, 0 };
 
     // "café crème": c0 a1 f2 é3 4 c5 r6 è7 m8 e9 10.
@@ -258,6 +259,8 @@ TEST (FieldWords, AltStepsOverWordsInALineAndOverCharactersInTheNotes)
         { "Alt+Shift+Left selects back over a dash", mixed, 15, 15, altShiftLeft, { mixed, 15, 9 }, { mixed, 15, 14 } },
         { "Alt+BackSpace deletes the accented word", cafe, 10, 10, altBackspace, { "caf\xc3\xa9 ", 5, 5 }, { "caf\xc3\xa9 ", 5, 5 } },
         { "Alt+BackSpace takes punctuation with the word", mixed, 9, 9, altBackspace, { mixedLessAWord, 4, 4 }, { mixedLessAWord, 4, 4 } },
+        { "Alt+Delete deletes up to the word's end, as Alt+BackSpace deletes back to its start", mixed, 4, 4, altDelete,
+          { "cue . na\xc3\xafve\xe2\x80\x94\xe6\x97\xa5\xe6\x9c\xac", 4, 4 }, { "cue . na\xc3\xafve\xe2\x80\x94\xe6\x97\xa5\xe6\x9c\xac", 4, 4 } },
     };
 
     for (const auto& [kind, make] : fieldKinds())
