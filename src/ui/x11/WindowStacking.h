@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/x11/DialogHints.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -33,7 +35,9 @@ juce::Component* stackModalWindowsInOrder();
 // popup menu, which raising a window would hide), nor when the focus left the application.
 //
 // Under a window manager, a raise that gives no focus (another program's, say) is never told to the
-// application, so nothing here can answer it.
+// application: the dialog hints that every modal window gets while the keeper lives have the window
+// manager itself keep the boxes in front of the windows they block. On a bare X server, which has no
+// window manager to read them, the restacking here is all there is.
 //
 // A window manager answers restack requests in its own time, JUCE's wrong ones included, and on a
 // loaded machine that can be after the order was found right and nothing more happens. So for a
@@ -61,6 +65,7 @@ private:
     static constexpr int rechecksAfterEachBringForward = 20;
     int rechecksLeft = 0;
 
+    ModalDialogHints dialogHints;
     std::function<void()> bringForward;
     std::vector<juce::Component::SafePointer<juce::Component>> watched;
     bool bringingForward = false;
