@@ -37,17 +37,13 @@ juce::Component* stackModalWindowsInOrder();
 // Under a window manager, a raise that gives no focus (another program's, say) is never told to the
 // application: the dialog hints that every modal window gets while the keeper lives have the window
 // manager itself keep the boxes in front of the windows they block. On a bare X server, which has no
-// window manager to read them, the restacking here is all there is.
-//
-// A window manager answers restack requests in its own time, JUCE's wrong ones included, and on a
-// loaded machine that can be after the order was found right and nothing more happens. So for a
-// short while after each bringForward the order is checked again, and mended where it went wrong;
-// the check alone asks nothing of the X server but to read the stacking.
+// window manager to read them, the restacking here is all there is. A window manager that answers a
+// restack request late, on a loaded machine after the order here was found right, still keeps each
+// box above the window it blocks: nothing needs checking again afterwards.
 class ModalWindowKeeper final : private juce::MouseListener,
                                 private juce::FocusChangeListener,
                                 private juce::ComponentListener,
-                                private juce::AsyncUpdater,
-                                private juce::Timer
+                                private juce::AsyncUpdater
 {
 public:
     explicit ModalWindowKeeper (std::function<void()> bringForward);
@@ -58,12 +54,7 @@ private:
     void globalFocusChanged (juce::Component* focusedComponent) override;
     void componentBroughtToFront (juce::Component& window) override;
     void handleAsyncUpdate() override;
-    void timerCallback() override;
     void watchModalWindows();
-
-    static constexpr int recheckIntervalMs = 100;
-    static constexpr int rechecksAfterEachBringForward = 20;
-    int rechecksLeft = 0;
 
     ModalDialogHints dialogHints;
     std::function<void()> bringForward;
