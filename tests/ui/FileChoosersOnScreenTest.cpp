@@ -1,10 +1,6 @@
-#include "ui/calculator/MainComponentOnScreenSupport.h"
+#include "ui/FileChooserOnScreenSupport.h"
 
 #include "support/TestSupport.h"
-#include "ui/JuceDesktopServices.h"
-#include "ui/calculator/PanelTestSupport.h"
-#include "ui/x11/WindowStackingSupport.h"
-#include "ui/project/CalendarTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,103 +19,6 @@ using namespace onscreen;
 
 namespace
 {
-    juce::FileChooserDialogBox* openChooser()
-    {
-        return dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
-    }
-
-    // The chooser's fields: the file name box, the file list and the path box's text.
-    struct ChooserFields
-    {
-        juce::TextEditor* nameBox = nullptr;
-        juce::Component* list = nullptr;
-        juce::Label* path = nullptr;
-
-        explicit ChooserFields (juce::FileChooserDialogBox& chooser)
-        {
-            if (auto* browser = testing::findFirst<juce::FileBrowserComponent> (chooser))
-            {
-                for (auto* child : browser->getChildren())
-                    if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
-                        nameBox = editor;
-
-                list = dynamic_cast<juce::Component*> (browser->getDisplayComponent());
-
-                if (auto* pathBox = testing::findFirst<juce::ComboBox> (*browser))
-                    path = testing::findFirst<juce::Label> (*pathBox);
-            }
-        }
-    };
-
-    // A project that can be saved: every field a saved project needs is filled.
-    Project filmProject (const std::string& name)
-    {
-        auto project = testing::makeProject ({ testing::makeCue ("a", "1M1", "Opening") });
-        project.info.projectName = name;
-        project.info.projectType = "Feature Film";
-        project.info.director = "Ada Brandt";
-        project.info.composer = "Ilse Maren";
-        return project;
-    }
-
-    // The calculator screen's window with a project that has no file, a real desktop, and a home of
-    // its own, where every chooser starts.
-    struct ChooserScene
-    {
-        testing::ScratchFolder home { "quorvel-choosers-" };
-        testing::ScopedHome scopedHome { home.folder };
-        JuceDesktopServices desktop;
-        ScopedDesktopServices scopedDesktop { desktop };
-        std::unique_ptr<OnScreen> screen = std::make_unique<OnScreen>();
-
-        ChooserScene()
-        {
-            document().newProject (filmProject ("Harbour Lights"));
-            screen->access.project().refresh();
-        }
-
-        ~ChooserScene()
-        {
-            desktop.releasePendingChoosers();
-
-            while (auto* modal = juce::Component::getCurrentlyModalComponent())
-                modal->exitModalState (0);
-
-            screen.reset();
-            testing::pumpPosted();
-        }
-
-        TimelineDocument& document() { return screen->access.document(); }
-
-        // Showing, with the keyboard on the screen, where its shortcuts are heard.
-        bool show()
-        {
-            return screen->waitUntilShowing() && pumpUntil ([this] { return screen->screen.hasKeyboardFocus (true); });
-        }
-
-        void rename (const std::string& name)
-        {
-            auto info = document().getProject().getInfo();
-            info.projectName = name;
-            EXPECT_TRUE (document().updateProjectInfo (info).succeeded());
-            screen->access.project().refresh();
-        }
-
-        juce::StringArray filesInHome() const
-        {
-            juce::StringArray names;
-
-            for (const auto& file : home.folder.findChildFiles (juce::File::findFiles, false))
-                names.add (file.getFileName());
-
-            names.sort (false);
-            return names;
-        }
-
-        // Ctrl+S on the screen: a project without a file asks where to save it.
-        bool openSaveChooser() { return runXdotool ({ "key", "ctrl+s" }); }
-    };
-
     juce::ComboBox* findExportBox (juce::Component& parent)
     {
         const auto found = testing::findDescendants (parent, [] (juce::Component& c)
@@ -325,81 +224,6 @@ TEST (FileChoosersOnScreen, EscapeFromAnyFieldClosesTheChooserAndChangesNothing)
 
 namespace
 {
-    // Save As over a project file that exists: the chooser's "File already exists" question is open
-    // in front of the chooser, with the keyboard.
-    struct OverwriteQuestion
-    {
-        ChooserScene s;
-        juce::File taken = s.home.file ("Taken.qvproj");
-        juce::FileChooserDialogBox* chooser = nullptr;
-        juce::AlertWindow* box = nullptr;
-
-        static juce::AlertWindow* question()
-        {
-            auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-            return box != nullptr && box->getName() == "File already exists" ? box : nullptr;
-        }
-
-        bool open()
-        {
-            if (! s.show() || ! taken.replaceWithText ("kept") || ! s.openSaveChooser()
-                || ! pumpUntil ([] { return openChooser() != nullptr; }))
-                return false;
-
-            chooser = openChooser();
-            ChooserFields fields (*chooser);
-
-            if (fields.nameBox == nullptr || ! pumpUntil ([&fields] { return fields.nameBox->hasKeyboardFocus (false); })
-                || ! runXdotool ({ "type", "--delay", "40", "Taken.qvproj" }) || ! runXdotool ({ "key", "Return" })
-                || ! pumpUntil ([] { return question() != nullptr; }))
-                return false;
-
-            box = question();
-            return pumpUntil ([this] { return hasKeyboard(); });
-        }
-
-        // The window system's focus, and JUCE's inside the question.
-        bool hasKeyboard() const
-        {
-            return box->getPeer() != nullptr && box->getPeer()->isFocused() && box->hasKeyboardFocus (true);
-        }
-
-        // Whatever the road that brought a window forward: the question, the window the user must
-        // answer, is still open, in front of the chooser, both in front of the main window, and the
-        // question has the keyboard. Then Escape, sent wherever the keyboard is, answers the question
-        // (Cancel), and a second one closes the chooser: nothing was written.
-        void expectQuestionInFrontWithTheKeyboard()
-        {
-            // What the road set off (the window manager's restacking, the focus moving) has settled.
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
-
-            ASSERT_EQ (question(), box);
-            EXPECT_TRUE (pumpUntil ([this] { return hasKeyboard(); })) << "the question lost the keyboard";
-            // A loaded machine can take longer than that to answer the raises; an order that stays
-            // wrong still fails.
-            int main = 0, below = 0, front = 0;
-            pumpUntil ([&]
-            {
-                main = testing::stackingPositionOf (s.screen->window);
-                below = testing::stackingPositionOf (*chooser);
-                front = testing::stackingPositionOf (*box);
-                return front > below && below > main;
-            });
-            EXPECT_GT (front, below) << "the chooser stands in front of its question";
-            EXPECT_GT (below, main) << "the chooser went behind the main window";
-            EXPECT_GT (front, main) << "the question went behind the main window";
-
-            ASSERT_TRUE (runXdotool ({ "key", "Escape" }));
-            EXPECT_TRUE (pumpUntil ([this] { return openChooser() == chooser; })) << "the question did not hear Escape";
-            ASSERT_TRUE (pumpUntil ([this] { return chooser->getPeer() != nullptr && chooser->getPeer()->isFocused(); }));
-            ASSERT_TRUE (runXdotool ({ "key", "Escape" }));
-            EXPECT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
-
-            EXPECT_EQ (taken.loadFileAsString(), "kept");
-            EXPECT_FALSE (s.document().hasFilePath());
-        }
-    };
-
     // A point of the component, in its window's coordinates, that none of the other windows covers;
     // no window when every corner is covered.
     std::pair<juce::Component*, juce::Point<int>> uncoveredPointOf (juce::Component& component,
@@ -416,17 +240,10 @@ namespace
         return { nullptr, {} };
     }
 
-    bool underWindowManager()
+    // The frame a window manager put the window in; the window itself without one.
+    juce::String frameIdOf (juce::Component& window)
     {
-        const auto* manager = std::getenv ("QUORVEL_WINDOW_MANAGER");
-        return manager != nullptr && *manager != '\0';
-    }
-
-    juce::String windowIdOf (juce::Component& window)
-    {
-        auto* peer = window.getPeer();
-        return peer != nullptr ? juce::String (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_int> (peer->getNativeHandle())))
-                               : juce::String();
+        return juce::String (static_cast<juce::int64> (testing::screenLevelWindowOf (window)));
     }
 
     // A real click at a point of the window, through the X server.
@@ -457,9 +274,11 @@ TEST (FileChoosersOnScreen, ACloseRequestLeavesTheQuestionOverAChooserInFrontWit
 }
 
 // A click on a window that the chooser's "File already exists" question blocks, or another program
-// bringing such a window forward: the question stays in front with the keyboard. Were the chooser or
-// the main window to rise over it, what the user types there would go to a question nobody sees, and
-// Return would overwrite the file.
+// bringing such a window forward or raising it without giving it the focus (as a pager may): the
+// question stays in front with the keyboard. Were the chooser or the main window to rise over it, what
+// the user types there would go to a question nobody sees, and Return would overwrite the file. Under
+// a window manager the application never hears of a raise without the focus: the window manager
+// itself keeps the question in front, told by the dialog hints what each modal window blocks.
 TEST (FileChoosersOnScreen, AWindowTheQuestionBlocksBroughtForwardLeavesTheQuestionInFrontWithTheKeyboard)
 {
     if (! onScreen())
@@ -469,8 +288,6 @@ TEST (FileChoosersOnScreen, AWindowTheQuestionBlocksBroughtForwardLeavesTheQuest
     {
         const char* road;
         std::function<bool (OverwriteQuestion&)> bringForward;
-        // Under a window manager, a raise without the focus is never told to the application.
-        bool bareServerOnly = false;
     };
 
     const Case cases[] = {
@@ -489,15 +306,19 @@ TEST (FileChoosersOnScreen, AWindowTheQuestionBlocksBroughtForwardLeavesTheQuest
               return underWindowManager() ? runXdotool ({ "windowactivate", id })
                                           : runXdotool ({ "windowraise", id, "windowfocus", id });
           } },
+        // The window itself, or the frame a window manager put it in: no focus moves.
         { "another program raising the main window",
-          [] (OverwriteQuestion& q) { return runXdotool ({ "windowraise", windowIdOf (q.s.screen->window) }); }, true },
+          [] (OverwriteQuestion& q) { return runXdotool ({ "windowraise", windowIdOf (q.s.screen->window) }); } },
+        { "another program raising the main window's frame",
+          [] (OverwriteQuestion& q) { return runXdotool ({ "windowraise", frameIdOf (q.s.screen->window) }); } },
+        { "another program raising the chooser",
+          [] (OverwriteQuestion& q) { return runXdotool ({ "windowraise", windowIdOf (*q.chooser) }); } },
+        { "another program raising the chooser's frame",
+          [] (OverwriteQuestion& q) { return runXdotool ({ "windowraise", frameIdOf (*q.chooser) }); } },
     };
 
     for (const auto& c : cases)
     {
-        if (c.bareServerOnly && underWindowManager())
-            continue;
-
         SCOPED_TRACE (c.road);
         OverwriteQuestion q;
         ASSERT_TRUE (q.open());

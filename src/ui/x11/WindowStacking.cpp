@@ -229,21 +229,6 @@ void ModalWindowKeeper::handleAsyncUpdate()
     watchModalWindows();
     const juce::ScopedValueSetter<bool> busy (bringingForward, true);
     bringForward();
-
-    rechecksLeft = rechecksAfterEachBringForward;
-    startTimer (recheckIntervalMs);
-}
-
-void ModalWindowKeeper::timerCallback()
-{
-    if (--rechecksLeft <= 0 || ! aModalWindowIsForemost())
-    {
-        stopTimer();
-        return;
-    }
-
-    const juce::ScopedValueSetter<bool> busy (bringingForward, true);
-    stackModalWindowsInOrder();
 }
 
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/x11/DialogHints.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -33,17 +35,15 @@ juce::Component* stackModalWindowsInOrder();
 // popup menu, which raising a window would hide), nor when the focus left the application.
 //
 // Under a window manager, a raise that gives no focus (another program's, say) is never told to the
-// application, so nothing here can answer it.
-//
-// A window manager answers restack requests in its own time, JUCE's wrong ones included, and on a
-// loaded machine that can be after the order was found right and nothing more happens. So for a
-// short while after each bringForward the order is checked again, and mended where it went wrong;
-// the check alone asks nothing of the X server but to read the stacking.
+// application: the dialog hints that every modal window gets while the keeper lives have the window
+// manager itself keep the boxes in front of the windows they block. On a bare X server, which has no
+// window manager to read them, the restacking here is all there is. A window manager that answers a
+// restack request late, on a loaded machine after the order here was found right, still keeps each
+// box above the window it blocks: nothing needs checking again afterwards.
 class ModalWindowKeeper final : private juce::MouseListener,
                                 private juce::FocusChangeListener,
                                 private juce::ComponentListener,
-                                private juce::AsyncUpdater,
-                                private juce::Timer
+                                private juce::AsyncUpdater
 {
 public:
     explicit ModalWindowKeeper (std::function<void()> bringForward);
@@ -54,13 +54,9 @@ private:
     void globalFocusChanged (juce::Component* focusedComponent) override;
     void componentBroughtToFront (juce::Component& window) override;
     void handleAsyncUpdate() override;
-    void timerCallback() override;
     void watchModalWindows();
 
-    static constexpr int recheckIntervalMs = 100;
-    static constexpr int rechecksAfterEachBringForward = 20;
-    int rechecksLeft = 0;
-
+    ModalDialogHints dialogHints;
     std::function<void()> bringForward;
     std::vector<juce::Component::SafePointer<juce::Component>> watched;
     bool bringingForward = false;

@@ -6,7 +6,7 @@
 namespace quorvel::testing
 {
 
-int stackingPositionOf (juce::Component& window)
+unsigned long screenLevelWindowOf (juce::Component& window)
 {
    #if JUCE_LINUX || JUCE_BSD
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
@@ -14,7 +14,7 @@ int stackingPositionOf (juce::Component& window)
     auto* peer = window.getPeer();
 
     if (display == nullptr || peer == nullptr || peer->getNativeHandle() == nullptr)
-        return -1;
+        return 0;
 
     auto* x11 = juce::X11Symbols::getInstance();
     const juce::XWindowSystemUtilities::ScopedXLock lock;
@@ -29,28 +29,45 @@ int stackingPositionOf (juce::Component& window)
         unsigned int count = 0;
 
         if (x11->xQueryTree (display, current, &rootReturn, &parent, &children, &count) == 0)
-            return -1;
+            return 0;
 
         if (children != nullptr)
             x11->xFree (children);
 
         if (parent == root)
-            break;
+            return current;
 
         current = parent;
     }
+   #else
+    juce::ignoreUnused (window);
+    return 0;
+   #endif
+}
 
+int stackingPositionOf (juce::Component& window)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    const auto screenLevel = screenLevelWindowOf (window);
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+
+    if (display == nullptr || screenLevel == 0)
+        return -1;
+
+    auto* x11 = juce::X11Symbols::getInstance();
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
     ::Window rootReturn = 0, parent = 0;
     ::Window* children = nullptr;
     unsigned int count = 0;
 
-    if (x11->xQueryTree (display, root, &rootReturn, &parent, &children, &count) == 0)
+    if (x11->xQueryTree (display, x11->xDefaultRootWindow (display), &rootReturn, &parent, &children, &count) == 0)
         return -1;
 
     auto position = -1;
 
     for (unsigned int i = 0; i < count; ++i)
-        if (children[i] == current)
+        if (children[i] == screenLevel)
             position = static_cast<int> (i);
 
     if (children != nullptr)

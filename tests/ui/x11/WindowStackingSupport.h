@@ -5,9 +5,12 @@
 namespace quorvel::testing
 {
 
-// Where a window stands among the X server's top-level windows, bottom first: the window itself
-// without a window manager, the frame a window manager put it in otherwise. -1 when it is not on
-// a display.
+// The X server's top-level window that holds the window: the window itself without a window manager,
+// the frame a window manager put it in otherwise. 0 when it is not on a display.
+unsigned long screenLevelWindowOf (juce::Component& window);
+
+// Where a window stands among the X server's top-level windows, bottom first (see
+// screenLevelWindowOf). -1 when it is not on a display.
 int stackingPositionOf (juce::Component& window);
 
 } // namespace quorvel::testing

@@ -1,0 +1,186 @@
+// Xlib's declarations, which JUCE keeps out of its module header unless asked.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
+#include "ui/x11/DialogHints.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quorvel
+{
+namespace
+{
+   #if JUCE_LINUX || JUCE_BSD
+    // A window of the application's own (no popup menu or tooltip) on the desktop.
+    bool isApplicationWindow (const juce::Component* component)
+    {
+        auto* peer = component != nullptr ? component->getPeer() : nullptr;
+        return peer != nullptr && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0;
+    }
+
+    bool isModalWindow (const juce::Component* component)
+    {
+        return dynamic_cast<const juce::TopLevelWindow*> (component) != nullptr && isApplicationWindow (component)
+               && component->isCurrentlyModal (false);
+    }
+
+    // The window a modal window blocks: the modal window below it in the modal order (the chooser for
+    // the question it asked), or, for the deepest one, the application's front window that is not
+    // modal (the main window).
+    juce::Component* windowBlockedBy (const juce::Component& modalWindow)
+    {
+        auto& modal = *juce::ModalComponentManager::getInstance();
+        auto deeper = false;
+
+        // The manager lists the latest first.
+        for (int i = 0; i < modal.getNumModalComponents(); ++i)
+        {
+            auto* component = modal.getModalComponent (i);
+
+            if (component == &modalWindow)
+                deeper = true;
+            else if (deeper && isModalWindow (component))
+                return component;
+        }
+
+        auto& desktop = juce::Desktop::getInstance();
+
+        // The desktop lists its windows from the back to the front.
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+        {
+            auto* window = desktop.getComponent (i);
+
+            if (window != &modalWindow && isApplicationWindow (window) && window->isVisible()
+                && ! window->isCurrentlyModal (false))
+                return window;
+        }
+
+        return nullptr;
+    }
+
+    ::Display* displayOrNull()
+    {
+        auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+        return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    }
+
+    ::Atom atomNamed (::Display* display, const char* name)
+    {
+        return juce::X11Symbols::getInstance()->xInternAtom (display, name, False);
+    }
+
+    // Xlib hands a property of 32-bit values over as longs.
+    std::vector<unsigned long> atomsOf (::Display* display, ::Window window, ::Atom property)
+    {
+        auto* x11 = juce::X11Symbols::getInstance();
+        ::Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        std::vector<unsigned long> atoms;
+
+        if (x11->xGetWindowProperty (display, window, property, 0, 64, False, XA_ATOM, &type, &format, &count, &remaining, &data)
+                == Success
+            && data != nullptr)
+        {
+            if (type == XA_ATOM && format == 32)
+            {
+                const auto* values = reinterpret_cast<const unsigned long*> (data);
+                atoms.assign (values, values + count);
+            }
+
+            x11->xFree (data);
+        }
+
+        return atoms;
+    }
+
+    // Written while the window is not mapped yet: a window manager reads them as it takes the window
+    // on (and owns the state from then on).
+    void writeDialogHints (::Display* display, ::Window window, ::Window blocked)
+    {
+        auto* x11 = juce::X11Symbols::getInstance();
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+
+        x11->xChangeProperty (display, window, XA_WM_TRANSIENT_FOR, XA_WINDOW, 32, PropModeReplace,
+                              reinterpret_cast<const unsigned char*> (&blocked), 1);
+
+        const auto dialog = atomNamed (display, "_NET_WM_WINDOW_TYPE_DIALOG");
+        x11->xChangeProperty (display, window, atomNamed (display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                              reinterpret_cast<const unsigned char*> (&dialog), 1);
+
+        // What JUCE put there (no task bar entry, always on top) stays.
+        const auto state = atomNamed (display, "_NET_WM_STATE");
+        const auto modal = atomNamed (display, "_NET_WM_STATE_MODAL");
+        auto states = atomsOf (display, window, state);
+
+        if (std::find (states.begin(), states.end(), modal) == states.end())
+            states.push_back (modal);
+
+        x11->xChangeProperty (display, window, state, XA_ATOM, 32, PropModeReplace,
+                              reinterpret_cast<const unsigned char*> (states.data()), static_cast<int> (states.size()));
+    }
+
+    ::Window windowOf (const juce::Component& component)
+    {
+        auto* peer = component.getPeer();
+        return peer != nullptr ? reinterpret_cast<::Window> (peer->getNativeHandle()) : 0;
+    }
+
+    // JUCE maps each of its windows through this one symbol (XWindowSystem::setVisible), after the
+    // window entered the modal state when it is a modal one.
+    juce::X11Symbols::XMapWindow mapWindowWithoutHints = nullptr;
+    int hintsInstalled = 0;
+
+    void mapWindowWithHints (::Display* display, ::Window window)
+    {
+        for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        {
+            auto& component = juce::ComponentPeer::getPeer (i)->getComponent();
+
+            if (windowOf (component) == window && isModalWindow (&component))
+            {
+                if (auto* blocked = windowBlockedBy (component); blocked != nullptr && windowOf (*blocked) != 0)
+                    writeDialogHints (display, window, windowOf (*blocked));
+
+                break;
+            }
+        }
+
+        mapWindowWithoutHints (display, window);
+    }
+   #endif
+} // namespace
+
+ModalDialogHints::ModalDialogHints()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    if (displayOrNull() == nullptr)
+        return;
+
+    installed = true;
+
+    if (hintsInstalled++ > 0)
+        return;
+
+    auto* x11 = juce::X11Symbols::getInstance();
+    mapWindowWithoutHints = x11->xMapWindow;
+    x11->xMapWindow = mapWindowWithHints;
+   #endif
+}
+
+ModalDialogHints::~ModalDialogHints()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    if (! installed || --hintsInstalled > 0)
+        return;
+
+    auto* x11 = juce::X11Symbols::getInstance();
+
+    // Something that took the symbol over since still calls through to this one.
+    if (x11->xMapWindow == mapWindowWithHints)
+        x11->xMapWindow = mapWindowWithoutHints;
+   #endif
+}
+
+} // namespace quorvel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace quorvel
+{
+
+// While one lives, every modal window of the application tells the window manager what it is, as
+// every dialog on a Linux desktop does: WM_TRANSIENT_FOR names the window it blocks (the modal window
+// below it in the modal order, the chooser for its question; for the deepest one, the application's
+// front window), its _NET_WM_WINDOW_TYPE is _NET_WM_WINDOW_TYPE_DIALOG and its _NET_WM_STATE holds
+// _NET_WM_STATE_MODAL. A window manager then keeps each box in front of the window it blocks, whatever
+// raises that window (a pager's raise that gives no focus, which the application never hears of,
+// included), and hands the box the focus meant for it.
+//
+// JUCE 7.0.5 marks every window _NET_WM_WINDOW_TYPE_NORMAL and names no WM_TRANSIENT_FOR. A window
+// manager reads these hints as it takes a window on, when the window is mapped; JUCE maps it right
+// after it entered the modal state, within one call that opens it, and offers no moment of its own in
+// between for the windows it makes itself (its file chooser and the chooser's "File already exists"
+// question). So the hints are written in JUCE's own call that maps a window, for every window that is
+// modal by then, whatever opened it. Without an X display nothing is done.
+class ModalDialogHints final
+{
+public:
+    ModalDialogHints();
+    ~ModalDialogHints();
+
+private:
+    bool installed = false;
+
+    JUCE_DECLARE_NON_COPYABLE (ModalDialogHints)
+};
+
+} // namespace quorvel
