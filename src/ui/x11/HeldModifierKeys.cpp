@@ -83,15 +83,9 @@ bool HeldModifierKeys::followKeyboard()
 
 void HeldModifierKeys::globalFocusChanged (juce::Component* focusedComponent)
 {
-    // JUCE forgets the focused component when its window loses the window system's focus.
-    auto* window = focusedComponent != nullptr ? focusedComponent->getTopLevelComponent() : nullptr;
-
-    if (window == windowWithKeyboard.getComponent())
-        return;
-
-    windowWithKeyboard = window;
-
-    if (window != nullptr)
+    // JUCE tells the news late, and once for a loss and a gain handled together (an Alt+Tab back to
+    // the same window): every arrival of the focus counts, even where it seems not to have moved.
+    if (focusedComponent != nullptr)
         followKeyboard();
 }
 

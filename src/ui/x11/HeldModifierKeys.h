@@ -16,9 +16,10 @@ namespace quorvel
 // again.
 //
 // While it exists, it listens to the keyboard focus of every window of the application (dialogs and
-// the main window alike) and, each time the focus arrives in a window that did not have it, asks the
-// X server which modifier keys are down. Moving the focus inside one window asks nothing: the keys
-// JUCE has heard there are up to date. Without an X display it does nothing.
+// the main window alike) and, each time JUCE reports the focus arriving somewhere, asks the X server
+// which modifier keys are down. JUCE reports a window's focus lost and regained in one go when both
+// were handled together, so a move inside one window counts too. Without an X display it does
+// nothing.
 class HeldModifierKeys final : private juce::FocusChangeListener
 {
 public:
@@ -31,9 +32,6 @@ public:
 
 private:
     void globalFocusChanged (juce::Component* focusedComponent) override;
-
-    // The window the keyboard was last seen in; none while it was outside the application.
-    juce::Component::SafePointer<juce::Component> windowWithKeyboard;
 
     JUCE_DECLARE_NON_COPYABLE (HeldModifierKeys)
 };
