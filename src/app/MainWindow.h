@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/x11/HeldModifierKeys.h"
 #include "ui/x11/WindowStacking.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -57,6 +58,9 @@ private:
     bool preparationsRequested = false;
     // Every modal window of the application blocks this one: while it is open, the boxes stay on top.
     ModalWindowKeeper modalWindowKeeper;
+    // Every window of the application, dialogs included, hears Escape and its shortcuts as typed
+    // after Alt+Tab.
+    HeldModifierKeys heldModifierKeys;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };

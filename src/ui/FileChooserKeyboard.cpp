@@ -1,6 +1,7 @@
 #include "ui/FileChooserKeyboard.h"
 
 #include "ui/FieldWords.h"
+#include "ui/FileChooserWindow.h"
 
 namespace quorvel
 {
@@ -41,9 +42,7 @@ FileChooserKeyboard::FileChooserKeyboard (juce::FileChooserDialogBox& box)
             if (auto* editor = dynamic_cast<juce::TextEditor*> (child); editor != nullptr && fileNameBox == nullptr)
                 fileNameBox = editor;
 
-    for (auto* button : allOf<juce::Button> (box))
-        if (button->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::escapeKey)))
-            cancelButton = button;
+    cancelButton = FileChooserWindow::findCancelButton (box);
 
     // Tab walks the chooser in the order JUCE gives it once the window has the focus.
     keyboard = std::make_unique<DialogKeyboard> (box, juce::KeyboardFocusTraverser().getAllComponents (&box),

@@ -229,17 +229,14 @@ void JuceDesktopServices::launchChooser (const FileDialogRequest& request, int f
 {
     // JUCE's own browser: 7.0.5's zenity road changes the process's working folder and its kdialog
     // road ignores the overwrite flag.
-    auto chooser = std::make_unique<juce::FileChooser> (request.title, request.initialFileOrFolder,
-                                                        request.patterns, false, false, nullptr);
+    auto chooser = std::make_unique<FileChooserWindow> (request.title, request.initialFileOrFolder, request.patterns, flags);
     auto* launched = chooser.get();
     pendingChoosers.push_back (std::move (chooser));
 
     auto keyboard = std::make_shared<std::unique_ptr<FileChooserKeyboard>>();
     auto answer = keepingAlive (keyboard, withFocusRestored (std::move (onChosen)));
-    launched->launchAsync (flags, [this, launched, answer] (const juce::FileChooser& finished)
+    launched->launch ([this, launched, answer] (const juce::File& result)
     {
-        const auto result = finished.getResult();
-
         // The chooser is still inside its own call: free it once that call has returned.
         juce::MessageManager::callAsync ([this, launched]
         {
@@ -251,9 +248,7 @@ void JuceDesktopServices::launchChooser (const FileDialogRequest& request, int f
         answer (result);
     });
 
-    // JUCE's browser is the modal window now.
-    if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()))
-        *keyboard = std::make_unique<FileChooserKeyboard> (*box);
+    *keyboard = std::make_unique<FileChooserKeyboard> (launched->getDialogBox());
 }
 
 void JuceDesktopServices::chooseFileToSave (const FileDialogRequest& request,

@@ -2,6 +2,7 @@
 
 #include "ui/DesktopServices.h"
 #include "ui/DialogKeyboard.h"
+#include "ui/FileChooserWindow.h"
 #include "ui/ProgramLaunchWatch.h"
 
 #include <memory>
@@ -55,7 +56,7 @@ public:
 private:
     void launchChooser (const FileDialogRequest& request, int flags, std::function<void (const juce::File&)> onChosen);
 
-    std::vector<std::unique_ptr<juce::FileChooser>> pendingChoosers;
+    std::vector<std::unique_ptr<FileChooserWindow>> pendingChoosers;
     std::vector<std::unique_ptr<ProgramLaunchWatch>> launchWatches;
     // Keyboard helpers given to boxes that JUCE opened itself, each kept while its box exists.
     std::vector<std::pair<juce::Component::SafePointer<juce::Component>, std::unique_ptr<DialogKeyboard>>> adoptedKeyboards;

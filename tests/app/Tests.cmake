@@ -74,6 +74,9 @@ quorvel_add_application_window_test(app.ShortcutKeysAtStartUp shortcut_keys.sh)
 quorvel_add_application_window_test_with_window_manager(app.ClosedDialogLeavesNoPicture closed_dialog_repaint.sh)
 quorvel_add_application_window_test_with_window_manager(app.CloseRequestKeepsAnOpenDialog close_with_dialog.sh)
 quorvel_add_application_window_test_with_window_manager(app.QuitKeyAndMenu quit_key.sh)
+# Only a window manager takes Alt's release away from the application on Alt+Tab.
+quorvel_add_application_window_test(app.EscapeAfterAltTabClosesDialogsUnderOpenbox alt_tab_keys.sh)
+set_tests_properties(app.EscapeAfterAltTabClosesDialogsUnderOpenbox PROPERTIES ENVIRONMENT QUORVEL_WINDOW_MANAGER=openbox)
 quorvel_add_on_screen_test_with_window_manager(app.CalculatorScreenOnScreen "MainComponentOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.CalculatorEditingOnScreen "MainComponentEditingOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.ScreenActionsOnScreen "MainComponentActionsOnScreen.*")
@@ -84,6 +87,7 @@ quorvel_add_on_screen_test_with_window_manager(app.ProjectNotesOnScreen "Project
 quorvel_add_on_screen_test_with_window_manager(app.DialogsOnScreen "DialogsOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.FileChoosersOnScreen "FileChoosersOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.DialogHintsOnScreen "DialogHintsOnScreen.*")
+quorvel_add_on_screen_test_with_window_manager(app.HeldModifierKeysOnScreen "HeldModifierKeysOnScreen.*")
 # The calendar's hand is a cursor of its own: a selected block is hovered in the sanitized build too.
 quorvel_add_on_screen_test(app.CalendarHoverOnScreen "CalendarHoverOnScreen.*")
 # JUCE 7.0.5 decodes its X11 drag cursor from a GIF, and its decoder reads buffer[-2] on the first

@@ -6,11 +6,11 @@
 #include "ui/calculator/SegmentListComponent.h"
 #include "ui/project/CalendarTestSupport.h"
 #include "ui/project/ProjectModeComponent.h"
+#include "ui/x11/OtherProgramWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -63,57 +63,7 @@ namespace
         return 0;
     }
 
-    // What a tool prints, run while the message loop keeps going.
-    juce::String outputWhilePumping (const juce::StringArray& command)
-    {
-        juce::ChildProcess process;
-
-        if (! process.start (command, juce::ChildProcess::wantStdOut))
-            return {};
-
-        pumpUntil ([&process] { return ! process.isRunning(); }, 60000);
-        return process.readAllProcessOutput().trim();
-    }
-
-    // Gives a window the keyboard focus as the user does by clicking into it: through the window
-    // manager when there is one, straight from the server when there is none.
-    bool focusWindow (const juce::String& windowId)
-    {
-        const auto* manager = std::getenv ("QUORVEL_WINDOW_MANAGER");
-        const auto underManager = manager != nullptr && *manager != '\0';
-        return runWhilePumping ({ "xdotool", underManager ? "windowactivate" : "windowfocus", "--sync", windowId }) == 0;
-    }
-
-    juce::String windowIdOf (juce::Component& window)
-    {
-        auto* peer = window.getPeer();
-        return peer != nullptr ? juce::String (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_uint> (peer->getNativeHandle())))
-                               : juce::String();
-    }
-
-    // A small window of another program, made by the X11 probe.
-    struct OtherProgram
-    {
-        juce::ChildProcess process;
-        juce::String windowId;
-
-        bool show()
-        {
-            const auto* probe = std::getenv ("QUORVEL_X11_PROBE");
-
-            if (probe == nullptr || ! process.start (juce::StringArray { probe, "window", "Another Program" }, 0))
-                return false;
-
-            return pumpUntil ([this]
-                              {
-                                  windowId = outputWhilePumping ({ "xdotool", "search", "--onlyvisible", "--name", "^Another Program$" })
-                                                 .upToFirstOccurrenceOf ("\n", false, false);
-                                  return windowId.isNotEmpty();
-                              });
-        }
-
-        ~OtherProgram() { process.kill(); }
-    };
+    using onscreen::OtherProgramWindow;
 
     juce::AlertWindow* openDialog()
     {
@@ -653,7 +603,7 @@ TEST (DialogsOnScreen, TypingGoesOnWhereItStoppedAfterACloseRequestOrAnotherProg
         GTEST_SKIP() << "needs a display; run by on_screen.sh";
 
     testing::ensureHeadlessMonitor();
-    OtherProgram other;
+    OtherProgramWindow other;
     ASSERT_TRUE (other.show()) << "the probe's window did not show";
 
     for (const auto& c : dialogCases)
@@ -683,7 +633,7 @@ TEST (DialogsOnScreen, TypingGoesOnWhereItStoppedAfterACloseRequestOrAnotherProg
         ASSERT_TRUE (pumpUntil ([&] { return field->getText() == pieces[0]; }));
 
         // Another program takes the focus; meanwhile the application is asked to close.
-        ASSERT_TRUE (focusWindow (other.windowId));
+        ASSERT_TRUE (other.takeKeyboard());
         ASSERT_TRUE (pumpUntil ([dialog] { return dialog->getPeer() != nullptr && ! dialog->getPeer()->isFocused(); }));
         int closes = 0;
         MainComponent application;
@@ -696,9 +646,9 @@ TEST (DialogsOnScreen, TypingGoesOnWhereItStoppedAfterACloseRequestOrAnotherProg
         ASSERT_TRUE (pumpUntil ([&] { return field->getText() == pieces[0] + pieces[1]; })) << field->getText();
 
         // Out to the other program and back, as a user clicks.
-        ASSERT_TRUE (focusWindow (other.windowId));
+        ASSERT_TRUE (other.takeKeyboard());
         ASSERT_TRUE (pumpUntil ([dialog] { return dialog->getPeer() != nullptr && ! dialog->getPeer()->isFocused(); }));
-        ASSERT_TRUE (focusWindow (windowIdOf (*dialog)));
+        ASSERT_TRUE (OtherProgramWindow::giveKeyboardTo (OtherProgramWindow::idOf (*dialog)));
         EXPECT_TRUE (pumpUntil (hasKeyboard));
         EXPECT_TRUE (field->getHighlightedRegion().isEmpty());
         typeKeys ({ { "type", pieces[2] }, tabs (c.tabsBetween), { "type", c.second }, { "key", "Return" } });

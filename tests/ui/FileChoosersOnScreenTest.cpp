@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -219,6 +220,94 @@ TEST (FileChoosersOnScreen, EscapeFromAnyFieldClosesTheChooserAndChangesNothing)
         // Ctrl+Z acts at once: the rename is undone.
         ASSERT_TRUE (runXdotool ({ "key", "ctrl+z" }));
         EXPECT_TRUE (pumpUntil ([&s] { return s.document().getProject().getInfo().projectName == "Harbour Lights"; }));
+    }
+}
+
+namespace
+{
+    // What a window manager sends when its close button is clicked or Alt+F4 pressed, to the window
+    // with that title, through the X11 probe.
+    bool requestClose (const juce::String& title)
+    {
+        const auto* probe = std::getenv ("QUORVEL_X11_PROBE");
+        juce::ChildProcess process;
+
+        if (probe == nullptr || ! process.start (juce::StringArray { probe, "close", title }, 0))
+            return false;
+
+        pumpUntil ([&process] { return ! process.isRunning(); }, 60000);
+        return ! process.isRunning() && process.getExitCode() == 0;
+    }
+} // namespace
+
+// A close request to the Save or the Open chooser, with a name typed in its file name box that Return
+// would write or open: the chooser closes as Escape closes it, nothing is written, the project is as
+// it was, and the screen has the keyboard back.
+TEST (FileChoosersOnScreen, ACloseRequestCancelsTheChooserAndChangesNothing)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    struct Case
+    {
+        const char* title;
+        std::function<bool (ChooserScene&)> open;
+    };
+
+    const Case cases[] = {
+        { "Save Quorvel Project", [] (ChooserScene& s) { return s.openSaveChooser(); } },
+        { "Open Quorvel Project",
+          [] (ChooserScene& s)
+          {
+              auto* open = testing::findButton (s.screen->access.project(), "Open");
+
+              if (open == nullptr)
+                  return false;
+
+              open->triggerClick();
+              return true;
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        ChooserScene s;
+        ASSERT_TRUE (s.show());
+        TimelineDocument other;
+        other.newProject (filmProject ("Night Run"));
+        const auto night = s.home.file ("Night.qvproj");
+        ASSERT_TRUE (other.saveProjectAs (night).succeeded());
+        const auto files = s.filesInHome();
+        const auto nightText = night.loadFileAsString();
+        const auto wasDirty = s.document().isDirty();
+
+        ASSERT_TRUE (c.open (s));
+        ASSERT_TRUE (pumpUntil ([] { return openChooser() != nullptr; }));
+        ChooserFields fields (*openChooser());
+        ASSERT_NE (fields.nameBox, nullptr);
+        ASSERT_TRUE (pumpUntil ([&fields] { return fields.nameBox->hasKeyboardFocus (false); }));
+        ASSERT_TRUE (runXdotool ({ "type", "--delay", "40", "Night.qvproj" }));
+        ASSERT_TRUE (pumpUntil ([&fields] { return fields.nameBox->getText() == "Night.qvproj"; })) << fields.nameBox->getText();
+
+        ASSERT_TRUE (requestClose (c.title));
+
+        if (! pumpUntil ([] { return openChooser() == nullptr; }))
+        {
+            ADD_FAILURE() << "the chooser is still open";
+            continue;
+        }
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        EXPECT_EQ (s.filesInHome().joinIntoString ("|"), files.joinIntoString ("|"));
+        EXPECT_EQ (night.loadFileAsString(), nightText);
+        EXPECT_FALSE (s.document().hasFilePath());
+        EXPECT_EQ (s.document().isDirty(), wasDirty);
+        EXPECT_EQ (s.document().getProject().getInfo().projectName, "Harbour Lights");
+
+        // The screen hears its shortcuts at once: Ctrl+S asks where to save.
+        ASSERT_TRUE (s.openSaveChooser());
+        EXPECT_TRUE (pumpUntil ([] { return openChooser() != nullptr; })) << "Ctrl+S went unheard";
     }
 }
 

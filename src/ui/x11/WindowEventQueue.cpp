@@ -1,9 +1,6 @@
-// Xlib's declarations, which JUCE keeps out of its module header unless asked.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include "ui/x11/JuceXDisplay.h"
 
 #include "ui/x11/WindowEventQueue.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #if JUCE_LINUX || JUCE_BSD
  // JUCE's own entry for running the callback of one of its event loop's file descriptors, as a
@@ -34,8 +31,7 @@ WindowEventQueue::~WindowEventQueue()
 bool WindowEventQueue::deliverEventsAlreadyRead()
 {
    #if JUCE_LINUX || JUCE_BSD
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    auto* display = juceXDisplay();
 
     if (display == nullptr)
         return false;

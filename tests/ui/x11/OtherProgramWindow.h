@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ui/calculator/MainComponentOnScreenSupport.h"
+
+#include <cstdlib>
+
+namespace quorvel::onscreen
+{
+
+// A small window of another program, made by the X11 probe (QUORVEL_X11_PROBE, which on_screen.sh
+// sets), that takes the keyboard focus when given it.
+struct OtherProgramWindow
+{
+    juce::ChildProcess process;
+    juce::String windowId;
+
+    ~OtherProgramWindow() { process.kill(); }
+
+    bool show()
+    {
+        const auto* probe = std::getenv ("QUORVEL_X11_PROBE");
+
+        if (probe == nullptr || ! process.start (juce::StringArray { probe, "window", "Another Program" }, 0))
+            return false;
+
+        // A slow machine can take seconds to map it.
+        return pumpUntil ([this]
+                          {
+                              windowId = outputWhilePumping ({ "xdotool", "search", "--onlyvisible", "--name", "^Another Program$" })
+                                             .upToFirstOccurrenceOf ("\n", false, false);
+                              return windowId.isNotEmpty();
+                          },
+                          10000);
+    }
+
+    bool takeKeyboard() const { return giveKeyboardTo (windowId); }
+
+    // Gives a window the keyboard focus as the user does by clicking into it: through the window
+    // manager when there is one, straight from the server when there is none.
+    static bool giveKeyboardTo (const juce::String& id)
+    {
+        return runXdotool ({ underWindowManager() ? "windowactivate" : "windowfocus", "--sync", id });
+    }
+
+    // on_screen.sh runs the tests once more under the window manager QUORVEL_WINDOW_MANAGER names.
+    static bool underWindowManager()
+    {
+        const auto* manager = std::getenv ("QUORVEL_WINDOW_MANAGER");
+        return manager != nullptr && *manager != '\0';
+    }
+
+    static juce::String idOf (juce::Component& window)
+    {
+        auto* peer = window.getPeer();
+        return peer != nullptr ? juce::String (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_uint> (peer->getNativeHandle())))
+                               : juce::String();
+    }
+
+    // What a tool prints on its standard output, run while the message loop keeps going.
+    static juce::String outputWhilePumping (const juce::StringArray& command)
+    {
+        juce::ChildProcess process;
+
+        if (! process.start (command, juce::ChildProcess::wantStdOut))
+            return {};
+
+        pumpUntil ([&process] { return ! process.isRunning(); }, 60000);
+        return process.readAllProcessOutput().trim();
+    }
+};
+
+} // namespace quorvel::onscreen
