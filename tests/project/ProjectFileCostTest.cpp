@@ -198,6 +198,25 @@ TEST (ProjectFileCost, TheLargestGeneratedProjectIsWrittenAndReadBack)
     }
 }
 
+namespace
+{
+// Saves the project as the application does, which reads the file back before it keeps it, then
+// opens the file again; a load that failed when the save did.
+ProjectLoadResult savedAndOpened (const Project& project, const juce::File& file)
+{
+    const ProjectFileService service;
+    const auto saved = service.saveProject (project, file);
+    EXPECT_TRUE (saved.succeeded()) << saved.message << "\n" << joined (saved.details);
+
+    if (! saved.succeeded())
+        return { saved, {} };
+
+    auto load = service.loadProject (file);
+    EXPECT_TRUE (load.succeeded()) << joined (load.result.details);
+    return load;
+}
+} // namespace
+
 // One long text takes about its own size in the tree, wherever it stands: a note pasted into the
 // first cue of a project once made the save refuse the file it had just written, and the open
 // refuse a file an earlier version had saved.
@@ -220,7 +239,6 @@ TEST (ProjectFileCost, ALongTextAnywhereInTheProjectIsSavedAndOpensAsItWas)
                 cases.push_back ({ bytes, fourByte, lastCue });
 
     const ScratchFolder scratch;
-    const ProjectFileService service;
     const auto project = makeValidProject (100);
 
     for (const auto& c : cases)
@@ -242,12 +260,8 @@ TEST (ProjectFileCost, ALongTextAnywhereInTheProjectIsSavedAndOpensAsItWas)
             cue.notes = std::string (c.bytes, 'n');
         }
 
-        const auto file = scratch.file ("long note.qvproj");
-        const auto saved = service.saveProject (withNote, file);
-        ASSERT_TRUE (saved.succeeded()) << saved.message << "\n" << joined (saved.details);
-
-        const auto load = service.loadProject (file);
-        ASSERT_TRUE (load.succeeded()) << joined (load.result.details);
+        const auto load = savedAndOpened (withNote, scratch.file ("long note.qvproj"));
+        ASSERT_TRUE (load.succeeded());
         EXPECT_TRUE (sameProject (load.project, withNote));
     }
 }
@@ -266,13 +280,8 @@ TEST (ProjectFileCost, TheDensestProjectTheWriterWritesIsSavedAndOpens)
     project.setScheduleAssignments (std::move (blocks));
 
     const ScratchFolder scratch;
-    const ProjectFileService service;
-    const auto file = scratch.file ("dense.qvproj");
-    const auto saved = service.saveProject (project, file);
-    ASSERT_TRUE (saved.succeeded()) << saved.message << "\n" << joined (saved.details);
-
-    const auto load = service.loadProject (file);
-    ASSERT_TRUE (load.succeeded()) << joined (load.result.details);
+    const auto load = savedAndOpened (project, scratch.file ("dense.qvproj"));
+    ASSERT_TRUE (load.succeeded());
     EXPECT_TRUE (sameProject (load.project, project));
 }
 
@@ -294,13 +303,8 @@ TEST (ProjectFileCost, ACueWithACalculatorSessionOfTenThousandSegmentsIsSavedAnd
     project.cues.front().calculatorSession = serializeCalculatorSession (segments).toStdString();
 
     const ScratchFolder scratch;
-    const ProjectFileService service;
-    const auto file = scratch.file ("long session.qvproj");
-    const auto saved = service.saveProject (project, file);
-    ASSERT_TRUE (saved.succeeded()) << saved.message << "\n" << joined (saved.details);
-
-    const auto load = service.loadProject (file);
-    ASSERT_TRUE (load.succeeded()) << joined (load.result.details);
+    const auto load = savedAndOpened (project, scratch.file ("long session.qvproj"));
+    ASSERT_TRUE (load.succeeded());
     ASSERT_EQ (load.project.cues.front().calculatorSession, project.cues.front().calculatorSession);
 
     const auto& session = *load.project.cues.front().calculatorSession;
