@@ -27,17 +27,89 @@ namespace
 
         return mask;
     }
+
+    // JUCE's Shift, Ctrl and Alt set from an X modifier state; the mouse buttons stay.
+    void takeHeldKeysFrom (unsigned int state, unsigned int altMask)
+    {
+        int held = 0;
+
+        if ((state & ShiftMask) != 0)
+            held |= juce::ModifierKeys::shiftModifier;
+
+        if ((state & ControlMask) != 0)
+            held |= juce::ModifierKeys::ctrlModifier;
+
+        if ((state & altMask) != 0)
+            held |= juce::ModifierKeys::altModifier;
+
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withOnlyMouseButtons().withFlags (held);
+    }
+
+    // JUCE reads every X event through this one symbol. A key's event carries the modifier keys held
+    // as it was pressed (its own change not yet in): taken before JUCE handles the key, they make the
+    // key what the user pressed, even where no news of the focus came (a window manager whose Alt+Tab
+    // left the focus where it was, on a dialog kept in front of its window).
+    juce::X11Symbols::XNextEvent nextEventAsJuceReadsIt = nullptr;
+    unsigned int altMaskForEvents = Mod1Mask;
+    int keyEventsFollowed = 0;
+
+    // X's KeyPress and KeyRelease, whose names JUCE's headers take back for juce::KeyPress.
+    constexpr int keyPressEvent = 2;
+    constexpr int keyReleaseEvent = 3;
+
+    int nextEventWithHeldKeys (::Display* display, XEvent* event)
+    {
+        const auto result = nextEventAsJuceReadsIt (display, event);
+
+        if (event != nullptr && (event->type == keyPressEvent || event->type == keyReleaseEvent))
+            takeHeldKeysFrom (event->xkey.state, altMaskForEvents);
+
+        return result;
+    }
    #endif
 } // namespace
 
 HeldModifierKeys::HeldModifierKeys()
 {
     juce::Desktop::getInstance().addFocusChangeListener (this);
+
+   #if JUCE_LINUX || JUCE_BSD
+    auto* display = juceXDisplay();
+
+    if (display == nullptr)
+        return;
+
+    followingKeyEvents = true;
+
+    if (keyEventsFollowed++ > 0)
+        return;
+
+    auto* x11 = juce::X11Symbols::getInstance();
+
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        altMaskForEvents = altMaskOf (display);
+    }
+
+    nextEventAsJuceReadsIt = x11->xNextEvent;
+    x11->xNextEvent = nextEventWithHeldKeys;
+   #endif
 }
 
 HeldModifierKeys::~HeldModifierKeys()
 {
     juce::Desktop::getInstance().removeFocusChangeListener (this);
+
+   #if JUCE_LINUX || JUCE_BSD
+    if (! followingKeyEvents || --keyEventsFollowed > 0)
+        return;
+
+    auto* x11 = juce::X11Symbols::getInstance();
+
+    // Something that took the symbol over since still calls through to this one.
+    if (x11->xNextEvent == nextEventWithHeldKeys)
+        x11->xNextEvent = nextEventAsJuceReadsIt;
+   #endif
 }
 
 bool HeldModifierKeys::followKeyboard()
@@ -63,18 +135,7 @@ bool HeldModifierKeys::followKeyboard()
         altMask = altMaskOf (display);
     }
 
-    int held = 0;
-
-    if ((state & ShiftMask) != 0)
-        held |= juce::ModifierKeys::shiftModifier;
-
-    if ((state & ControlMask) != 0)
-        held |= juce::ModifierKeys::ctrlModifier;
-
-    if ((state & altMask) != 0)
-        held |= juce::ModifierKeys::altModifier;
-
-    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withOnlyMouseButtons().withFlags (held);
+    takeHeldKeysFrom (state, altMask);
     return true;
    #else
     return false;

@@ -15,9 +15,10 @@ namespace quorvel
 // Ctrl+Alt+Z and undoes nothing. That lasts until the mouse moves over a window or Alt is pressed
 // again.
 //
-// While it exists, it listens to the keyboard focus of every window of the application (dialogs and
-// the main window alike) and, each time JUCE reports the focus arriving somewhere, asks the X server
-// which modifier keys are down. JUCE reports a window's focus lost and regained in one go when both
+// While it exists, each key's event sets them from the modifier state the event carries, before
+// JUCE handles the key; and it listens to the keyboard focus of every window of the application
+// (dialogs and the main window alike) and, each time JUCE reports the focus arriving somewhere, asks
+// the X server which modifier keys are down. JUCE reports a window's focus lost and regained in one go when both
 // were handled together, so a move inside one window counts too. Without an X display it does
 // nothing.
 class HeldModifierKeys final : private juce::FocusChangeListener
@@ -32,6 +33,8 @@ public:
 
 private:
     void globalFocusChanged (juce::Component* focusedComponent) override;
+
+    bool followingKeyEvents = false;
 
     JUCE_DECLARE_NON_COPYABLE (HeldModifierKeys)
 };
