@@ -42,7 +42,7 @@ public:
     // tree of 95 times its size. What the program writes takes at most about 6.5 bytes for each of
     // its bytes (schedule blocks of a cue whose id is one letter: small objects of short texts; a
     // whole project about 3), and one long text about one, wherever it stands in the file. At 8,
-    // the densest arrays of small values read in under two and a half times the time of a project
+    // the densest arrays of small values read in under three times the time of a project
     // file of their size, with about seven times their size in memory.
     static constexpr std::size_t baseTreeBytes = 1024 * 1024;
     static constexpr std::size_t treeBytesPerTextByte = 8;
