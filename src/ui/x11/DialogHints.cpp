@@ -1,5 +1,4 @@
-// Xlib's declarations, which JUCE keeps out of its module header unless asked.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include "ui/x11/JuceXDisplay.h"
 
 #include "ui/x11/DialogHints.h"
 
@@ -56,12 +55,6 @@ namespace
         }
 
         return nullptr;
-    }
-
-    ::Display* displayOrNull()
-    {
-        auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-        return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
     }
 
     ::Atom atomNamed (::Display* display, const char* name)
@@ -155,7 +148,7 @@ namespace
 ModalDialogHints::ModalDialogHints()
 {
    #if JUCE_LINUX || JUCE_BSD
-    if (displayOrNull() == nullptr)
+    if (juceXDisplay() == nullptr)
         return;
 
     installed = true;

@@ -1,5 +1,4 @@
-// Xlib's declarations, which JUCE keeps out of its module header unless asked.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include "ui/x11/JuceXDisplay.h"
 
 #include "ui/x11/WindowStacking.h"
 
@@ -120,8 +119,7 @@ juce::Component* stackModalWindowsInOrder()
     }
 
    #if JUCE_LINUX || JUCE_BSD
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    auto* display = juceXDisplay();
 
     if (display == nullptr || topFirst.empty())
         return topmost;
