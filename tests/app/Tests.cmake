@@ -59,6 +59,13 @@ function(quorvel_add_on_screen_test_with_window_manager name filter)
     set_tests_properties(${name}UnderOpenbox PROPERTIES ENVIRONMENT QUORVEL_WINDOW_MANAGER=openbox)
 endfunction()
 
+# Once more under icewm too, which reads the dialog hints and stacks a window's dialogs in its own way.
+function(quorvel_add_on_screen_test_with_window_managers name filter)
+    quorvel_add_on_screen_test_with_window_manager(${name} "${filter}")
+    quorvel_add_on_screen_test(${name}UnderIcewm "${filter}")
+    set_tests_properties(${name}UnderIcewm PROPERTIES ENVIRONMENT QUORVEL_WINDOW_MANAGER=icewm)
+endfunction()
+
 function(quorvel_add_application_window_test_with_window_manager name script)
     quorvel_add_application_window_test(${name} ${script})
     quorvel_add_application_window_test(${name}UnderOpenbox ${script})
@@ -85,8 +92,8 @@ quorvel_add_on_screen_test_with_window_manager(app.ProjectFilesOnScreen "Project
 quorvel_add_on_screen_test_with_window_manager(app.ProjectOpenOnScreen "ProjectOpenOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.ProjectNotesOnScreen "ProjectNotesOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.DialogsOnScreen "DialogsOnScreen.*")
-quorvel_add_on_screen_test_with_window_manager(app.FileChoosersOnScreen "FileChoosersOnScreen.*")
-quorvel_add_on_screen_test_with_window_manager(app.DialogHintsOnScreen "DialogHintsOnScreen.*")
+quorvel_add_on_screen_test_with_window_managers(app.FileChoosersOnScreen "FileChoosersOnScreen.*")
+quorvel_add_on_screen_test_with_window_managers(app.DialogHintsOnScreen "DialogHintsOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.HeldModifierKeysOnScreen "HeldModifierKeysOnScreen.*")
 # The calendar's hand is a cursor of its own: a selected block is hovered in the sanitized build too.
 quorvel_add_on_screen_test(app.CalendarHoverOnScreen "CalendarHoverOnScreen.*")

@@ -36,18 +36,22 @@ create_window_manager_atoms() {
     return 1
 }
 
-# Starts the window manager that QUORVEL_WINDOW_MANAGER names (only "openbox"; none when it is
-# empty) inside the server, with its system-wide settings, and waits until it manages the screen:
-# from then on it moves the keyboard focus between windows as a user's desktop does. It ends with
-# the server.
+# Starts the window manager that QUORVEL_WINDOW_MANAGER names ("openbox" or "icewm"; none when it is
+# empty) inside the server, with its system-wide settings only (none of the user's), and waits until
+# it manages the screen: from then on it moves the keyboard focus between windows as a user's
+# desktop does. It ends with the server.
 # usage: start_window_manager
 start_window_manager() {
     [ -z "${QUORVEL_WINDOW_MANAGER:-}" ] && return 0
-    [ "$QUORVEL_WINDOW_MANAGER" = openbox ] || { echo "FAILED: unknown window manager $QUORVEL_WINDOW_MANAGER"; exit 1; }
     local manager
-    openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 &
+    case "$QUORVEL_WINDOW_MANAGER" in
+        openbox) openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 & ;;
+        # A settings folder that cannot exist: no one's own settings are read, and nothing is written.
+        icewm) ICEWM_PRIVCFG=/dev/null/icewm icewm >/dev/null 2>&1 & ;;
+        *) echo "FAILED: unknown window manager $QUORVEL_WINDOW_MANAGER"; exit 1 ;;
+    esac
     manager=$!
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
         kill -0 "$manager" 2>/dev/null || break
         sleep 0.1
