@@ -9,7 +9,7 @@ probe=$2
 filter=$3
 
 . "$(dirname "$0")/../app/xvfb.sh"
-under_xvfb "xdotool import $(window_manager_tools)" "$0" "$@"
+under_xvfb "xdotool import xmodmap setxkbmap wmctrl $(window_manager_tools)" "$0" "$@"
 
 create_window_manager_atoms "$probe"
 start_window_manager

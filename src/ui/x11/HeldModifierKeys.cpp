@@ -2,18 +2,21 @@
 
 #include "ui/x11/HeldModifierKeys.h"
 
+#include "ui/x11/X11SymbolWrap.h"
+
 namespace quorvel
 {
 namespace
 {
    #if JUCE_LINUX || JUCE_BSD
     // The state bit that Alt sets: X names no Alt modifier, and JUCE reads Alt from the bit that the
-    // left Alt key is mapped to, so this does too. Mod1 is the usual one.
+    // left Alt key is mapped to (none when it is mapped to none), so this does too.
     unsigned int altMaskOf (::Display* display)
     {
         auto* x11 = juce::X11Symbols::getInstance();
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
         const auto altCode = x11->xKeysymToKeycode (display, XK_Alt_L);
-        unsigned int mask = Mod1Mask;
+        unsigned int mask = 0;
 
         if (auto* mapping = x11->xGetModifierMapping (display))
         {
@@ -45,109 +48,70 @@ namespace
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withOnlyMouseButtons().withFlags (held);
     }
 
+    // X's KeyPress, KeyRelease and MappingNotify, whose first two names JUCE's headers take back for
+    // juce::KeyPress.
+    constexpr int keyPressEvent = 2;
+    constexpr int keyReleaseEvent = 3;
+    constexpr int mappingNotifyEvent = 34;
+
+    // Found at the first key, and again at the first key after the keyboard's mapping changed: by
+    // then JUCE has read the new mapping in as well, which finding the left Alt key's code needs.
+    unsigned int altMask = 0;
+    bool altMaskKnown = false;
+
+    int nextEventWithHeldKeys (::Display* display, XEvent* event);
+    using NextEventWrap = X11SymbolWrap<&juce::X11Symbols::xNextEvent, &nextEventWithHeldKeys>;
+
     // JUCE reads every X event through this one symbol. A key's event carries the modifier keys held
     // as it was pressed (its own change not yet in): taken before JUCE handles the key, they make the
     // key what the user pressed, even where no news of the focus came (a window manager whose Alt+Tab
     // left the focus where it was, on a dialog kept in front of its window).
-    juce::X11Symbols::XNextEvent nextEventAsJuceReadsIt = nullptr;
-    unsigned int altMaskForEvents = Mod1Mask;
-    int keyEventsFollowed = 0;
-
-    // X's KeyPress and KeyRelease, whose names JUCE's headers take back for juce::KeyPress.
-    constexpr int keyPressEvent = 2;
-    constexpr int keyReleaseEvent = 3;
-
     int nextEventWithHeldKeys (::Display* display, XEvent* event)
     {
-        const auto result = nextEventAsJuceReadsIt (display, event);
+        const auto result = NextEventWrap::callThrough (display, event);
 
-        if (event != nullptr && (event->type == keyPressEvent || event->type == keyReleaseEvent))
-            takeHeldKeysFrom (event->xkey.state, altMaskForEvents);
+        if (! NextEventWrap::isInstalled() || event == nullptr)
+            return result;
+
+        if (event->type == mappingNotifyEvent && event->xmapping.request != MappingPointer)
+            altMaskKnown = false;
+
+        if (event->type == keyPressEvent || event->type == keyReleaseEvent)
+        {
+            if (! altMaskKnown)
+            {
+                altMask = altMaskOf (display);
+                altMaskKnown = true;
+            }
+
+            takeHeldKeysFrom (event->xkey.state, altMask);
+        }
 
         return result;
     }
    #endif
 } // namespace
 
+#if JUCE_LINUX || JUCE_BSD
+struct HeldModifierKeys::Wrap
+{
+    NextEventWrap nextEvent;
+};
+#else
+struct HeldModifierKeys::Wrap
+{
+};
+#endif
+
 HeldModifierKeys::HeldModifierKeys()
+    : wrap (std::make_unique<Wrap>())
 {
-    juce::Desktop::getInstance().addFocusChangeListener (this);
-
    #if JUCE_LINUX || JUCE_BSD
-    auto* display = juceXDisplay();
-
-    if (display == nullptr)
-        return;
-
-    followingKeyEvents = true;
-
-    if (keyEventsFollowed++ > 0)
-        return;
-
-    auto* x11 = juce::X11Symbols::getInstance();
-
-    {
-        const juce::XWindowSystemUtilities::ScopedXLock lock;
-        altMaskForEvents = altMaskOf (display);
-    }
-
-    nextEventAsJuceReadsIt = x11->xNextEvent;
-    x11->xNextEvent = nextEventWithHeldKeys;
+    // A mapping changed while none followed the keys was never heard.
+    altMaskKnown = false;
    #endif
 }
 
-HeldModifierKeys::~HeldModifierKeys()
-{
-    juce::Desktop::getInstance().removeFocusChangeListener (this);
-
-   #if JUCE_LINUX || JUCE_BSD
-    if (! followingKeyEvents || --keyEventsFollowed > 0)
-        return;
-
-    auto* x11 = juce::X11Symbols::getInstance();
-
-    // Something that took the symbol over since still calls through to this one.
-    if (x11->xNextEvent == nextEventWithHeldKeys)
-        x11->xNextEvent = nextEventAsJuceReadsIt;
-   #endif
-}
-
-bool HeldModifierKeys::followKeyboard()
-{
-   #if JUCE_LINUX || JUCE_BSD
-    auto* display = juceXDisplay();
-
-    if (display == nullptr)
-        return false;
-
-    auto* x11 = juce::X11Symbols::getInstance();
-    ::Window root = 0, child = 0;
-    int rootX = 0, rootY = 0, x = 0, y = 0;
-    unsigned int state = 0, altMask = 0;
-
-    {
-        const juce::XWindowSystemUtilities::ScopedXLock lock;
-
-        // The pointer's answer carries the keyboard's modifier state, whichever window has the focus.
-        if (x11->xQueryPointer (display, x11->xDefaultRootWindow (display), &root, &child, &rootX, &rootY, &x, &y, &state) == False)
-            return false;
-
-        altMask = altMaskOf (display);
-    }
-
-    takeHeldKeysFrom (state, altMask);
-    return true;
-   #else
-    return false;
-   #endif
-}
-
-void HeldModifierKeys::globalFocusChanged (juce::Component* focusedComponent)
-{
-    // JUCE tells the news late, and once for a loss and a gain handled together (an Alt+Tab back to
-    // the same window): every arrival of the focus counts, even where it seems not to have moved.
-    if (focusedComponent != nullptr)
-        followKeyboard();
-}
+HeldModifierKeys::~HeldModifierKeys() = default;
 
 } // namespace quorvel

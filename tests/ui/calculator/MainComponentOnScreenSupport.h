@@ -24,12 +24,10 @@ namespace quorvel::onscreen
     using testing::pumpPosted;
     using testing::pumpUntil;
 
-    // Runs xdotool with the arguments while the message loop keeps going, so that the keys it sends
-    // reach windows that are still on their way to the screen; true when it succeeded.
-    inline bool runXdotool (const juce::StringArray& arguments)
+    // Runs a tool while the message loop keeps going, so that what it sends reaches windows that are
+    // still on their way to the screen, and the windows answer what it asks; true when it succeeded.
+    inline bool runTool (const juce::StringArray& command)
     {
-        juce::StringArray command { "xdotool" };
-        command.addArray (arguments);
         juce::ChildProcess process;
 
         if (! process.start (command, 0))
@@ -37,6 +35,13 @@ namespace quorvel::onscreen
 
         pumpUntil ([&process] { return ! process.isRunning(); }, 60000);
         return ! process.isRunning() && process.getExitCode() == 0;
+    }
+
+    inline bool runXdotool (const juce::StringArray& arguments)
+    {
+        juce::StringArray command { "xdotool" };
+        command.addArray (arguments);
+        return runTool (command);
     }
 
     // The window's menu bar, as the application gives it on Linux.

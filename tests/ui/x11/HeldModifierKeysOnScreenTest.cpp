@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 // The keys JUCE believes held after a modifier's release went to another window, as Alt's does on
 // Alt+Tab under a window manager: Escape still closes the dialogs, Ctrl+Z still undoes in a field.
@@ -65,9 +66,41 @@ namespace
     }
 } // namespace
 
-// Each modifier that X reports held is held in JUCE after the resync, each that it reports up is up;
-// the mouse buttons JUCE had stay as they were.
-TEST (HeldModifierKeysOnScreen, FollowKeyboardTakesTheKeysFromTheKeyboardAndKeepsTheMouseButtons)
+namespace
+{
+    // The modifier keys that each F12 reaching the screen came with.
+    struct HeardModifiers final : public juce::KeyListener
+    {
+        std::vector<int> heard;
+
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+        {
+            if (! key.isKeyCode (juce::KeyPress::F12Key))
+                return false;
+
+            using Keys = juce::ModifierKeys;
+            heard.push_back (key.getModifiers().getRawFlags() & (Keys::shiftModifier | Keys::ctrlModifier | Keys::altModifier));
+            return true;
+        }
+    };
+
+    // The left Alt key moved to Mod4 and the left Windows key to Mod1, where Alt was, as `xmodmap`
+    // or a desktop's keyboard settings may move them, for as long as it lives; then the layout's own
+    // modifiers back, for the X server is shared by every test of the run.
+    struct AltMovedToMod4
+    {
+        const bool moved = runTool ({ "xmodmap", "-e", "clear mod1", "-e", "clear mod4", "-e", "add mod4 = Alt_L",
+                                      "-e", "add mod1 = Super_L" });
+
+        ~AltMovedToMod4() { runTool ({ "setxkbmap", "-layout", "us" }); }
+    };
+} // namespace
+
+// Each key arrives with the modifier keys held as it was pressed, whatever JUCE believed held before
+// (a release that went to another window), and Alt is read from wherever the keyboard's mapping has
+// moved it since the application started: after the left Alt key moved from Mod1 to Mod4, Alt+F12 is
+// still Alt, and a key held on Mod1 no longer is.
+TEST (HeldModifierKeysOnScreen, EachKeyComesWithTheModifiersHeldUnderTheMappingOfTheMoment)
 {
     if (! onScreen())
         GTEST_SKIP() << "needs a display; run by on_screen.sh";
@@ -76,42 +109,59 @@ TEST (HeldModifierKeysOnScreen, FollowKeyboardTakesTheKeysFromTheKeyboardAndKeep
 
     struct Case
     {
-        const char* held;
+        const char* keys;
         int believed;
         int expected;
     };
 
-    const Case cases[] = {
-        { nullptr, Keys::altModifier | Keys::leftButtonModifier, Keys::leftButtonModifier },
-        { nullptr, Keys::shiftModifier | Keys::ctrlModifier | Keys::rightButtonModifier, Keys::rightButtonModifier },
-        { "shift", Keys::altModifier, Keys::shiftModifier },
-        { "ctrl+alt", 0, Keys::ctrlModifier | Keys::altModifier },
+    const Case asStarted[] = {
+        { "F12", Keys::altModifier, 0 },
+        { "F12", Keys::shiftModifier | Keys::ctrlModifier, 0 },
+        { "ctrl+shift+F12", 0, Keys::ctrlModifier | Keys::shiftModifier },
+        { "alt+F12", 0, Keys::altModifier },
+        { "super+F12", Keys::altModifier, 0 },
     };
 
+    const Case altOnMod4[] = {
+        { "alt+F12", 0, Keys::altModifier },
+        { "super+F12", 0, 0 },
+        // Ctrl+Alt+F12 would be the server's own key for a console.
+        { "shift+alt+F12", 0, Keys::shiftModifier | Keys::altModifier },
+    };
+
+    // Outlives the screen it listens to.
+    HeardModifiers listener;
     OnScreen screen;
     ASSERT_TRUE (screen.waitUntilShowing());
+    screen.screen.addKeyListener (&listener);
 
-    for (const auto& c : cases)
+    const auto press = [&] (const Case& c)
     {
-        SCOPED_TRACE (c.held != nullptr ? c.held : "nothing held");
-
-        if (c.held != nullptr)
-        {
-            ASSERT_TRUE (runXdotool ({ "keydown", c.held }));
-        }
-
-        pumpPosted();
+        SCOPED_TRACE (c.keys);
+        ASSERT_TRUE (pumpUntil ([&screen] { return screen.screen.hasKeyboardFocus (true); }));
+        listener.heard.clear();
         Keys::currentModifiers = Keys (c.believed);
-        ASSERT_TRUE (HeldModifierKeys::followKeyboard());
-        EXPECT_EQ (Keys::currentModifiers.getRawFlags(), c.expected);
+        ASSERT_TRUE (runXdotool ({ "key", c.keys }));
+        ASSERT_TRUE (pumpUntil ([&listener] { return ! listener.heard.empty(); })) << "F12 never arrived";
+        EXPECT_EQ (listener.heard.front(), c.expected);
+    };
 
-        if (c.held != nullptr)
-        {
-            ASSERT_TRUE (runXdotool ({ "keyup", c.held }));
-        }
+    for (const auto& c : asStarted)
+        press (c);
 
-        Keys::currentModifiers = Keys();
+    {
+        const AltMovedToMod4 remapped;
+        ASSERT_TRUE (remapped.moved);
+
+        for (const auto& c : altOnMod4)
+            press (c);
     }
+
+    for (const auto& c : asStarted)
+        press (c);
+
+    screen.screen.removeKeyListener (&listener);
+    Keys::currentModifiers = Keys();
 }
 
 // Preferences and About, the application's dialog windows, hear Escape after Alt was released
