@@ -11,6 +11,12 @@ target_link_libraries(quorvel_app
     PUBLIC quorvel_core
     PRIVATE juce::juce_recommended_warning_flags)
 set_target_properties(quorvel_app PROPERTIES COMPILE_WARNING_AS_ERROR ON)
+# JUCE opens Xlib itself at run time and offers most of it through its own table; the modal windows'
+# restacking by their frames needs a call that table lacks.
+if(UNIX AND NOT APPLE)
+    find_package(X11 REQUIRED)
+    target_link_libraries(quorvel_app PRIVATE X11::X11)
+endif()
 # One version for the package and for what the application reports about itself.
 target_compile_definitions(quorvel_app PRIVATE QUORVEL_VERSION_STRING="${PROJECT_VERSION}")
 

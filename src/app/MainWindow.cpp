@@ -31,7 +31,7 @@ MainWindow::FirstSize MainWindow::firstSizeFor (std::optional<juce::Rectangle<in
 MainWindow::MainWindow (juce::String name, juce::MenuBarModel* linuxMenuBarModel)
     : juce::DocumentWindow (name, juce::Colours::black, juce::DocumentWindow::allButtons, false),
       exitAfterFirstPaint (juce::SystemStats::getEnvironmentVariable ("QUORVEL_EXIT_AFTER_FIRST_PAINT", {}).isNotEmpty()),
-      modalWindowKeeper ([] { desktopServices().bringOpenDialogToFront(); })
+      modalWindowKeeper (*this, [] { desktopServices().bringOpenDialogToFront(); })
 {
     // The window goes on the desktop only once it has its title bar, flags, content, size and place:
     // changing the title bar or the resizable flags of a window on the desktop makes a new native

@@ -46,6 +46,18 @@ namespace quorvel::onscreen
         }
     };
 
+    // The Project view's export box, whose choice opens the export's chooser.
+    inline juce::ComboBox* findExportBox (juce::Component& parent)
+    {
+        const auto found = testing::findDescendants (parent, [] (juce::Component& c)
+        {
+            auto* box = dynamic_cast<juce::ComboBox*> (&c);
+            return box != nullptr && box->getTextWhenNothingSelected() == "Select Output";
+        });
+
+        return found.empty() ? nullptr : dynamic_cast<juce::ComboBox*> (found.front());
+    }
+
     // A project that can be saved: every field a saved project needs is filled.
     inline Project filmProject (const std::string& name)
     {

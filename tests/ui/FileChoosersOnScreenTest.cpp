@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <utility>
 
 // JUCE's own file choosers, opened from the calculator screen's window as a user opens them, and
@@ -17,20 +18,6 @@
 namespace quorvel
 {
 using namespace onscreen;
-
-namespace
-{
-    juce::ComboBox* findExportBox (juce::Component& parent)
-    {
-        const auto found = testing::findDescendants (parent, [] (juce::Component& c)
-        {
-            auto* box = dynamic_cast<juce::ComboBox*> (&c);
-            return box != nullptr && box->getTextWhenNothingSelected() == "Select Output";
-        });
-
-        return found.empty() ? nullptr : dynamic_cast<juce::ComboBox*> (found.front());
-    }
-} // namespace
 
 // Each chooser opened from the screen, the name typed the moment the chooser is on the screen, before
 // it has the focus: that name is the file written or opened, in the folder the chooser started in.
@@ -335,6 +322,19 @@ namespace
         return juce::String (static_cast<juce::int64> (testing::screenLevelWindowOf (window)));
     }
 
+    // A point on the screen within the title bar a window manager drew over the window: between the
+    // top of its frame and the window itself. None without a frame.
+    std::optional<juce::Point<int>> titleBarPointOf (juce::Component& window)
+    {
+        const auto frame = testing::screenGeometryOf (testing::screenLevelWindowOf (window));
+        const auto inside = window.getScreenBounds();
+
+        if (! frame.has_value() || inside.getY() - frame->getY() < 4)
+            return std::nullopt;
+
+        return juce::Point<int> (inside.getX() + 60, (frame->getY() + inside.getY()) / 2);
+    }
+
     // A real click at a point of the window, through the X server.
     bool clickAt (std::pair<juce::Component*, juce::Point<int>> target)
     {
@@ -377,6 +377,8 @@ TEST (FileChoosersOnScreen, AWindowTheQuestionBlocksBroughtForwardLeavesTheQuest
     {
         const char* road;
         std::function<bool (OverwriteQuestion&)> bringForward;
+        // Only a window manager answers it (or draws a title).
+        bool underWindowManagerOnly = false;
     };
 
     const Case cases[] = {
@@ -404,10 +406,28 @@ TEST (FileChoosersOnScreen, AWindowTheQuestionBlocksBroughtForwardLeavesTheQuest
           [] (OverwriteQuestion& q) { return runXdotool ({ "windowraise", windowIdOf (*q.chooser) }); } },
         { "another program raising the chooser's frame",
           [] (OverwriteQuestion& q) { return runXdotool ({ "windowraise", frameIdOf (*q.chooser) }); } },
+        // As wmctrl asks the window manager for it, which no window manager leaves unanswered.
+        { "another program activating the main window as wmctrl does",
+          [] (OverwriteQuestion& q) { return runTool ({ "wmctrl", "-i", "-a", windowIdOf (q.s.screen->window) }); },
+          true },
+        { "a click on the main window's title",
+          [] (OverwriteQuestion& q)
+          {
+              const auto title = titleBarPointOf (q.s.screen->window);
+              return title.has_value()
+                     && runXdotool ({ "mousemove", juce::String (title->x), juce::String (title->y), "click", "1" });
+          },
+          true },
+        // The window manager's own window switcher, Alt held while Tab picks the next window.
+        { "the window manager's Alt+Tab",
+          [] (OverwriteQuestion&) { return runXdotool ({ "key", "alt+Tab" }); }, true },
     };
 
     for (const auto& c : cases)
     {
+        if (c.underWindowManagerOnly && ! underWindowManager())
+            continue;
+
         SCOPED_TRACE (c.road);
         OverwriteQuestion q;
         ASSERT_TRUE (q.open());

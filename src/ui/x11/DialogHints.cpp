@@ -2,6 +2,8 @@
 
 #include "ui/x11/DialogHints.h"
 
+#include "ui/x11/X11SymbolWrap.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -24,9 +26,10 @@ namespace
     }
 
     // The window a modal window blocks: the modal window below it in the modal order (the chooser for
-    // the question it asked), or, for the deepest one, the application's front window that is not
-    // modal (the main window).
-    juce::Component* windowBlockedBy (const juce::Component& modalWindow)
+    // the question it asked), or, for the deepest one, the application's main window. A window that
+    // has left the modal state may still be on the screen for a moment, closing: it is never named,
+    // for a window manager keeps a box only as long as the window it names stays.
+    juce::Component* windowBlockedBy (const juce::Component& modalWindow, juce::Component* mainWindow)
     {
         auto& modal = *juce::ModalComponentManager::getInstance();
         auto deeper = false;
@@ -42,19 +45,7 @@ namespace
                 return component;
         }
 
-        auto& desktop = juce::Desktop::getInstance();
-
-        // The desktop lists its windows from the back to the front.
-        for (int i = desktop.getNumComponents(); --i >= 0;)
-        {
-            auto* window = desktop.getComponent (i);
-
-            if (window != &modalWindow && isApplicationWindow (window) && window->isVisible()
-                && ! window->isCurrentlyModal (false))
-                return window;
-        }
-
-        return nullptr;
+        return mainWindow != &modalWindow ? mainWindow : nullptr;
     }
 
     ::Atom atomNamed (::Display* display, const char* name)
@@ -120,59 +111,62 @@ namespace
         return peer != nullptr ? reinterpret_cast<::Window> (peer->getNativeHandle()) : 0;
     }
 
+    // The main window that the hints name for the deepest box: the one of the newest owner.
+    std::vector<juce::Component::SafePointer<juce::Component>> mainWindows;
+
+    void mapWindowWithHints (::Display* display, ::Window window);
+    using MapWindowWrap = X11SymbolWrap<&juce::X11Symbols::xMapWindow, &mapWindowWithHints>;
+
     // JUCE maps each of its windows through this one symbol (XWindowSystem::setVisible), after the
     // window entered the modal state when it is a modal one.
-    juce::X11Symbols::XMapWindow mapWindowWithoutHints = nullptr;
-    int hintsInstalled = 0;
-
     void mapWindowWithHints (::Display* display, ::Window window)
     {
-        for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        if (MapWindowWrap::isInstalled())
         {
-            auto& component = juce::ComponentPeer::getPeer (i)->getComponent();
-
-            if (windowOf (component) == window && isModalWindow (&component))
+            for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
             {
-                if (auto* blocked = windowBlockedBy (component); blocked != nullptr && windowOf (*blocked) != 0)
-                    writeDialogHints (display, window, windowOf (*blocked));
+                auto& component = juce::ComponentPeer::getPeer (i)->getComponent();
 
-                break;
+                if (windowOf (component) == window && isModalWindow (&component))
+                {
+                    auto* mainWindow = mainWindows.empty() ? nullptr : mainWindows.back().getComponent();
+
+                    if (auto* blocked = windowBlockedBy (component, mainWindow); blocked != nullptr && windowOf (*blocked) != 0)
+                        writeDialogHints (display, window, windowOf (*blocked));
+
+                    break;
+                }
             }
         }
 
-        mapWindowWithoutHints (display, window);
+        MapWindowWrap::callThrough (display, window);
     }
    #endif
 } // namespace
 
-ModalDialogHints::ModalDialogHints()
+#if JUCE_LINUX || JUCE_BSD
+struct ModalDialogHints::Wrap
+{
+    MapWindowWrap mapWindow;
+};
+#else
+struct ModalDialogHints::Wrap
+{
+};
+#endif
+
+ModalDialogHints::ModalDialogHints (juce::Component& mainWindowToUse)
+    : mainWindow (&mainWindowToUse), wrap (std::make_unique<Wrap>())
 {
    #if JUCE_LINUX || JUCE_BSD
-    if (juceXDisplay() == nullptr)
-        return;
-
-    installed = true;
-
-    if (hintsInstalled++ > 0)
-        return;
-
-    auto* x11 = juce::X11Symbols::getInstance();
-    mapWindowWithoutHints = x11->xMapWindow;
-    x11->xMapWindow = mapWindowWithHints;
+    mainWindows.push_back (mainWindow);
    #endif
 }
 
 ModalDialogHints::~ModalDialogHints()
 {
    #if JUCE_LINUX || JUCE_BSD
-    if (! installed || --hintsInstalled > 0)
-        return;
-
-    auto* x11 = juce::X11Symbols::getInstance();
-
-    // Something that took the symbol over since still calls through to this one.
-    if (x11->xMapWindow == mapWindowWithHints)
-        x11->xMapWindow = mapWindowWithoutHints;
+    mainWindows.erase (std::remove (mainWindows.begin(), mainWindows.end(), mainWindow), mainWindows.end());
    #endif
 }
 

@@ -2,16 +2,19 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 namespace quorvel
 {
 
 // While one lives, every modal window of the application tells the window manager what it is, as
 // every dialog on a Linux desktop does: WM_TRANSIENT_FOR names the window it blocks (the modal window
-// below it in the modal order, the chooser for its question; for the deepest one, the application's
-// front window), its _NET_WM_WINDOW_TYPE is _NET_WM_WINDOW_TYPE_DIALOG and its _NET_WM_STATE holds
+// below it in the modal order, the chooser for its question; for the deepest one, the main window),
+// its _NET_WM_WINDOW_TYPE is _NET_WM_WINDOW_TYPE_DIALOG and its _NET_WM_STATE holds
 // _NET_WM_STATE_MODAL. A window manager then keeps each box in front of the window it blocks, whatever
-// raises that window (a pager's raise that gives no focus, which the application never hears of,
-// included), and hands the box the focus meant for it.
+// raises that window, and hands the box the focus meant for it; how it stacks a box's own boxes when
+// it raises their window differs from one window manager to the next, which ModalWindowKeeper
+// answers.
 //
 // JUCE 7.0.5 marks every window _NET_WM_WINDOW_TYPE_NORMAL and names no WM_TRANSIENT_FOR. A window
 // manager reads these hints as it takes a window on, when the window is mapped; JUCE maps it right
@@ -22,11 +25,15 @@ namespace quorvel
 class ModalDialogHints final
 {
 public:
-    ModalDialogHints();
+    // mainWindow is what the deepest box blocks: a window that stays while boxes come and go.
+    explicit ModalDialogHints (juce::Component& mainWindow);
     ~ModalDialogHints();
 
 private:
-    bool installed = false;
+    struct Wrap;
+
+    juce::Component::SafePointer<juce::Component> mainWindow;
+    std::unique_ptr<Wrap> wrap;
 
     JUCE_DECLARE_NON_COPYABLE (ModalDialogHints)
 };

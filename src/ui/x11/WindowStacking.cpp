@@ -2,6 +2,8 @@
 
 #include "ui/x11/WindowStacking.h"
 
+#include "ui/x11/X11SymbolWrap.h"
+
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -42,36 +44,65 @@ namespace
         }
     }
 
-    // True when the windows (the topmost first) stand in that order above every other window of the
-    // application on show. Other programs' windows do not count (the user may have put one in front),
-    // nor do popup menus and tooltips, which belong above.
-    bool standInOrderOnTop (::Display* display, const std::vector<::Window>& topFirst)
+    // The children of the root window from the bottom up: the windows themselves on a bare X server,
+    // the frames a window manager put them in otherwise.
+    struct ScreenStacking
     {
-        auto* x11 = juce::X11Symbols::getInstance();
-        ::Window root = 0, parent = 0;
-        ::Window* children = nullptr;
-        unsigned int count = 0;
+        ::Display* display = nullptr;
+        std::vector<::Window> bottomFirst;
 
-        if (x11->xQueryTree (display, x11->xDefaultRootWindow (display), &root, &parent, &children, &count) == 0)
-            return false;
-
-        // From the bottom up.
-        const std::vector<::Window> stacking (children, children + count);
-
-        if (children != nullptr)
-            x11->xFree (children);
-
-        const auto positionOf = [&] (::Window window)
+        explicit ScreenStacking (::Display* displayToRead)
+            : display (displayToRead)
         {
-            const auto found = std::find (stacking.begin(), stacking.end(), screenLevelWindowOf (display, window));
-            return found == stacking.end() ? -1 : static_cast<int> (found - stacking.begin());
-        };
+            auto* x11 = juce::X11Symbols::getInstance();
+            ::Window root = 0, parent = 0;
+            ::Window* children = nullptr;
+            unsigned int count = 0;
 
+            if (x11->xQueryTree (display, x11->xDefaultRootWindow (display), &root, &parent, &children, &count) != 0)
+                bottomFirst.assign (children, children + count);
+
+            if (children != nullptr)
+                x11->xFree (children);
+        }
+
+        // Where the child of the root that holds the window stands; -1 when it is not there.
+        int positionOf (::Window window) const
+        {
+            const auto found = std::find (bottomFirst.begin(), bottomFirst.end(), screenLevelWindowOf (display, window));
+            return found == bottomFirst.end() ? -1 : static_cast<int> (found - bottomFirst.begin());
+        }
+    };
+
+    // The application's windows on show but for the ones given (nor popup menus and tooltips, which
+    // belong above everything).
+    std::vector<::Window> otherApplicationWindows (const std::vector<::Window>& except)
+    {
+        std::vector<::Window> others;
+
+        for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        {
+            auto* peer = juce::ComponentPeer::getPeer (i);
+            const auto window = reinterpret_cast<::Window> (peer->getNativeHandle());
+            const auto temporary = (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0;
+
+            if (! temporary && peer->getComponent().isShowing() && window != 0
+                && std::find (except.begin(), except.end(), window) == except.end())
+                others.push_back (window);
+        }
+
+        return others;
+    }
+
+    // True when the windows (the topmost first) stand in that order above every other window of the
+    // application on show. Other programs' windows do not count (the user may have put one in front).
+    bool standInOrderOnTop (const ScreenStacking& stacking, const std::vector<::Window>& topFirst)
+    {
         auto below = std::numeric_limits<int>::max();
 
         for (auto window : topFirst)
         {
-            const auto position = positionOf (window);
+            const auto position = stacking.positionOf (window);
 
             if (position < 0 || position >= below)
                 return false;
@@ -79,19 +110,68 @@ namespace
             below = position;
         }
 
+        for (auto window : otherApplicationWindows (topFirst))
+            if (stacking.positionOf (window) > below)
+                return false;
+
+        return true;
+    }
+
+    // The child of the root that holds the application's frontmost other window: what the deepest of
+    // the windows given must stand above. 0 when there is none.
+    ::Window frontOtherApplicationWindow (const ScreenStacking& stacking, const std::vector<::Window>& except)
+    {
+        ::Window front = 0;
+        auto frontPosition = -1;
+
+        for (auto window : otherApplicationWindows (except))
+        {
+            if (const auto position = stacking.positionOf (window); position > frontPosition)
+            {
+                frontPosition = position;
+                front = stacking.bottomFirst[static_cast<std::size_t> (position)];
+            }
+        }
+
+        return front;
+    }
+
+    // True while a window of the application (not a popup menu's) has the window system's focus.
+    bool applicationHasTheKeyboard()
+    {
         for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
         {
             auto* peer = juce::ComponentPeer::getPeer (i);
-            const auto window = reinterpret_cast<::Window> (peer->getNativeHandle());
 
-            const auto temporary = (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0;
-
-            if (! temporary && peer->getComponent().isShowing() && window != 0
-                && std::find (topFirst.begin(), topFirst.end(), window) == topFirst.end() && positionOf (window) > below)
-                return false;
+            if ((peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0 && peer->isFocused())
+                return true;
         }
 
-        return true;
+        return false;
+    }
+
+    // The keepers' ears for windows restacked on the screen.
+    std::vector<juce::AsyncUpdater*> restackListeners;
+
+    int nextEventNoticingRestacks (::Display* display, XEvent* event);
+    using NextEventWrap = X11SymbolWrap<&juce::X11Symbols::xNextEvent, &nextEventNoticingRestacks>;
+
+    // JUCE has the root window's children reported to it (for its menus), so a window's raise reaches
+    // this symbol, through which JUCE reads every event, as a ConfigureNotify from the root: whoever
+    // raised it, and whether or not the window manager put it in a frame.
+    int nextEventNoticingRestacks (::Display* display, XEvent* event)
+    {
+        const auto result = NextEventWrap::callThrough (display, event);
+
+        if (NextEventWrap::isInstalled() && event != nullptr && event->type == ConfigureNotify
+            && event->xconfigure.event == juce::X11Symbols::getInstance()->xDefaultRootWindow (display)
+            && juce::Component::getCurrentlyModalComponent() != nullptr)
+        {
+            for (auto* listener : restackListeners)
+                listener->triggerAsyncUpdate();
+        }
+
+        return result;
     }
    #endif
 } // namespace
@@ -133,19 +213,41 @@ juce::Component* stackModalWindowsInOrder()
     {
         auto* x11 = juce::X11Symbols::getInstance();
         const juce::XWindowSystemUtilities::ScopedXLock lock;
+        const ScreenStacking stacking (display);
 
         // Each raise that changes the order has JUCE report a window brought to the front, which
         // sets off a restack of its own: one where nothing needs to move must not ask for any.
-        if (windows.empty() || standInOrderOnTop (display, windows))
+        if (windows.empty() || standInOrderOnTop (stacking, windows))
             return topmost;
 
         // Raised one by one, the deepest first. On a bare X server that stacks them. A window manager
-        // has put each in a frame of its own and is asked for each raise in turn, which it honours; a
-        // restack naming two windows fails there (they are no longer siblings), and a manager asked
-        // to put a window below another may put it below everything. Mapped already, a window is
-        // only raised.
+        // has put each in a frame of its own and is asked for each raise in turn, which openbox
+        // honours; a restack naming two of the windows fails there (they are no longer siblings), and
+        // a manager asked to put a window below another may put it below everything. Mapped already,
+        // a window is only raised.
         for (auto window = windows.rbegin(); window != windows.rend(); ++window)
             x11->xMapRaised (display, *window);
+
+        // icewm refuses to raise a box over a box of its own that it has stacked above it, yet puts
+        // one window right above another when asked by their frames, which are siblings: each box is
+        // also asked to stand right above what it must cover, the deepest above the application's
+        // front window.
+        auto below = frontOtherApplicationWindow (stacking, windows);
+
+        for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+        {
+            const auto screenLevel = screenLevelWindowOf (display, *window);
+
+            if (below != 0 && screenLevel != 0 && screenLevel != below)
+            {
+                ::XWindowChanges changes {};
+                changes.sibling = below;
+                changes.stack_mode = Above;
+                ::XConfigureWindow (display, screenLevel, CWSibling | CWStackMode, &changes);
+            }
+
+            below = screenLevel;
+        }
 
         x11->xFlush (display);
     }
@@ -158,8 +260,62 @@ juce::Component* stackModalWindowsInOrder()
     return topmost;
 }
 
-ModalWindowKeeper::ModalWindowKeeper (std::function<void()> bringForwardFunction)
-    : bringForward (std::move (bringForwardFunction))
+// A restack is heard while the application is still handling X events, and acted on once that is
+// done. One that came while another program has the keyboard changes nothing: raising the boxes then
+// would take the keyboard away from what the user is doing there; they are put in order as the
+// keyboard comes back.
+struct ModalWindowKeeper::RestackNews final : private juce::AsyncUpdater
+{
+    explicit RestackNews (ModalWindowKeeper& keeperToTell)
+        : keeper (keeperToTell)
+    {
+       #if JUCE_LINUX || JUCE_BSD
+        restackListeners.push_back (this);
+       #endif
+    }
+
+    ~RestackNews() override
+    {
+       #if JUCE_LINUX || JUCE_BSD
+        const auto* self = static_cast<juce::AsyncUpdater*> (this);
+        restackListeners.erase (std::remove (restackListeners.begin(), restackListeners.end(), self), restackListeners.end());
+       #endif
+        cancelPendingUpdate();
+    }
+
+    void handleAsyncUpdate() override
+    {
+       #if JUCE_LINUX || JUCE_BSD
+        if (! aModalWindowIsForemost() || ! applicationHasTheKeyboard())
+            return;
+
+        // A window manager that answered each restack with one of its own would have the two take
+        // turns for ever: a few rounds a second at most, until it gives up.
+        const auto now = juce::Time::getMillisecondCounter();
+        answered.erase (std::remove_if (answered.begin(), answered.end(), [now] (juce::uint32 at) { return now - at > spanMs; }),
+                        answered.end());
+
+        if (answered.size() >= maxAnswersInSpan)
+            return;
+
+        answered.push_back (now);
+        keeper.triggerAsyncUpdate();
+       #endif
+    }
+
+    static constexpr juce::uint32 spanMs = 2000;
+    static constexpr std::size_t maxAnswersInSpan = 10;
+
+    ModalWindowKeeper& keeper;
+    std::vector<juce::uint32> answered;
+   #if JUCE_LINUX || JUCE_BSD
+    NextEventWrap nextEvent;
+   #endif
+};
+
+ModalWindowKeeper::ModalWindowKeeper (juce::Component& mainWindow, std::function<void()> bringForwardFunction)
+    : dialogHints (mainWindow), restackNews (std::make_unique<RestackNews> (*this)),
+      bringForward (std::move (bringForwardFunction))
 {
     auto& desktop = juce::Desktop::getInstance();
     desktop.addGlobalMouseListener (this);

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace quorvel
@@ -27,26 +28,27 @@ juce::Component* stackModalWindowsInOrder();
 // Puts the modal windows back in their order on top, the foremost holding the keyboard, each time
 // JUCE may have stacked them wrongly or something else came forward: after a click on a window they
 // block (JUCE's own chooser under its "File already exists" question, the main window), after the
-// keyboard focus moved (a window manager activating a window they block), and after JUCE brought one
-// of them to the front (its own restack, for a raise of a window they block or a box that closed).
+// keyboard focus moved (a window manager activating a window they block), after JUCE brought one of
+// them to the front (its own restack, for a raise of a window they block or a box that closed), and
+// after any window on the screen was restacked (a raise by another program or by the window manager,
+// which need not tell the application anything else).
 //
 // JUCE restacks within the handling of the event itself; bringForward runs once that has finished,
 // so it has the last word. It is not run while the foremost modal component is no window (an open
 // popup menu, which raising a window would hide), nor when the focus left the application.
 //
-// Under a window manager, a raise that gives no focus (another program's, say) is never told to the
-// application: the dialog hints that every modal window gets while the keeper lives have the window
-// manager itself keep the boxes in front of the windows they block. On a bare X server, which has no
-// window manager to read them, the restacking here is all there is. A window manager that answers a
-// restack request late, on a loaded machine after the order here was found right, still keeps each
-// box above the window it blocks: nothing needs checking again afterwards.
+// Every modal window also gets the dialog hints while the keeper lives, naming what it blocks. A
+// window manager reads them, yet stacks a raised window's boxes as it sees fit: openbox raises a
+// window's boxes with it, icewm has been seen to put a chooser over the question it asked. The
+// restacking here has the last word under any of them, as on a bare X server, which reads no hints.
 class ModalWindowKeeper final : private juce::MouseListener,
                                 private juce::FocusChangeListener,
                                 private juce::ComponentListener,
                                 private juce::AsyncUpdater
 {
 public:
-    explicit ModalWindowKeeper (std::function<void()> bringForward);
+    // mainWindow is the window the deepest box blocks.
+    ModalWindowKeeper (juce::Component& mainWindow, std::function<void()> bringForward);
     ~ModalWindowKeeper() override;
 
 private:
@@ -56,7 +58,10 @@ private:
     void handleAsyncUpdate() override;
     void watchModalWindows();
 
+    struct RestackNews;
+
     ModalDialogHints dialogHints;
+    std::unique_ptr<RestackNews> restackNews;
     std::function<void()> bringForward;
     std::vector<juce::Component::SafePointer<juce::Component>> watched;
     bool bringingForward = false;

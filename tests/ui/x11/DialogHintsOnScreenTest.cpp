@@ -100,6 +100,20 @@ namespace
         window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
         return window;
     }
+
+    // The chooser open now, with a name typed into its file name box and Return: what the chooser
+    // answers comes next.
+    bool chooseInOpenChooser (const char* name)
+    {
+        if (! pumpUntil ([] { return openChooser() != nullptr; }))
+            return false;
+
+        ChooserFields fields (*openChooser());
+        return fields.nameBox != nullptr && pumpUntil ([&fields] { return fields.nameBox->hasKeyboardFocus (false); })
+               && runXdotool ({ "type", "--delay", "40", name }) && runXdotool ({ "key", "Return" });
+    }
+
+    juce::Component* openButtonOf (ChooserScene& s) { return testing::findButton (s.screen->access.project(), "Open"); }
 } // namespace
 
 // Each kind of modal window the application opens, opened as the application opens it: WM_TRANSIENT_FOR
@@ -177,6 +191,110 @@ TEST (DialogHintsOnScreen, EachModalWindowIsAModalDialogOfTheWindowItBlocks)
         EXPECT_EQ (hints.transientFor, windowOf (*blocked)) << "WM_TRANSIENT_FOR";
         EXPECT_EQ (hints.types.joinIntoString (" ").toStdString(), "_NET_WM_WINDOW_TYPE_DIALOG");
         EXPECT_TRUE (hints.states.contains ("_NET_WM_STATE_MODAL")) << hints.states.joinIntoString (" ");
+    }
+}
+
+// A box that opens the moment another closes (the message after the chooser it answers, the chooser
+// after the question it answers) names the main window as the window it blocks, never the window
+// still closing, which is gone a moment later: a window manager then keeps it in front of the main
+// window, and a raise of the main window that gives no focus leaves it in front with the keyboard.
+TEST (DialogHintsOnScreen, ABoxOpenedAsAnotherClosesIsADialogOfTheMainWindow)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    struct Case
+    {
+        const char* box;
+        // Ends with the box opening as the window before it closes.
+        std::function<bool (ChooserScene&)> open;
+        const char* title;
+    };
+
+    const auto clickOpen = [] (ChooserScene& s)
+    {
+        auto* button = dynamic_cast<juce::Button*> (openButtonOf (s));
+
+        if (button == nullptr)
+            return false;
+
+        button->triggerClick();
+        return true;
+    };
+
+    // With unsaved changes to a project that has its file: Open asks first.
+    const auto answerUnsavedChanges = [clickOpen] (ChooserScene& s, const char* key)
+    {
+        if (! s.document().saveProjectAs (s.home.file ("Harbour.qvproj")).succeeded())
+            return false;
+
+        s.rename ("Harbour Lights 2");
+
+        if (! clickOpen (s))
+            return false;
+
+        const auto question = [] { auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+                                   return box != nullptr && box->getName() == "Unsaved Changes"; };
+        return pumpUntil ([&] { return question() && juce::Component::getCurrentlyModalComponent()->getPeer() != nullptr
+                                       && juce::Component::getCurrentlyModalComponent()->getPeer()->isFocused(); })
+               && runXdotool ({ "key", key });
+    };
+
+    const Case cases[] = {
+        { "the message that a file does not open, after the Open chooser",
+          [clickOpen] (ChooserScene& s)
+          {
+              return s.home.file ("Broken.qvproj").replaceWithText ("not a project")
+                     && s.document().saveProjectAs (s.home.file ("Harbour.qvproj")).succeeded() && clickOpen (s)
+                     && chooseInOpenChooser ("Broken.qvproj");
+          },
+          "Open Project" },
+        { "the message after a text export",
+          [] (ChooserScene& s)
+          {
+              auto* box = findExportBox (s.screen->access.project());
+
+              if (box == nullptr)
+                  return false;
+
+              box->setSelectedId (5);
+              return chooseInOpenChooser ("Typed List");
+          },
+          "Project Cue List" },
+        { "the Open chooser after Don't Save", [answerUnsavedChanges] (ChooserScene& s) { return answerUnsavedChanges (s, "ctrl+d"); },
+          "Open Quorvel Project" },
+        { "the Open chooser after Save", [answerUnsavedChanges] (ChooserScene& s) { return answerUnsavedChanges (s, "ctrl+s"); },
+          "Open Quorvel Project" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.box);
+        ChooserScene s;
+        ASSERT_TRUE (s.show());
+        ASSERT_TRUE (c.open (s));
+
+        juce::Component* box = nullptr;
+        ASSERT_TRUE (pumpUntil ([&]
+        {
+            box = foremostModalWindow();
+            return box != nullptr && box->getName() == c.title && box->getPeer()->isFocused();
+        })) << "the box did not open with the keyboard";
+
+        auto& main = s.screen->window;
+        EXPECT_TRUE (pumpUntil ([&] { return Hints (windowOf (*box)).transientFor == windowOf (main); }, 3000))
+            << "WM_TRANSIENT_FOR names " << Hints (windowOf (*box)).transientFor << ", the main window is " << windowOf (main);
+
+        // As another program may, without the focus.
+        ASSERT_TRUE (runXdotool ({ "windowraise", windowIdOf (main) }));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+        EXPECT_EQ (foremostModalWindow(), box);
+        EXPECT_TRUE (pumpUntil ([&] { return testing::stackingPositionOf (*box) > testing::stackingPositionOf (main); }))
+            << "the box went behind the main window";
+        EXPECT_TRUE (box->getPeer()->isFocused()) << "the box lost the keyboard";
+
+        ASSERT_TRUE (runXdotool ({ "key", "Escape" }));
+        EXPECT_TRUE (pumpUntil ([] { return foremostModalWindow() == nullptr; })) << "Escape left the box open";
     }
 }
 

@@ -80,4 +80,29 @@ int stackingPositionOf (juce::Component& window)
    #endif
 }
 
+std::optional<juce::Rectangle<int>> screenGeometryOf (unsigned long screenLevelWindow)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+
+    if (display == nullptr || screenLevelWindow == 0)
+        return std::nullopt;
+
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+
+    // A child of the root window: its place is the screen's.
+    if (juce::X11Symbols::getInstance()->xGetGeometry (display, screenLevelWindow, &root, &x, &y, &width, &height, &border, &depth) == 0)
+        return std::nullopt;
+
+    return juce::Rectangle<int> (x, y, static_cast<int> (width + 2 * border), static_cast<int> (height + 2 * border));
+   #else
+    juce::ignoreUnused (screenLevelWindow);
+    return std::nullopt;
+   #endif
+}
+
 } // namespace quorvel::testing
