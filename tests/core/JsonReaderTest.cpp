@@ -262,25 +262,35 @@ TEST (JsonReader, AllowsATreeForItsWholeTextAndNamesTheValueThatPassesTheBound)
     EXPECT_EQ (JsonReader::readUtf8 (beyondFirst).error, tooMuchMemoryAt (beyondFirst.rfind ("[]")));
 }
 
-// A sanitizer's heap keeps blocks of its own around each one it gives.
-#if defined(__GLIBC__) && ! defined(__SANITIZE_ADDRESS__)
- #if defined(__has_feature)
-  #if ! __has_feature(address_sanitizer)
-   #define QUORVEL_GLIBC_HEAP 1
-  #endif
- #else
-  #define QUORVEL_GLIBC_HEAP 1
+// AddressSanitizer replaces glibc's heap with its own, which keeps blocks of its own around each one
+// it gives: there the tree is measured in the bytes the program asked for.
+#if defined(__SANITIZE_ADDRESS__)
+ #define QUORVEL_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer)
+  #define QUORVEL_SANITIZER_HEAP 1
  #endif
 #endif
 
-#ifdef QUORVEL_GLIBC_HEAP
+#if defined(QUORVEL_SANITIZER_HEAP)
+ #include <sanitizer/allocator_interface.h>
+#elif defined(__GLIBC__)
+ #define QUORVEL_GLIBC_HEAP 1
+#endif
+
+#if defined(QUORVEL_GLIBC_HEAP) || defined(QUORVEL_SANITIZER_HEAP)
 namespace
 {
-// What the heap holds for the program now, in blocks of its arena and blocks of their own.
+// What the heap holds for the program now: glibc's chunks, in blocks of its arena and blocks of
+// their own, or, under the sanitizer, the bytes asked for.
 std::size_t heapInUse()
 {
+   #ifdef QUORVEL_SANITIZER_HEAP
+    return __sanitizer_get_current_allocated_bytes();
+   #else
     const auto info = mallinfo2();
     return info.uordblks + info.hblkhd;
+   #endif
 }
 
 // `count` copies of `item` in one array.
@@ -300,8 +310,8 @@ std::string arrayOf (const std::string& item, int count)
 // document: an estimate short of it lets a document cost more than the bound says.
 TEST (JsonReader, EstimatesTheMemoryTheTreeTakesOnTheHeap)
 {
-   #ifndef QUORVEL_GLIBC_HEAP
-    GTEST_SKIP() << "needs glibc's own heap, which a sanitizer replaces";
+   #if ! defined(QUORVEL_GLIBC_HEAP) && ! defined(QUORVEL_SANITIZER_HEAP)
+    GTEST_SKIP() << "needs glibc's heap or AddressSanitizer's to measure the tree";
    #else
 
     struct Case
@@ -344,8 +354,16 @@ TEST (JsonReader, EstimatesTheMemoryTheTreeTakesOnTheHeap)
         const auto taken = static_cast<double> (heapInUse() - before);
         ASSERT_TRUE (read.succeeded()) << read.error;
 
+       #ifdef QUORVEL_SANITIZER_HEAP
+        // The estimate is of glibc's chunks, each the bytes asked for and 8 to 23 more, at least
+        // 32: never less than was asked for, and, as no part of a tree asks for fewer than 24
+        // bytes, less than twice as much. A little below, for what the process may take meanwhile.
+        EXPECT_GE (static_cast<double> (read.treeBytes), taken * 0.99) << "asked for " << taken;
+        EXPECT_LE (static_cast<double> (read.treeBytes), taken * 2.0) << "asked for " << taken;
+       #else
         EXPECT_GE (static_cast<double> (read.treeBytes), taken * 0.95) << "taken " << taken;
         EXPECT_LE (static_cast<double> (read.treeBytes), taken * 1.1 + 4096) << "taken " << taken;
+       #endif
     }
    #endif
 }
