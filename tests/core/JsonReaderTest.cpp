@@ -262,6 +262,33 @@ TEST (JsonReader, AllowsATreeForItsWholeTextAndNamesTheValueThatPassesTheBound)
     EXPECT_EQ (JsonReader::readUtf8 (beyondFirst).error, tooMuchMemoryAt (beyondFirst.rfind ("[]")));
 }
 
+// The bound, as the refusal states it to the user: 1 MB, and 8 bytes for each byte of the text.
+// What the program writes takes at most about 6.5, so a smaller figure would still open it, and
+// the headroom would be lost without a test noticing. A tree whose estimate only rises as it is
+// read opens in the smallest text that pays for it at that rate, and one byte less refuses it.
+TEST (JsonReader, AllowsAMegabyteAndEightBytesForEachByteOfText)
+{
+    constexpr std::size_t megabyte = 1024 * 1024;
+    const auto dense = eightfold (5);
+    const auto withBlanks = [&dense] (std::size_t size) { return dense + std::string (size - dense.size(), ' '); };
+
+    const auto alone = JsonReader::readUtf8 (withBlanks (100 * dense.size()));
+    ASSERT_TRUE (alone.succeeded()) << alone.error;
+    const auto estimate = alone.treeBytes;
+    // Past the megabyte by more than 8 bytes for each byte of its own text: blanks pay the rest.
+    ASSERT_GT (estimate, megabyte + 8 * dense.size());
+
+    const auto smallest = (estimate - megabyte + 7) / 8;
+    const auto within = JsonReader::readUtf8 (withBlanks (smallest));
+    ASSERT_TRUE (within.succeeded()) << within.error;
+    EXPECT_EQ (within.treeBytes, estimate);
+
+    const auto beyond = withBlanks (smallest - 1);
+    EXPECT_EQ (JsonReader::readUtf8 (beyond).error,
+               "The value at offset " + std::to_string (dense.rfind ("[]"))
+                   + " would take more memory than a document may: 1 MB and 8 bytes for each byte of its text.");
+}
+
 // AddressSanitizer replaces glibc's heap with its own, which keeps blocks of its own around each one
 // it gives: there the tree is measured in the bytes the program asked for.
 #if defined(__SANITIZE_ADDRESS__)
