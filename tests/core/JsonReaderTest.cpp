@@ -262,25 +262,62 @@ TEST (JsonReader, AllowsATreeForItsWholeTextAndNamesTheValueThatPassesTheBound)
     EXPECT_EQ (JsonReader::readUtf8 (beyondFirst).error, tooMuchMemoryAt (beyondFirst.rfind ("[]")));
 }
 
-// A sanitizer's heap keeps blocks of its own around each one it gives.
-#if defined(__GLIBC__) && ! defined(__SANITIZE_ADDRESS__)
- #if defined(__has_feature)
-  #if ! __has_feature(address_sanitizer)
-   #define QUORVEL_GLIBC_HEAP 1
-  #endif
- #else
-  #define QUORVEL_GLIBC_HEAP 1
+// The bound, as the refusal states it to the user: 1 MB, and 8 bytes for each byte of the text.
+// What the program writes takes at most about 6.5, so a smaller figure would still open it, and
+// the headroom would be lost without a test noticing. A tree whose estimate only rises as it is
+// read opens in the smallest text that pays for it at that rate, and one byte less refuses it.
+TEST (JsonReader, AllowsAMegabyteAndEightBytesForEachByteOfText)
+{
+    constexpr std::size_t megabyte = 1024 * 1024;
+    const auto dense = eightfold (5);
+    const auto withBlanks = [&dense] (std::size_t size) { return dense + std::string (size - dense.size(), ' '); };
+
+    const auto alone = JsonReader::readUtf8 (withBlanks (100 * dense.size()));
+    ASSERT_TRUE (alone.succeeded()) << alone.error;
+    const auto estimate = alone.treeBytes;
+    // Past the megabyte by more than 8 bytes for each byte of its own text: blanks pay the rest.
+    ASSERT_GT (estimate, megabyte + 8 * dense.size());
+
+    const auto smallest = (estimate - megabyte + 7) / 8;
+    const auto within = JsonReader::readUtf8 (withBlanks (smallest));
+    ASSERT_TRUE (within.succeeded()) << within.error;
+    EXPECT_EQ (within.treeBytes, estimate);
+
+    const auto beyond = withBlanks (smallest - 1);
+    EXPECT_EQ (JsonReader::readUtf8 (beyond).error,
+               "The value at offset " + std::to_string (dense.rfind ("[]"))
+                   + " would take more memory than a document may: 1 MB and 8 bytes for each byte of its text.");
+}
+
+// AddressSanitizer replaces glibc's heap with its own, which keeps blocks of its own around each one
+// it gives: there the tree is measured in the bytes the program asked for.
+#if defined(__SANITIZE_ADDRESS__)
+ #define QUORVEL_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer)
+  #define QUORVEL_SANITIZER_HEAP 1
  #endif
 #endif
 
-#ifdef QUORVEL_GLIBC_HEAP
+#if defined(QUORVEL_SANITIZER_HEAP)
+ #include <sanitizer/allocator_interface.h>
+#elif defined(__GLIBC__)
+ #define QUORVEL_GLIBC_HEAP 1
+#endif
+
+#if defined(QUORVEL_GLIBC_HEAP) || defined(QUORVEL_SANITIZER_HEAP)
 namespace
 {
-// What the heap holds for the program now, in blocks of its arena and blocks of their own.
+// What the heap holds for the program now: glibc's chunks, in blocks of its arena and blocks of
+// their own, or, under the sanitizer, the bytes asked for.
 std::size_t heapInUse()
 {
+   #ifdef QUORVEL_SANITIZER_HEAP
+    return __sanitizer_get_current_allocated_bytes();
+   #else
     const auto info = mallinfo2();
     return info.uordblks + info.hblkhd;
+   #endif
 }
 
 // `count` copies of `item` in one array.
@@ -300,8 +337,8 @@ std::string arrayOf (const std::string& item, int count)
 // document: an estimate short of it lets a document cost more than the bound says.
 TEST (JsonReader, EstimatesTheMemoryTheTreeTakesOnTheHeap)
 {
-   #ifndef QUORVEL_GLIBC_HEAP
-    GTEST_SKIP() << "needs glibc's own heap, which a sanitizer replaces";
+   #if ! defined(QUORVEL_GLIBC_HEAP) && ! defined(QUORVEL_SANITIZER_HEAP)
+    GTEST_SKIP() << "needs glibc's heap or AddressSanitizer's to measure the tree";
    #else
 
     struct Case
@@ -344,8 +381,16 @@ TEST (JsonReader, EstimatesTheMemoryTheTreeTakesOnTheHeap)
         const auto taken = static_cast<double> (heapInUse() - before);
         ASSERT_TRUE (read.succeeded()) << read.error;
 
+       #ifdef QUORVEL_SANITIZER_HEAP
+        // The estimate is of glibc's chunks, each the bytes asked for and 8 to 23 more, at least
+        // 32: never less than was asked for, and, as no part of a tree asks for fewer than 24
+        // bytes, less than twice as much. A little below, for what the process may take meanwhile.
+        EXPECT_GE (static_cast<double> (read.treeBytes), taken * 0.99) << "asked for " << taken;
+        EXPECT_LE (static_cast<double> (read.treeBytes), taken * 2.0) << "asked for " << taken;
+       #else
         EXPECT_GE (static_cast<double> (read.treeBytes), taken * 0.95) << "taken " << taken;
         EXPECT_LE (static_cast<double> (read.treeBytes), taken * 1.1 + 4096) << "taken " << taken;
+       #endif
     }
    #endif
 }
