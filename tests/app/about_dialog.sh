@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Under Xvfb: opens the About dialog from the main window's "Quorvel 2" menu, checks that it shows at
-# its fixed 500 x 680 pixels, closes it with Escape, opens it again and closes it with its Close
-# button; the main window stays open throughout.
+# its fixed 500 x 680 pixels, centred over the main window, closes it with Escape, opens it again and
+# closes it with its Close button; the main window stays open throughout.
 # usage: about_dialog.sh QUORVEL_BINARY X11_PROBE_BINARY
 set -u
 . "$(dirname "$0")/menu.sh"
@@ -13,6 +13,8 @@ open_about() { open_dialog_from_menu "the About dialog" 38 dialogs 500x680; }
 wait_closed() { wait_until_empty dialogs; }
 
 open_about || { echo "FAILED: the About dialog did not open"; exit 1; }
+read -r wx wy main_size _ <<<"$(window_geometry "$main")"
+expect_centred_over "the About dialog" "$dialog_id" $((wx + ${main_size%x*} / 2)) $((wy + ${main_size#*x} / 2))
 
 # Keys go through the keyboard, to the window with the focus: a key sent to the window alone loses
 # its release with the window, and the application then ignores the next click on its menu bar.
@@ -28,7 +30,7 @@ open_about || { echo "FAILED: the About dialog did not open a second time"; exit
 # the pointer moves counts as closed.
 closed=""
 for attempt in 1 2 3; do
-    if ! click_in_window "$dialog_id" 133 652; then
+    if ! click_within_window "$dialog_id" 133 652; then
         prints_nothing dialogs && { closed=yes; break; }
         echo "FAILED: the pointer never reached the About dialog"; exit 1
     fi

@@ -187,6 +187,20 @@ choose_menu_item() {
     return 1
 }
 
+# expect_centred_over NAME DIALOG_ID CENTRE_X CENTRE_Y: fails the test unless the dialog's window
+# (its content, without a window manager's frame) has its centre within a pixel of the point.
+expect_centred_over() {
+    local name=$1 x y size w h
+    read -r x y size _ <<<"$(window_geometry "$2")"
+    w=${size%x*}
+    h=${size#*x}
+    local off_x=$((x + w / 2 - $3)) off_y=$((y + h / 2 - $4))
+    if [ "${off_x#-}" -gt 1 ] || [ "${off_y#-}" -gt 1 ]; then
+        echo "FAILED: $name centred at ($((x + w / 2)), $((y + h / 2))), expected ($3, $4); main window: $(window_geometry "$main")"
+        exit 1
+    fi
+}
+
 # open_dialog_from_menu NAME ITEM_Y FIND SIZE: chooses the menu item and waits until the dialog it
 # opens (the first word FIND prints) has settled at SIZE, where a click reaches its buttons. Leaves
 # its id in $dialog_id and its size in $dialog_size; fails the test when it shows at another size.

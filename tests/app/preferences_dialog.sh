@@ -14,23 +14,16 @@ preferences_first() { preferences | head -n 1; }
 
 # "Settings..." is the menu's second item, under a separator.
 open_preferences() {
-    open_dialog_from_menu "Preferences" 69 preferences_first 420x270 || return 1
-    read -r dx dy < <(window_origin "$dialog_id")
+    open_dialog_from_menu "Preferences" 69 preferences_first 420x270
 }
 wait_closed() { wait_until_empty preferences; }
 
 open_preferences || { echo "FAILED: Preferences did not open"; exit 1; }
 [ "$(preferences | wc -l)" -eq 1 ] || { echo "FAILED: more than one Preferences window"; exit 1; }
 
-# The calculator screen is the window below its 24-px menu bar.
-screen_centre_x=$((wx + 640))
-screen_centre_y=$((wy + 24 + (main_height - 24) / 2))
-off_x=$((dx + 210 - screen_centre_x))
-off_y=$((dy + 135 - screen_centre_y))
-if [ "${off_x#-}" -gt 1 ] || [ "${off_y#-}" -gt 1 ]; then
-    echo "FAILED: Preferences centred at ($((dx + 210)), $((dy + 135))), the screen at ($screen_centre_x, $screen_centre_y)"
-    exit 1
-fi
+# The calculator screen is the window below its 24-px menu bar, wherever a window manager put it.
+read -r wx wy _ <<<"$(window_geometry "$main")"
+expect_centred_over Preferences "$dialog_id" $((wx + 640)) $((wy + 24 + (main_height - 24) / 2))
 
 # Keys go through the keyboard, to the window with the focus: a key sent to the window alone loses
 # its release with the window, and the application then ignores the next click on its menu bar.
@@ -42,7 +35,7 @@ open_preferences || { echo "FAILED: Preferences did not open a second time"; exi
 # "Change" spans x 196 to 288 and y 202 to 232 of the content. The keys typed next reach the window
 # with the focus in order behind the click.
 wait_for_focus "$dialog_id" || { echo "FAILED: Preferences never had the keyboard focus"; exit 1; }
-click_in_window "$dialog_id" 242 217 || { echo "FAILED: the pointer never reached Preferences"; exit 1; }
+click_within_window "$dialog_id" 242 217 || { echo "FAILED: the pointer never reached Preferences"; exit 1; }
 xdotool key Escape
 xdotool key k
 
