@@ -345,21 +345,42 @@ namespace
     }
 } // namespace
 
-// A close request while the chooser's "File already exists" question is open: the application stays,
-// and the question stays in front of the chooser and the main window with the keyboard.
+// A close request while the chooser's "File already exists" question is open, to the application or
+// to the chooser's own window (its close button, Alt+F4): the application and the chooser stay, and
+// the question stays in front of the chooser and the main window with the keyboard.
 TEST (FileChoosersOnScreen, ACloseRequestLeavesTheQuestionOverAChooserInFrontWithTheKeyboard)
 {
     if (! onScreen())
         GTEST_SKIP() << "needs a display; run by on_screen.sh";
 
-    OverwriteQuestion q;
-    ASSERT_TRUE (q.open());
+    struct Case
+    {
+        const char* request;
+        std::function<bool (OverwriteQuestion&, int& closes)> send;
+    };
 
-    int closes = 0;
-    q.s.screen->screen.requestApplicationClose ([&closes] { ++closes; });
+    const Case cases[] = {
+        { "the application's",
+          [] (OverwriteQuestion& q, int& closes)
+          {
+              q.s.screen->screen.requestApplicationClose ([&closes] { ++closes; });
+              return true;
+          } },
+        { "the chooser's own", [] (OverwriteQuestion&, int&) { return requestClose ("Save Quorvel Project"); } },
+    };
 
-    q.expectQuestionInFrontWithTheKeyboard();
-    EXPECT_EQ (closes, 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.request);
+        OverwriteQuestion q;
+        ASSERT_TRUE (q.open());
+
+        int closes = 0;
+        ASSERT_TRUE (c.send (q, closes));
+
+        q.expectQuestionInFrontWithTheKeyboard();
+        EXPECT_EQ (closes, 0);
+    }
 }
 
 // A click on a window that the chooser's "File already exists" question blocks, or another program
