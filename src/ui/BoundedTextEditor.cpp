@@ -119,7 +119,7 @@ bool BoundedTextEditor::keyPressed (const juce::KeyPress& key)
     if (! isMultiLine() && fieldwords::perform (*this, key))
         return true;
 
-    return juce::TextEditor::keyPressed (key);
+    return juce::TextEditor::keyPressed (fieldwords::fieldKeyOf (key));
 }
 
 void BoundedTextEditor::mouseDoubleClick (const juce::MouseEvent& event)

@@ -39,8 +39,8 @@ public:
     // True while the tooltip says that typing or a paste stopped at the bound.
     bool saysBoundReached() const { return boundReachedShown; }
 
-    // The word keys and a double-click stop where the notes field's do (see FieldWords.h); the
-    // other keys and clicks are JUCE's.
+    // The word keys and a double-click stop where the notes field's do, and a key with Ctrl held
+    // inserts nothing (see FieldWords.h); the other keys and clicks are JUCE's.
     bool keyPressed (const juce::KeyPress& key) override;
     void mouseDoubleClick (const juce::MouseEvent& event) override;
 

@@ -180,12 +180,12 @@ bool DialogKeyboard::keyPressed (const juce::KeyPress& key, juce::Component*)
         return true;
     }
 
-    // Fed straight to the field, the key passes by the field's listeners: the word keys are
-    // performed here for them.
+    // Fed straight to the field, the key passes by the field's listeners: what they do first is
+    // done here for them.
     auto* target = getIntendedComponent();
     auto* editor = dynamic_cast<juce::TextEditor*> (target);
 
-    if (canTakeKeys (target) && ((editor != nullptr && fieldwords::perform (*editor, key)) || target->keyPressed (key)))
+    if (canTakeKeys (target) && ((editor != nullptr && fieldwords::performAhead (*editor, key)) || target->keyPressed (key)))
     {
         rememberTyping();
         return true;

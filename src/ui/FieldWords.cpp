@@ -61,7 +61,7 @@ namespace
         bool keyPressed (const juce::KeyPress& key, juce::Component* component) override
         {
             auto* editor = dynamic_cast<juce::TextEditor*> (component);
-            return editor != nullptr && perform (*editor, key);
+            return editor != nullptr && performAhead (*editor, key);
         }
 
         // Heard after the field's own double-click, whose selection this one replaces.
@@ -143,6 +143,31 @@ bool perform (juce::TextEditor& editor, const juce::KeyPress& key)
             break;
     }
 
+    return true;
+}
+
+juce::KeyPress fieldKeyOf (const juce::KeyPress& key)
+{
+    // Control characters stay: no field inserts them, and a dialog's buttons may be waiting for
+    // them (Ctrl+S, Ctrl+D). Delete's own character, 0x7f, goes with the rest: the field knows
+    // Delete by its key code.
+    if (! key.getModifiers().isCtrlDown() || key.getTextCharacter() < ' ')
+        return key;
+
+    return juce::KeyPress (key.getKeyCode(), key.getModifiers(), 0);
+}
+
+bool performAhead (juce::TextEditor& editor, const juce::KeyPress& key)
+{
+    if (perform (editor, key))
+        return true;
+
+    const auto fieldKey = fieldKeyOf (key);
+
+    if (fieldKey.getTextCharacter() == key.getTextCharacter())
+        return false;
+
+    editor.keyPressed (fieldKey);
     return true;
 }
 

@@ -6,10 +6,11 @@ namespace quorvel
 {
 
 // The word keys and the double-click of a single-line field, by the rule every field shares
-// (WordCharacters.h). JUCE 7.0.5's TextEditor sorts characters with iswalnum under the process's
-// locale, so in the "C" locale Ctrl+Right stops inside "caf|é" and a double-click selects "caf".
-// These act through the editor's public calls only, so they serve BoundedTextEditor (from its
-// keyPressed and mouseDoubleClick) and the fields JUCE makes itself (a dialog's) alike.
+// (WordCharacters.h), and what a field does with a key pressed with Ctrl held. JUCE 7.0.5's
+// TextEditor sorts characters with iswalnum under the process's locale, so in the "C" locale
+// Ctrl+Right stops inside "caf|é" and a double-click selects "caf". These act through the editor's
+// public calls only, so they serve BoundedTextEditor (from its keyPressed and mouseDoubleClick)
+// and the fields JUCE makes itself (a dialog's) alike.
 namespace fieldwords
 {
     enum class WordKey
@@ -31,12 +32,28 @@ namespace fieldwords
     // insertion, so the field's input filter, bound and undo history see it as any edit.
     bool perform (juce::TextEditor& editor, const juce::KeyPress& key);
 
+    // The key as a field should take it. With Ctrl held it carries no character: on X11 Ctrl+letter
+    // carries a control character, which no field inserts, but Ctrl+comma, Ctrl+period, Ctrl+1 and
+    // others carry the printable character itself, which juce::TextEditor would insert and report
+    // used, and the window's shortcut for it (Preferences on Ctrl+comma) would never be heard. A field
+    // still knows its own Ctrl keys (select all, the clipboard, undo and redo, the word keys) by
+    // their key code, and returns false for the rest, which travel on to the window. AltGr is not
+    // Ctrl to JUCE (X11's ISO_Level3_Shift), so what it types still comes in.
+    juce::KeyPress fieldKeyOf (const juce::KeyPress& key);
+
+    // What a field that JUCE made does with a key before the field's own keyPressed: the word keys,
+    // and a key with Ctrl held given to the field without its character (fieldKeyOf). True when the
+    // key is done with; such a Ctrl key is then done with even when the field had no use for it,
+    // since the field would insert its character were it left to it. Nothing in this field's
+    // parents hears that key, then: no shortcut of a modal box uses one.
+    bool performAhead (juce::TextEditor& editor, const juce::KeyPress& key);
+
     // Selects the word around a character index, as a double-click does; the caret goes to its end.
     void selectWordAround (juce::TextEditor& editor, int index);
 
-    // Gives a field that JUCE made (a dialog's, a file chooser's) the same word keys and
-    // double-click, through a key listener heard before the field and a mouse listener heard after
-    // it. Calling it again for the same field changes nothing.
+    // Gives a field that JUCE made (a dialog's, a file chooser's) the same word keys, Ctrl keys and
+    // double-click, through a key listener heard before the field (performAhead) and a mouse
+    // listener heard after it. Calling it again for the same field changes nothing.
     void follow (juce::TextEditor& editor);
 } // namespace fieldwords
 

@@ -101,6 +101,7 @@ quorvel_add_on_screen_test_with_window_manager(app.DialogsOnScreen "DialogsOnScr
 quorvel_add_on_screen_test_with_window_managers(app.FileChoosersOnScreen "FileChoosersOnScreen.*")
 quorvel_add_on_screen_test_with_window_managers(app.DialogHintsOnScreen "DialogHintsOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.HeldModifierKeysOnScreen "HeldModifierKeysOnScreen.*")
+quorvel_add_on_screen_test_with_window_manager(app.FieldCtrlKeysOnScreen "FieldCtrlKeysOnScreen.*")
 # The calendar's hand is a cursor of its own: a selected block is hovered in the sanitized build too.
 quorvel_add_on_screen_test(app.CalendarHoverOnScreen "CalendarHoverOnScreen.*")
 # JUCE 7.0.5 decodes its X11 drag cursor from a GIF, and its decoder reads buffer[-2] on the first

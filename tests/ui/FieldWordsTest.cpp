@@ -51,7 +51,8 @@ namespace
     {
         virtual ~Field() = default;
         virtual juce::TextEditor& editor() = 0;
-        virtual void press (const Key& key) = 0;
+        // Sends a key as the field hears it; true when the field used it.
+        virtual bool offer (const Key& key) = 0;
         virtual void setText (const juce::String& text) = 0;
         virtual juce::String text() = 0;
         virtual void setCaret (int index) = 0;
@@ -66,6 +67,8 @@ namespace
             if (caret != anchor)
                 editor().setHighlightedRegion (juce::Range<int>::between (anchor, caret));
         }
+
+        void press (const Key& key) { EXPECT_TRUE (offer (key)) << key.getTextDescription(); }
 
         int anchor()
         {
@@ -102,7 +105,7 @@ namespace
         BoundedTextEditor screenField;
         ScreenField() { screenField.setSize (400, 24); }
         BoundedTextEditor& field() override { return screenField; }
-        void press (const Key& key) override { EXPECT_TRUE (screenField.keyPressed (key)); }
+        bool offer (const Key& key) override { return screenField.keyPressed (key); }
     };
 
     struct DialogField : public FieldOf<juce::TextEditor>
@@ -130,7 +133,7 @@ namespace
         juce::TextEditor& field() override { return *window->getTextEditor ("cueName"); }
 
         // Headless, the dialog's window never has the focus: the helper feeds the field.
-        void press (const Key& key) override { EXPECT_TRUE (keyboard->keyPressed (key, window.get())); }
+        bool offer (const Key& key) override { return keyboard->keyPressed (key, window.get()); }
     };
 
     struct NotesField : public FieldOf<LongTextEditor>
@@ -144,7 +147,7 @@ namespace
         }
 
         LongTextEditor& field() override { return notes; }
-        void press (const Key& key) override { EXPECT_TRUE (notes.keyPressed (key)); }
+        bool offer (const Key& key) override { return notes.keyPressed (key); }
     };
 
     juce::MouseEvent doubleClickAt (juce::Component& component, juce::Point<int> position)
@@ -318,6 +321,62 @@ TEST (FieldWords, ADoubleClickSelectsTheSameWordInEveryField)
 
             EXPECT_EQ (editor.getTextInRange (editor.getHighlightedRegion()), utf8 (c.word)) << kind << ": " << c.text << " at " << c.clickedAt;
         }
+    }
+}
+
+// Keys with Ctrl held as X11 gives them: XLookupString makes a control character of Ctrl+letter,
+// but leaves a comma, a period, most digits and letters beyond ASCII printable, and makes DEL of
+// Ctrl+8. No field inserts any of them; a screen's field and the notes hand them on to the window's
+// shortcuts, and a dialog's field, which JUCE made, keeps them, as nothing beyond it could use one.
+TEST (FieldWords, NoFieldInsertsTheCharacterOfAKeyPressedWithCtrl)
+{
+    const Mods ctrl (Mods::ctrlModifier);
+
+    struct Case
+    {
+        const char* name;
+        Key key;
+    };
+
+    const Case cases[] = {
+        { "Ctrl+comma", Key (',', ctrl, ',') },
+        { "Ctrl+period", Key ('.', ctrl, '.') },
+        { "Ctrl+1", Key ('1', ctrl, '1') },
+        { "Ctrl+Shift+comma", Key ('<', ctrl.withFlags (Mods::shiftModifier), '<') },
+        { "Ctrl+8", Key (0x7f, ctrl, 0x7f) },
+        { "Ctrl+\xc3\xa9, a key of its own on a French keyboard", Key (0xe9, ctrl, 0xe9) },
+    };
+
+    for (const auto& [kind, make] : fieldKinds())
+    {
+        for (const auto& c : cases)
+        {
+            const auto what = std::string (kind) + ": " + c.name;
+            auto field = make();
+            field->show ("cue", 3, 3);
+            EXPECT_EQ (field->offer (c.key), juce::String (kind) == "dialog field") << what;
+            field->expectShows ("cue", 3, 3, what);
+        }
+    }
+}
+
+// The Ctrl keys the fields take themselves, as X11 gives them (with a control character), and
+// Ctrl+S, which a field leaves to the window or to the dialog's buttons.
+TEST (FieldWords, TheFieldsKeepTheirOwnCtrlKeysAndLeaveTheRest)
+{
+    const Mods ctrl (Mods::ctrlModifier);
+
+    for (const auto& [kind, make] : fieldKinds())
+    {
+        auto field = make();
+        field->show ("cue", 3, 3);
+        field->type ("s");
+        EXPECT_FALSE (field->offer (Key ('s', ctrl, 0x13))) << kind;
+        field->expectShows ("cues", 4, 4, std::string (kind) + ": Ctrl+S");
+        field->press (Key ('z', ctrl, 0x1a));
+        EXPECT_EQ (field->text(), "cue") << kind << ": Ctrl+Z";
+        field->press (Key ('a', ctrl, 0x01));
+        EXPECT_EQ (field->editor().getHighlightedRegion(), juce::Range<int> (0, 3)) << kind << ": Ctrl+A";
     }
 }
 
