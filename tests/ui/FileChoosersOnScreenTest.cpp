@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
@@ -343,6 +344,25 @@ namespace
                && runXdotool ({ "mousemove", "--window", windowIdOf (*window), juce::String (point.x), juce::String (point.y),
                              "click", "1" });
     }
+
+    // A click at a point of the component that the other windows leave uncovered; where there is none,
+    // says where each stood.
+    bool clickUncovered (juce::Component& component, std::initializer_list<juce::Component*> others)
+    {
+        const auto target = uncoveredPointOf (component, others);
+
+        if (target.first == nullptr)
+        {
+            juce::String seen = "no corner of " + component.getScreenBounds().toString() + " is uncovered; the others:";
+
+            for (auto* other : others)
+                seen << " " << other->getScreenBounds().toString();
+
+            std::fprintf (stderr, "%s\n", seen.toRawUTF8());
+        }
+
+        return clickAt (target);
+    }
 } // namespace
 
 // A close request while the chooser's "File already exists" question is open, to the application or
@@ -404,11 +424,11 @@ TEST (FileChoosersOnScreen, AWindowTheQuestionBlocksBroughtForwardLeavesTheQuest
 
     const Case cases[] = {
         { "a click on the chooser's folder box",
-          [] (OverwriteQuestion& q) { return clickAt (uncoveredPointOf (*ChooserFields (*q.chooser).path, { q.box })); } },
+          [] (OverwriteQuestion& q) { return clickUncovered (*ChooserFields (*q.chooser).path, { q.box }); } },
         { "a click on the chooser's file list",
-          [] (OverwriteQuestion& q) { return clickAt (uncoveredPointOf (*ChooserFields (*q.chooser).list, { q.box })); } },
+          [] (OverwriteQuestion& q) { return clickUncovered (*ChooserFields (*q.chooser).list, { q.box }); } },
         { "a click on the main window",
-          [] (OverwriteQuestion& q) { return clickAt (uncoveredPointOf (q.s.screen->window, { q.chooser, q.box })); } },
+          [] (OverwriteQuestion& q) { return clickUncovered (q.s.screen->window, { q.chooser, q.box }); } },
         // As a task bar or a window switcher does: through the window manager when there is one,
         // straight from the server when there is none.
         { "another program bringing the main window forward",

@@ -9,6 +9,7 @@
 #include "support/MessageLoop.h"
 #include "ui/x11/WindowEventQueue.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -26,15 +27,31 @@ namespace quorvel::onscreen
 
     // Runs a tool while the message loop keeps going, so that what it sends reaches windows that are
     // still on their way to the screen, and the windows answer what it asks; true when it succeeded.
+    // A failure says on the test's output what the tool printed and how it ended.
     inline bool runTool (const juce::StringArray& command)
     {
         juce::ChildProcess process;
 
-        if (! process.start (command, 0))
+        if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        {
+            std::fprintf (stderr, "could not start: %s\n", command.joinIntoString (" ").toRawUTF8());
             return false;
+        }
 
+        // Read only once it has ended: a read waits for the tool, and the windows would stop
+        // answering it meanwhile. The tools used say little, well within what a pipe holds.
         pumpUntil ([&process] { return ! process.isRunning(); }, 60000);
-        return ! process.isRunning() && process.getExitCode() == 0;
+
+        const auto running = process.isRunning();
+        const auto exitCode = running ? 0u : process.getExitCode();
+
+        if (running)
+            std::fprintf (stderr, "%s: still running after 60 s\n", command.joinIntoString (" ").toRawUTF8());
+        else if (exitCode != 0)
+            std::fprintf (stderr, "%s: exit code %u; it said: %s\n", command.joinIntoString (" ").toRawUTF8(), exitCode,
+                          process.readAllProcessOutput().trim().toRawUTF8());
+
+        return ! running && exitCode == 0;
     }
 
     inline bool runXdotool (const juce::StringArray& arguments)
