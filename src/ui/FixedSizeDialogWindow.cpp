@@ -18,22 +18,7 @@ FixedSizeDialogWindow::FixedSizeDialogWindow (const juce::String& title, std::un
     setContentOwned (content.release(), true);
     setResizable (false, false);
     centreAroundComponent (centreAround, getWidth(), getHeight());
-    placedAt = getPosition();
     addToDesktop();
-}
-
-void FixedSizeDialogWindow::moved()
-{
-    juce::DialogWindow::moved();
-    auto* peer = getPeer();
-
-    if (seenWhereItWasPlaced || peer == nullptr || ! isShowing() || ! peer->getFrameSizeIfPresent())
-        return;
-
-    if (getPosition() == placedAt)
-        seenWhereItWasPlaced = true;
-    else
-        setTopLeftPosition (placedAt);
 }
 
 void FixedSizeDialogWindow::closeButtonPressed()

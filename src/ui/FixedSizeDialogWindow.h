@@ -21,20 +21,11 @@ public:
     // Hiding a modal window dismisses it, and the modal manager then deletes it.
     void closeButtonPressed() override;
 
-    // A window manager first frames a new window with the frame's corner where JUCE put the
-    // window's content (JUCE learns the frame's size only then), which shifts the content by the
-    // title bar: it is put back where it was centred, once, as soon as the frame is known.
-    void moved() override;
-
     // Opens a new window modally without blocking and returns at once; the window and its content are
     // deleted when it closes, and the keyboard focus goes back to the component that had it (or to
     // centreAround).
     static FixedSizeDialogWindow* launchAsync (const juce::String& title, std::unique_ptr<juce::Component> content,
                                                juce::Component* centreAround);
-
-private:
-    juce::Point<int> placedAt;
-    bool seenWhereItWasPlaced = false;
 };
 
 } // namespace quorvel

@@ -111,8 +111,70 @@ namespace
         return peer != nullptr ? reinterpret_cast<::Window> (peer->getNativeHandle()) : 0;
     }
 
-    // The main window that the hints name for the deepest box: the one of the newest owner.
+    // A window manager frames a new window with the frame's corner where the window was placed,
+    // unless it knows the frame's size by then, and JUCE learns that size only once the window is
+    // framed: a box JUCE centred over the window it blocks comes out shifted by its title bar. Each
+    // box is put back where it was placed as soon as its frame is known (twice at most, should the
+    // window manager keep it elsewhere, at the edge of the screen say), and left alone once it has
+    // been seen there, or a user's move would be undone.
+    struct FramedPlacement final : private juce::ComponentListener
+    {
+        struct Box
+        {
+            juce::Component::SafePointer<juce::Component> window;
+            juce::Point<int> placedAt;
+            int correctionsLeft = 2;
+        };
+
+        std::vector<Box> boxes;
+
+        ~FramedPlacement() override
+        {
+            for (auto& box : boxes)
+                if (auto* window = box.window.getComponent())
+                    window->removeComponentListener (this);
+        }
+
+        void mapped (juce::Component& window)
+        {
+            forget (window);
+            window.addComponentListener (this);
+            boxes.push_back ({ &window, window.getPosition() });
+        }
+
+        void forget (juce::Component& window)
+        {
+            window.removeComponentListener (this);
+            boxes.erase (std::remove_if (boxes.begin(), boxes.end(),
+                                         [&window] (const Box& box) { return box.window == nullptr || box.window == &window; }),
+                         boxes.end());
+        }
+
+        void componentMovedOrResized (juce::Component& window, bool wasMoved, bool) override
+        {
+            auto* peer = window.getPeer();
+            const auto found = std::find_if (boxes.begin(), boxes.end(), [&window] (const Box& box) { return box.window == &window; });
+
+            if (! wasMoved || found == boxes.end() || peer == nullptr || ! peer->getFrameSizeIfPresent())
+                return;
+
+            if (window.getPosition() == found->placedAt || found->correctionsLeft == 0)
+            {
+                forget (window);
+                return;
+            }
+
+            --found->correctionsLeft;
+            window.setTopLeftPosition (found->placedAt);
+        }
+
+        void componentBeingDeleted (juce::Component& window) override { forget (window); }
+    };
+
+    // The main window that the hints name for the deepest box, and the boxes' placement: the newest
+    // owner's.
     std::vector<juce::Component::SafePointer<juce::Component>> mainWindows;
+    std::vector<FramedPlacement*> placements;
 
     void mapWindowWithHints (::Display* display, ::Window window);
     using MapWindowWrap = X11SymbolWrap<&juce::X11Symbols::xMapWindow, &mapWindowWithHints>;
@@ -134,6 +196,9 @@ namespace
                     if (auto* blocked = windowBlockedBy (component, mainWindow); blocked != nullptr && windowOf (*blocked) != 0)
                         writeDialogHints (display, window, windowOf (*blocked));
 
+                    if (! placements.empty())
+                        placements.back()->mapped (component);
+
                     break;
                 }
             }
@@ -147,6 +212,7 @@ namespace
 #if JUCE_LINUX || JUCE_BSD
 struct ModalDialogHints::Wrap
 {
+    FramedPlacement placement;
     MapWindowWrap mapWindow;
 };
 #else
@@ -160,6 +226,7 @@ ModalDialogHints::ModalDialogHints (juce::Component& mainWindowToUse)
 {
    #if JUCE_LINUX || JUCE_BSD
     mainWindows.push_back (mainWindow);
+    placements.push_back (&wrap->placement);
    #endif
 }
 
@@ -167,6 +234,7 @@ ModalDialogHints::~ModalDialogHints()
 {
    #if JUCE_LINUX || JUCE_BSD
     mainWindows.erase (std::remove (mainWindows.begin(), mainWindows.end(), mainWindow), mainWindows.end());
+    placements.erase (std::remove (placements.begin(), placements.end(), &wrap->placement), placements.end());
    #endif
 }
 

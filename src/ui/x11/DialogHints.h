@@ -22,6 +22,10 @@ namespace quorvel
 // between for the windows it makes itself (its file chooser and the chooser's "File already exists"
 // question). So the hints are written in JUCE's own call that maps a window, for every window that is
 // modal by then, whatever opened it. Without an X display nothing is done.
+//
+// A window manager also frames a new box with the frame's corner where JUCE placed the box, since
+// JUCE tells it the frame's size only later: each box is put back where JUCE placed it (centred over
+// the window it blocks) as soon as its frame is known.
 class ModalDialogHints final
 {
 public:

@@ -6,6 +6,7 @@
 
 #include "ui/FileChooserOnScreenSupport.h"
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -86,6 +87,28 @@ namespace
         }
     };
 
+    // Where the X server shows the window's content, frame or none.
+    juce::Rectangle<int> screenBoundsOfWindow (::Window window)
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        ::Window root = 0, child = 0;
+        int x = 0, y = 0, screenX = 0, screenY = 0;
+        unsigned int width = 0, height = 0, border = 0, depth = 0;
+
+        if (XGetGeometry (display(), window, &root, &x, &y, &width, &height, &border, &depth) == 0
+            || XTranslateCoordinates (display(), window, root, 0, 0, &screenX, &screenY, &child) == 0)
+            return {};
+
+        return { screenX, screenY, static_cast<int> (width), static_cast<int> (height) };
+    }
+
+    // Where the X server shows a component, by where it shows the component's window.
+    juce::Rectangle<int> screenBoundsOf (juce::Component& component)
+    {
+        auto& window = *component.getTopLevelComponent();
+        return window.getLocalArea (&component, component.getLocalBounds()) + screenBoundsOfWindow (windowOf (window)).getPosition();
+    }
+
     juce::Component* foremostModalWindow()
     {
         auto* modal = juce::Component::getCurrentlyModalComponent();
@@ -131,6 +154,8 @@ TEST (DialogHintsOnScreen, EachModalWindowIsAModalDialogOfTheWindowItBlocks)
         std::function<bool (OverwriteQuestion&)> open;
         // The window it blocks.
         std::function<juce::Component* (OverwriteQuestion&)> blocked;
+        // What it is centred over, when not that window: Preferences stands over the calculator screen.
+        std::function<juce::Component* (OverwriteQuestion&)> centredOver = {};
     };
 
     const auto mainWindow = [] (OverwriteQuestion& q) -> juce::Component* { return &q.s.screen->window; };
@@ -159,7 +184,7 @@ TEST (DialogHintsOnScreen, EachModalWindowIsAModalDialogOfTheWindowItBlocks)
           mainWindow },
         { "Preferences",
           [showsABox] (OverwriteQuestion& q) { return showsABox (q, [&q] { q.s.screen->screen.showPreferencesDialog(); }); },
-          mainWindow },
+          mainWindow, [] (OverwriteQuestion& q) -> juce::Component* { return &q.s.screen->screen; } },
         { "a question over Preferences",
           [showsABox, &below] (OverwriteQuestion& q)
           {
@@ -191,6 +216,18 @@ TEST (DialogHintsOnScreen, EachModalWindowIsAModalDialogOfTheWindowItBlocks)
         EXPECT_EQ (hints.transientFor, windowOf (*blocked)) << "WM_TRANSIENT_FOR";
         EXPECT_EQ (hints.types.joinIntoString (" ").toStdString(), "_NET_WM_WINDOW_TYPE_DIALOG");
         EXPECT_TRUE (hints.states.contains ("_NET_WM_STATE_MODAL")) << hints.states.joinIntoString (" ");
+
+        // At its size, centred over the window it blocks, whatever frame a window manager drew around it.
+        auto& under = c.centredOver != nullptr ? *c.centredOver (q) : *blocked;
+        const auto size = window->getBounds().withZeroOrigin();
+        const auto centred = [&]
+        {
+            const auto shown = screenBoundsOf (*window);
+            const auto offset = shown.getCentre() - screenBoundsOf (under).getCentre();
+            return shown.withZeroOrigin() == size && std::abs (offset.x) <= 1 && std::abs (offset.y) <= 1;
+        };
+        EXPECT_TRUE (pumpUntil (centred, 3000)) << "at " << screenBoundsOf (*window).toString() << " over "
+                                                << screenBoundsOf (under).toString();
     }
 }
 
