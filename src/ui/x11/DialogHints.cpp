@@ -112,18 +112,16 @@ namespace
     }
 
     // A window manager frames a new window with the frame's corner where the window was placed,
-    // unless it knows the frame's size by then, and JUCE learns that size only once the window is
-    // framed: a box JUCE centred over the window it blocks comes out shifted by its title bar. Each
-    // box is put back where it was placed as soon as its frame is known (twice at most, should the
-    // window manager keep it elsewhere, at the edge of the screen say), and left alone once it has
-    // been seen there, or a user's move would be undone.
+    // unless it knows the frame's size by then, and JUCE tells it that size only once the window is
+    // framed: a box JUCE centred over the window it blocks comes out shifted by its frame's left and
+    // top edges. That shift, and only that, is undone as soon as the frame is known; a box seen where
+    // it was placed, or moved by anything else (the program, the user), is left alone from then on.
     struct FramedPlacement final : private juce::ComponentListener
     {
         struct Box
         {
             juce::Component::SafePointer<juce::Component> window;
             juce::Point<int> placedAt;
-            int correctionsLeft = 2;
         };
 
         std::vector<Box> boxes;
@@ -155,17 +153,20 @@ namespace
             auto* peer = window.getPeer();
             const auto found = std::find_if (boxes.begin(), boxes.end(), [&window] (const Box& box) { return box.window == &window; });
 
-            if (! wasMoved || found == boxes.end() || peer == nullptr || ! peer->getFrameSizeIfPresent())
+            if (! wasMoved || found == boxes.end() || peer == nullptr)
                 return;
 
-            if (window.getPosition() == found->placedAt || found->correctionsLeft == 0)
-            {
+            const auto frame = peer->getFrameSizeIfPresent();
+
+            if (! frame)
+                return;
+
+            const auto placedAt = found->placedAt;
+
+            if (window.getPosition() - placedAt == juce::Point<int> ((*frame).getLeft(), (*frame).getTop()))
+                window.setTopLeftPosition (placedAt);
+            else
                 forget (window);
-                return;
-            }
-
-            --found->correctionsLeft;
-            window.setTopLeftPosition (found->placedAt);
         }
 
         void componentBeingDeleted (juce::Component& window) override { forget (window); }
