@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 // The drag out of the segment list through a real X server: JUCE's own X11 drag grabs the pointer,
 // offers the file and ends at the release. There is no window manager and no drop target under
@@ -64,10 +65,13 @@ namespace
                               20000);
         }
 
-        // Counts the button's releases: the one that ends a gesture comes after all its moves.
+        // Counts the button's presses and releases: the release that ends a gesture comes after all
+        // its moves.
         struct Releases : public juce::MouseListener
         {
+            void mouseDown (const juce::MouseEvent&) override { ++presses; }
             void mouseUp (const juce::MouseEvent&) override { ++count; }
+            int presses = 0;
             int count = 0;
         };
 
@@ -99,15 +103,32 @@ namespace
             // Somewhere else, so the next press starts from a fresh pointer position.
             command.addArray (at (-40));
 
-            juce::ChildProcess process;
-            ASSERT_TRUE (process.start (command));
-            EXPECT_TRUE (pumpUntil ([&process] { return ! process.isRunning(); }, 45000));
-            EXPECT_EQ (process.getExitCode(), 0u) << process.readAllProcessOutput();
+            // On a busy machine JUCE now and then takes no press at all on a window it has just
+            // shown; a gesture whose press never reached the button started nothing, and is made
+            // again. A press taken whose release never arrives fails.
+            for (int attempt = 1;; ++attempt)
+            {
+                const auto pressesBefore = releases.presses;
+                juce::ChildProcess process;
+                ASSERT_TRUE (process.start (command));
+                EXPECT_TRUE (pumpUntil ([&process] { return ! process.isRunning(); }, 45000));
+                EXPECT_EQ (process.getExitCode(), 0u) << process.readAllProcessOutput();
 
-            // The release reaches the button (and ends JUCE's drag) through the message loop, after
-            // every move of the gesture: a drag the moves started has written its file by then.
-            EXPECT_TRUE (pumpUntil ([this, releasesBefore] { return releases.count > releasesBefore; }, 20000))
-                << "the release never reached the button";
+                // The release reaches the button (and ends JUCE's drag) through the message loop,
+                // after every move of the gesture: a drag the moves started has written its file by then.
+                if (pumpUntil ([this, releasesBefore] { return releases.count > releasesBefore; }, 20000))
+                    break;
+
+                if (releases.presses > pressesBefore || attempt == 3)
+                {
+                    ADD_FAILURE() << "the release never reached the button (" << releases.presses - pressesBefore
+                                  << " presses reached it)";
+                    break;
+                }
+
+                std::fprintf (stderr, "attempt %d: the press never reached the button; again\n", attempt);
+            }
+
             EXPECT_FALSE (dragButton().isDown());
         }
 

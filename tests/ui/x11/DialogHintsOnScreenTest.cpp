@@ -191,7 +191,13 @@ TEST (DialogHintsOnScreen, EachModalWindowIsAModalDialogOfTheWindowItBlocks)
               if (! showsABox (q, [&q] { q.s.screen->screen.showPreferencesDialog(); }))
                   return false;
 
+              // Asked from Preferences, as a user asks it: once Preferences has the keyboard. A box
+              // with no owner of its own is centred over the window that has it.
               below.emplace_back (foremostModalWindow());
+
+              if (! pumpUntil ([&below] { return below.back() != nullptr && below.back()->getPeer()->isFocused(); }))
+                  return false;
+
               q.s.desktop.askOkCancel (MessageIcon::warning, "Reset", "Reset the key?", "Reset", "Cancel", nullptr, {});
               return pumpUntil ([&below] { return foremostModalWindow() != nullptr && foremostModalWindow() != below.back(); });
           },
