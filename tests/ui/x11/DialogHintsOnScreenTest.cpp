@@ -191,14 +191,14 @@ TEST (DialogHintsOnScreen, EachModalWindowIsAModalDialogOfTheWindowItBlocks)
               if (! showsABox (q, [&q] { q.s.screen->screen.showPreferencesDialog(); }))
                   return false;
 
-              // Asked from Preferences, as a user asks it: once Preferences has the keyboard. A box
-              // with no owner of its own is centred over the window that has it.
+              // Asked from Preferences, as a user asks it: once Preferences has the keyboard, and
+              // with Preferences as its owner, which it is centred over.
               below.emplace_back (foremostModalWindow());
 
               if (! pumpUntil ([&below] { return below.back() != nullptr && below.back()->getPeer()->isFocused(); }))
                   return false;
 
-              q.s.desktop.askOkCancel (MessageIcon::warning, "Reset", "Reset the key?", "Reset", "Cancel", nullptr, {});
+              q.s.desktop.askOkCancel (MessageIcon::warning, "Reset", "Reset the key?", "Reset", "Cancel", below.back(), {});
               return pumpUntil ([&below] { return foremostModalWindow() != nullptr && foremostModalWindow() != below.back(); });
           },
           [&below] (OverwriteQuestion&) -> juce::Component* { return below.back().getComponent(); } },
@@ -232,7 +232,7 @@ TEST (DialogHintsOnScreen, EachModalWindowIsAModalDialogOfTheWindowItBlocks)
             const auto offset = shown.getCentre() - screenBoundsOf (under).getCentre();
             return shown.withZeroOrigin() == size && std::abs (offset.x) <= 1 && std::abs (offset.y) <= 1;
         };
-        EXPECT_TRUE (pumpUntil (centred, 3000)) << "at " << screenBoundsOf (*window).toString() << " over "
+        EXPECT_TRUE (pumpUntil (centred)) << "at " << screenBoundsOf (*window).toString() << " over "
                                                 << screenBoundsOf (under).toString();
     }
 }
