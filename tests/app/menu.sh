@@ -187,18 +187,26 @@ choose_menu_item() {
     return 1
 }
 
-# expect_centred_over NAME DIALOG_ID CENTRE_X CENTRE_Y: fails the test unless the dialog's window
-# (its content, without a window manager's frame) has its centre within a pixel of the point.
-expect_centred_over() {
-    local name=$1 x y size w h
-    read -r x y size _ <<<"$(window_geometry "$2")"
+# centred_over DIALOG_ID CENTRE_X CENTRE_Y: true when the dialog's window (its content, without a
+# window manager's frame) has its centre within a pixel of the point; leaves the centre in $centre.
+centred_over() {
+    local x y size w h
+    read -r x y size _ <<<"$(window_geometry "$1")"
     w=${size%x*}
     h=${size#*x}
-    local off_x=$((x + w / 2 - $3)) off_y=$((y + h / 2 - $4))
-    if [ "${off_x#-}" -gt 1 ] || [ "${off_y#-}" -gt 1 ]; then
-        echo "FAILED: $name centred at ($((x + w / 2)), $((y + h / 2))), expected ($3, $4); main window: $(window_geometry "$main")"
-        exit 1
-    fi
+    centre="($((x + w / 2)), $((y + h / 2)))"
+    local off_x=$((x + w / 2 - $2)) off_y=$((y + h / 2 - $3))
+    [ "${off_x#-}" -le 1 ] && [ "${off_y#-}" -le 1 ]
+}
+
+# expect_centred_over NAME DIALOG_ID CENTRE_X CENTRE_Y: fails the test unless the dialog comes to
+# stand centred over the point within 10 s (a window manager frames it, then it is put in place).
+expect_centred_over() {
+    local name=$1
+    shift
+    poll 100 centred_over "$@" && return 0
+    echo "FAILED: $name centred at $centre, expected ($2, $3); main window: $(window_geometry "$main")"
+    exit 1
 }
 
 # open_dialog_from_menu NAME ITEM_Y FIND SIZE: chooses the menu item and waits until the dialog it

@@ -114,8 +114,8 @@ namespace
     // A window manager frames a new window with the frame's corner where the window was placed,
     // unless it knows the frame's size by then, and JUCE tells it that size only once the window is
     // framed: a box JUCE centred over the window it blocks comes out shifted by its frame's left and
-    // top edges. That shift, and only that, is undone as soon as the frame is known; a box seen where
-    // it was placed, or moved by anything else (the program, the user), is left alone from then on.
+    // top edges. That shift, and only that, is undone whenever it is seen, until the box has been
+    // seen where it was placed with its frame known; from then on it is left alone.
     struct FramedPlacement final : private juce::ComponentListener
     {
         struct Box
@@ -162,11 +162,12 @@ namespace
                 return;
 
             const auto placedAt = found->placedAt;
+            const auto shift = window.getPosition() - placedAt;
 
-            if (window.getPosition() - placedAt == juce::Point<int> ((*frame).getLeft(), (*frame).getTop()))
-                window.setTopLeftPosition (placedAt);
-            else
+            if (shift.isOrigin())
                 forget (window);
+            else if (shift == juce::Point<int> ((*frame).getLeft(), (*frame).getTop()))
+                window.setTopLeftPosition (placedAt);
         }
 
         void componentBeingDeleted (juce::Component& window) override { forget (window); }
