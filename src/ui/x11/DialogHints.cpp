@@ -105,6 +105,43 @@ namespace
                               reinterpret_cast<const unsigned char*> (states.data()), static_cast<int> (states.size()));
     }
 
+    // JUCE writes a window's place into its size hints each time it moves the window, but writes
+    // them anew with its size limits alone whenever it hears the window changed. A box mapped after
+    // such a change (on a busy machine, often) carries no place, and a window manager then puts it
+    // where it likes: openbox in the screen's top-left corner, or centred frame on frame over the
+    // window it blocks. The place the window stands at is written back beside the limits, just
+    // before the box is shown, while it is still a child of the root with no frame.
+    void writePlacement (::Display* display, ::Window window)
+    {
+        auto* x11 = juce::X11Symbols::getInstance();
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        ::Window root = 0;
+        int x = 0, y = 0;
+        unsigned int width = 0, height = 0, border = 0, depth = 0;
+
+        if (x11->xGetGeometry (display, window, &root, &x, &y, &width, &height, &border, &depth) == 0)
+            return;
+
+        auto* hints = x11->xAllocSizeHints();
+
+        if (hints == nullptr)
+            return;
+
+        long supplied = 0;
+
+        // Libx11 directly: JUCE's table of Xlib calls lacks the reading.
+        if (::XGetWMNormalHints (display, window, hints, &supplied) == 0)
+            hints->flags = 0;
+
+        hints->flags |= USPosition | USSize;
+        hints->x = x;
+        hints->y = y;
+        hints->width = static_cast<int> (width);
+        hints->height = static_cast<int> (height);
+        x11->xSetWMNormalHints (display, window, hints);
+        x11->xFree (hints);
+    }
+
     ::Window windowOf (const juce::Component& component)
     {
         auto* peer = component.getPeer();
@@ -114,8 +151,11 @@ namespace
     // A window manager frames a new window with the frame's corner where the window was placed,
     // unless it knows the frame's size by then, and JUCE tells it that size only once the window is
     // framed: a box JUCE centred over the window it blocks comes out shifted by its frame's left and
-    // top edges. That shift, and only that, is undone whenever it is seen, until the box has been
-    // seen where it was placed with its frame known; from then on it is left alone.
+    // top edges. And JUCE reads a window's place as the window is put into its frame, which a window
+    // manager makes in the screen's top-left corner before moving it where the window goes: on a busy
+    // machine JUCE can read the place inside that frame, keep it, and send the box there. Both
+    // readings, and only those, are undone whenever they are seen, until the box has been seen where
+    // it was placed with its frame known; from then on it is left alone.
     struct FramedPlacement final : private juce::ComponentListener
     {
         struct Box
@@ -164,11 +204,25 @@ namespace
             const auto placedAt = found->placedAt;
             const auto shift = window.getPosition() - placedAt;
 
+            // Only the X server's word counts as seen: the move put back here reports itself at
+            // once, before the window manager has carried it out, and a reading of the old place
+            // may still follow it.
+            if (restoring)
+                return;
+
             if (shift.isOrigin())
+            {
                 forget (window);
-            else if (shift == juce::Point<int> ((*frame).getLeft(), (*frame).getTop()))
+            }
+            else if (const juce::Point<int> edges ((*frame).getLeft(), (*frame).getTop());
+                     shift == edges || window.getPosition() == edges)
+            {
+                const juce::ScopedValueSetter<bool> putting (restoring, true);
                 window.setTopLeftPosition (placedAt);
+            }
         }
+
+        bool restoring = false;
 
         void componentBeingDeleted (juce::Component& window) override { forget (window); }
     };
@@ -197,6 +251,8 @@ namespace
 
                     if (auto* blocked = windowBlockedBy (component, mainWindow); blocked != nullptr && windowOf (*blocked) != 0)
                         writeDialogHints (display, window, windowOf (*blocked));
+
+                    writePlacement (display, window);
 
                     if (! placements.empty())
                         placements.back()->mapped (component);
