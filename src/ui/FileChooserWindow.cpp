@@ -1,5 +1,7 @@
 #include "ui/FileChooserWindow.h"
 
+#include <utility>
+
 namespace quorvel
 {
 namespace
@@ -18,12 +20,41 @@ namespace
 
         return nullptr;
     }
+
+    // JUCE centres a window over the one it last saw active, which it learns some moments after that
+    // window gained the keyboard: on a busy machine a chooser asked for at once came out centred on
+    // the screen. With none seen yet, the application's own window that shows and waits on no box
+    // stands in.
+    juce::Component* windowToCentreOver (const juce::Component& chooser)
+    {
+        if (auto* active = juce::TopLevelWindow::getActiveTopLevelWindow())
+            return active;
+
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        {
+            auto* window = juce::TopLevelWindow::getTopLevelWindow (i);
+            auto* peer = window->getPeer();
+
+            if (window != &chooser && window->isShowing() && ! window->isCurrentlyModal (false) && peer != nullptr
+                && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0)
+                return window;
+        }
+
+        return nullptr;
+    }
 } // namespace
 
 class FileChooserWindow::DialogBox final : public juce::FileChooserDialogBox
 {
 public:
-    using juce::FileChooserDialogBox::FileChooserDialogBox;
+    template <typename... Arguments>
+    explicit DialogBox (Arguments&&... arguments) : juce::FileChooserDialogBox (std::forward<Arguments> (arguments)...)
+    {
+        // JUCE's chooser window goes on the desktop as it is made, at its smallest size: the window
+        // a window manager has seen at that size was now and then framed, or sized back late, at
+        // 300 x 300. It goes there again only once it has its size and place (launch).
+        removeFromDesktop();
+    }
 
     // A close request is Escape's road: the Cancel button is clicked. A window that a box it asked
     // blocks ("File already exists") stays, as it does for Escape: the box is answered first.
@@ -54,7 +85,8 @@ FileChooserWindow::~FileChooserWindow()
 
 void FileChooserWindow::launch (std::function<void (const juce::File&)> onFinished)
 {
-    dialogBox->centreWithDefaultSize (nullptr);
+    dialogBox->centreWithDefaultSize (windowToCentreOver (*dialogBox));
+    dialogBox->addToDesktop();
 
     const juce::WeakReference<FileChooserWindow> self (this);
     dialogBox->enterModalState (true, juce::ModalCallbackFunction::create ([self, onFinished = std::move (onFinished)] (int result)

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -109,6 +110,39 @@ namespace
         return window.getLocalArea (&component, component.getLocalBounds()) + screenBoundsOfWindow (windowOf (window)).getPosition();
     }
 
+    // At the size it opened at, centred over another component to within a pixel, as the X server
+    // shows both.
+    bool standsCentredOver (juce::Component& window, juce::Rectangle<int> size, juce::Component& under)
+    {
+        const auto shown = screenBoundsOf (window);
+        const auto offset = shown.getCentre() - screenBoundsOf (under).getCentre();
+        return shown.withZeroOrigin() == size && std::abs (offset.x) <= 1 && std::abs (offset.y) <= 1;
+    }
+
+    // Where each window of the application stood on the X server and in JUCE's belief, each time
+    // that changed, from the moment the watch starts: what a failure needs to say where a box went.
+    struct WindowPlaces final : private juce::Timer
+    {
+        juce::StringArray seen;
+        std::map<juce::Component*, juce::String> last;
+
+        WindowPlaces() { startTimer (5); }
+
+        void timerCallback() override
+        {
+            for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+            {
+                auto& window = juce::ComponentPeer::getPeer (i)->getComponent();
+                const auto now = screenBoundsOf (window).toString() + " (JUCE " + window.getScreenBounds().toString() + ")";
+
+                if (std::exchange (last[&window], now) != now)
+                    seen.add (juce::String (juce::Time::getMillisecondCounter()) + " ms: \"" + window.getName() + "\" " + now);
+            }
+        }
+
+        juce::String toString() const { return seen.joinIntoString ("\n"); }
+    };
+
     juce::Component* foremostModalWindow()
     {
         auto* modal = juce::Component::getCurrentlyModalComponent();
@@ -191,11 +225,15 @@ TEST (DialogHintsOnScreen, EachModalWindowIsAModalDialogOfTheWindowItBlocks)
               if (! showsABox (q, [&q] { q.s.screen->screen.showPreferencesDialog(); }))
                   return false;
 
-              // Asked from Preferences, as a user asks it: once Preferences has the keyboard, and
-              // with Preferences as its owner, which it is centred over.
+              // Asked from Preferences, as a user asks it: once Preferences stands where it opened,
+              // on the screen and in JUCE's eyes, and has the keyboard; and with Preferences as its
+              // owner, which it is centred over.
               below.emplace_back (foremostModalWindow());
 
-              if (! pumpUntil ([&below] { return below.back() != nullptr && below.back()->getPeer()->isFocused(); }))
+              if (! pumpUntil ([&below, &q]
+                               { return below.back() != nullptr && standsCentredOver (*below.back(), below.back()->getBounds().withZeroOrigin(), q.s.screen->screen)
+                                        && below.back()->getScreenBounds() == screenBoundsOf (*below.back())
+                                        && below.back()->getPeer()->isFocused(); }))
                   return false;
 
               q.s.desktop.askOkCancel (MessageIcon::warning, "Reset", "Reset the key?", "Reset", "Cancel", below.back(), {});
@@ -207,6 +245,7 @@ TEST (DialogHintsOnScreen, EachModalWindowIsAModalDialogOfTheWindowItBlocks)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.window);
+        WindowPlaces places;
         OverwriteQuestion q;
         ASSERT_TRUE (c.open (q));
         auto* window = foremostModalWindow();
@@ -226,14 +265,10 @@ TEST (DialogHintsOnScreen, EachModalWindowIsAModalDialogOfTheWindowItBlocks)
         // At its size, centred over the window it blocks, whatever frame a window manager drew around it.
         auto& under = c.centredOver != nullptr ? *c.centredOver (q) : *blocked;
         const auto size = window->getBounds().withZeroOrigin();
-        const auto centred = [&]
-        {
-            const auto shown = screenBoundsOf (*window);
-            const auto offset = shown.getCentre() - screenBoundsOf (under).getCentre();
-            return shown.withZeroOrigin() == size && std::abs (offset.x) <= 1 && std::abs (offset.y) <= 1;
-        };
-        EXPECT_TRUE (pumpUntil (centred)) << "at " << screenBoundsOf (*window).toString() << " over "
-                                                << screenBoundsOf (under).toString();
+
+        EXPECT_TRUE (pumpUntil ([&] { return standsCentredOver (*window, size, under); }))
+            << "at " << screenBoundsOf (*window).toString() << " over " << screenBoundsOf (under).toString()
+            << "; the windows went:\n" << places.toString();
     }
 }
 
@@ -339,6 +374,69 @@ TEST (DialogHintsOnScreen, ABoxOpenedAsAnotherClosesIsADialogOfTheMainWindow)
         ASSERT_TRUE (runXdotool ({ "key", "Escape" }));
         EXPECT_TRUE (pumpUntil ([] { return foremostModalWindow() == nullptr; })) << "Escape left the box open";
     }
+}
+
+// JUCE writes a window's place into its size hints as it moves the window, and writes them anew
+// with its size limits alone whenever it hears the window changed: a box shown after such a change
+// carried no place, and a window manager put it where it liked. Here the box's hints are left as
+// JUCE leaves them then; it must still stand where it was placed, at its size.
+TEST (DialogHintsOnScreen, ABoxStandsWhereItWasPlacedWhateverSizeHintsJuceLeftOnIt)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    ChooserScene s;
+    ASSERT_TRUE (s.show());
+
+    // Well away from where a window manager would put a box of its own accord: centred over the
+    // window it blocks, or in the first free corner.
+    const juce::Rectangle<int> placed (150, 90, 320, 180);
+    juce::DialogWindow box ("Placed", juce::Colours::darkgrey, true, false);
+    box.setUsingNativeTitleBar (true);
+    box.setContentOwned (new juce::Component(), false);
+    box.setResizable (false, false);
+    box.setBounds (placed);
+    box.addToDesktop();
+
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        XSizeHints hints {};
+        hints.flags = PMinSize | PMaxSize;
+        hints.min_width = hints.max_width = placed.getWidth();
+        hints.min_height = hints.max_height = placed.getHeight();
+        XSetWMNormalHints (display(), windowOf (box), &hints);
+    }
+
+    WindowPlaces places;
+    box.enterModalState (true);
+    EXPECT_TRUE (pumpUntil ([&] { return screenBoundsOf (box) == placed; }))
+        << "at " << screenBoundsOf (box).toString() << "; the windows went:\n" << places.toString();
+
+    box.exitModalState (0);
+}
+
+// JUCE centres a chooser over the window it last saw active, which it learns a moment after the
+// window gained the keyboard; a chooser asked for before then, as on a busy machine, stands over
+// the application's window all the same, not in the middle of the screen.
+TEST (ChooserCentringOnScreen, AChooserAskedForBeforeAnyWindowWasSeenActiveIsCentredOverTheApplicationsWindow)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    juce::DocumentWindow window ("Quorvel 2", juce::Colours::black, 0, true);
+    window.setUsingNativeTitleBar (true);
+    window.setBounds (60, 80, 700, 500);
+    window.setVisible (true);
+    // Run in a process of its own under a window manager: the window is not yet mapped, so JUCE
+    // cannot have given it the keyboard, nor heard of the application having any.
+    ASSERT_EQ (juce::TopLevelWindow::getActiveTopLevelWindow(), nullptr) << "a window was seen active already";
+
+    FileChooserWindow chooser ("Save Quorvel Project", juce::File::getSpecialLocation (juce::File::tempDirectory), "*",
+                               juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles);
+    chooser.launch ({});
+    const auto offset = chooser.getDialogBox().getBounds().getCentre() - window.getBounds().getCentre();
+    EXPECT_LE (std::abs (offset.x), 1) << chooser.getDialogBox().getBounds().toString();
+    EXPECT_LE (std::abs (offset.y), 1) << chooser.getDialogBox().getBounds().toString();
 }
 
 } // namespace quorvel
