@@ -1,5 +1,7 @@
 #include "ui/FileChooserWindow.h"
 
+#include "ui/ApplicationWindows.h"
+
 #include <utility>
 
 namespace quorvel
@@ -23,24 +25,14 @@ namespace
 
     // JUCE centres a window over the one it last saw active, which it learns some moments after that
     // window gained the keyboard: on a busy machine a chooser asked for at once came out centred on
-    // the screen. With none seen yet, the application's own window that shows and waits on no box
-    // stands in.
-    juce::Component* windowToCentreOver (const juce::Component& chooser)
+    // the screen. With none seen yet, the application's window in front stands in (the chooser
+    // itself is not on the desktop yet).
+    juce::Component* windowToCentreOver()
     {
         if (auto* active = juce::TopLevelWindow::getActiveTopLevelWindow())
             return active;
 
-        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-        {
-            auto* window = juce::TopLevelWindow::getTopLevelWindow (i);
-            auto* peer = window->getPeer();
-
-            if (window != &chooser && window->isShowing() && ! window->isCurrentlyModal (false) && peer != nullptr
-                && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0)
-                return window;
-        }
-
-        return nullptr;
+        return frontApplicationWindow();
     }
 } // namespace
 
@@ -85,7 +77,7 @@ FileChooserWindow::~FileChooserWindow()
 
 void FileChooserWindow::launch (std::function<void (const juce::File&)> onFinished)
 {
-    dialogBox->centreWithDefaultSize (windowToCentreOver (*dialogBox));
+    dialogBox->centreWithDefaultSize (windowToCentreOver());
     dialogBox->addToDesktop();
 
     const juce::WeakReference<FileChooserWindow> self (this);

@@ -1,6 +1,7 @@
 #include "ui/JuceDesktopServices.h"
 
 #include "core/Utf8Text.h"
+#include "ui/ApplicationWindows.h"
 #include "ui/DialogKeyboard.h"
 #include "ui/FileChooserKeyboard.h"
 #include "ui/x11/WindowStacking.h"
@@ -24,24 +25,6 @@ namespace
         return juce::MessageBoxIconType::NoIcon;
     }
 
-    // The application's window in front, not counting popup menus, tooltips and windows not yet shown.
-    juce::Component* frontWindow()
-    {
-        auto& desktop = juce::Desktop::getInstance();
-
-        // The desktop lists its windows from the back to the front.
-        for (int i = desktop.getNumComponents(); --i >= 0;)
-        {
-            auto* window = desktop.getComponent (i);
-            auto* peer = window != nullptr ? window->getPeer() : nullptr;
-
-            if (peer != nullptr && window->isShowing() && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0)
-                return window;
-        }
-
-        return nullptr;
-    }
-
     // JUCE 7 hands the keyboard focus to the top-level window when a box or menu closes, and a screen
     // that listens only to itself then hears no shortcut until the user clicks. Whatever had the focus
     // before gets it back, before the answer is handled (which may move it on purpose). A box opened
@@ -50,7 +33,7 @@ namespace
     std::function<void()> makeFocusRestorer()
     {
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        juce::Component::SafePointer<juce::Component> owner (focused != nullptr ? focused : frontWindow());
+        juce::Component::SafePointer<juce::Component> owner (focused != nullptr ? focused : frontApplicationWindow());
 
         return [owner]
         {

@@ -193,7 +193,10 @@ namespace
             auto* peer = window.getPeer();
             const auto found = std::find_if (boxes.begin(), boxes.end(), [&window] (const Box& box) { return box.window == &window; });
 
-            if (! wasMoved || found == boxes.end() || peer == nullptr)
+            // Only the X server's word counts as seen: the move put back here reports itself at
+            // once, before the window manager has carried it out, and a reading of the old place
+            // may still follow it.
+            if (! wasMoved || restoring || found == boxes.end() || peer == nullptr)
                 return;
 
             const auto frame = peer->getFrameSizeIfPresent();
@@ -203,12 +206,6 @@ namespace
 
             const auto placedAt = found->placedAt;
             const auto shift = window.getPosition() - placedAt;
-
-            // Only the X server's word counts as seen: the move put back here reports itself at
-            // once, before the window manager has carried it out, and a reading of the old place
-            // may still follow it.
-            if (restoring)
-                return;
 
             if (shift.isOrigin())
             {
