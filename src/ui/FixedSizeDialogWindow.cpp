@@ -1,6 +1,7 @@
 #include "ui/FixedSizeDialogWindow.h"
 
 #include "app/theme/Theme.h"
+#include "ui/KeyboardReturn.h"
 
 namespace quorvel
 {
@@ -30,21 +31,9 @@ FixedSizeDialogWindow* FixedSizeDialogWindow::launchAsync (const juce::String& t
                                                            std::unique_ptr<juce::Component> content,
                                                            juce::Component* centreAround)
 {
-    // JUCE 7 gives the focus to the top-level window when a modal window closes, where a screen that
-    // listens only to itself hears no key: hand it back to whoever had it, or to the owner.
-    juce::Component::SafePointer<juce::Component> focusAfterClose (juce::Component::getCurrentlyFocusedComponent());
-
-    if (focusAfterClose == nullptr)
-        focusAfterClose = centreAround;
-
+    auto giveKeyboardBack = keepKeyboardForReturn (OpeningBox::takesTheKeyboard);
     auto* window = new FixedSizeDialogWindow (title, std::move (content), centreAround);
-    window->enterModalState (true, juce::ModalCallbackFunction::create ([focusAfterClose] (int)
-                                                                        {
-                                                                            if (auto* target = focusAfterClose.getComponent())
-                                                                                if (target->isShowing())
-                                                                                    target->grabKeyboardFocus();
-                                                                        }),
-                             true);
+    window->enterModalState (true, juce::ModalCallbackFunction::create ([giveKeyboardBack] (int) { giveKeyboardBack(); }), true);
     return window;
 }
 

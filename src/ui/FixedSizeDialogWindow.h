@@ -22,8 +22,8 @@ public:
     void closeButtonPressed() override;
 
     // Opens a new window modally without blocking and returns at once; the window and its content are
-    // deleted when it closes, and the keyboard focus goes back to the component that had it (or to
-    // centreAround).
+    // deleted when it closes, and the keyboard focus goes back to the component that had it (or, when
+    // nothing had it, to the one the window in front last had focused).
     static FixedSizeDialogWindow* launchAsync (const juce::String& title, std::unique_ptr<juce::Component> content,
                                                juce::Component* centreAround);
 };

@@ -1,9 +1,9 @@
 #include "ui/JuceDesktopServices.h"
 
 #include "core/Utf8Text.h"
-#include "ui/ApplicationWindows.h"
 #include "ui/DialogKeyboard.h"
 #include "ui/FileChooserKeyboard.h"
+#include "ui/KeyboardReturn.h"
 #include "ui/x11/WindowStacking.h"
 
 #include <algorithm>
@@ -23,24 +23,6 @@ namespace
         }
 
         return juce::MessageBoxIconType::NoIcon;
-    }
-
-    // JUCE 7 hands the keyboard focus to the top-level window when a box or menu closes, and a screen
-    // that listens only to itself then hears no shortcut until the user clicks. Whatever had the focus
-    // before gets it back, before the answer is handled (which may move it on purpose). A box opened
-    // from a menu bar's item finds nothing focused (the menu took the window system's focus, and took
-    // it away with it): the window it came from, the one in front, takes the keyboard then.
-    std::function<void()> makeFocusRestorer()
-    {
-        auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        juce::Component::SafePointer<juce::Component> owner (focused != nullptr ? focused : frontApplicationWindow());
-
-        return [owner]
-        {
-            if (auto* component = owner.getComponent())
-                if (component->isShowing() && ! component->hasKeyboardFocus (false))
-                    component->grabKeyboardFocus();
-        };
     }
 
     juce::MessageBoxOptions makeOptions (MessageIcon icon, const juce::String& title, const juce::String& message,
@@ -67,10 +49,12 @@ namespace
             return true;
     }
 
+    // Whatever had the keyboard as the box opened gets it back before the answer is handled (which
+    // may move it on purpose).
     template <typename Callback>
-    auto withFocusRestored (Callback callback)
+    auto withFocusRestored (OpeningBox box, Callback callback)
     {
-        return [restoreFocus = makeFocusRestorer(), callback = std::move (callback)] (auto&&... answer)
+        return [restoreFocus = keepKeyboardForReturn (box), callback = std::move (callback)] (auto&&... answer)
         {
             restoreFocus();
 
@@ -94,7 +78,7 @@ namespace
     void showBox (const juce::MessageBoxOptions& options, std::function<void (int)> onResult)
     {
         auto keyboard = std::make_shared<std::unique_ptr<DialogKeyboard>>();
-        juce::AlertWindow::showAsync (options, keepingAlive (keyboard, withFocusRestored (std::move (onResult))));
+        juce::AlertWindow::showAsync (options, keepingAlive (keyboard, withFocusRestored (OpeningBox::takesTheKeyboard, std::move (onResult))));
 
         if (auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()))
             *keyboard = std::make_unique<DialogKeyboard> (*box);
@@ -124,7 +108,7 @@ void JuceDesktopServices::openWebAddress (const juce::String& address, std::func
                                          [] (const auto& watch) { return watch->isFinished(); }),
                          launchWatches.end());
     launchWatches.push_back (std::make_unique<ProgramLaunchWatch> (juce::StringArray { "xdg-open", address }, patienceMs,
-                                                                   withFocusRestored (std::move (onOutcome))));
+                                                                   withFocusRestored (OpeningBox::leavesTheKeyboard, std::move (onOutcome))));
 }
 
 void JuceDesktopServices::releasePendingChoosers()
@@ -163,7 +147,7 @@ void JuceDesktopServices::showDialog (std::unique_ptr<juce::AlertWindow> window,
     auto* dialog = window.release();
     juce::Component::SafePointer<juce::AlertWindow> safeDialog (dialog);
     auto answer = keepingAlive (std::make_shared<DialogKeyboard> (*dialog),
-                                withFocusRestored ([safeDialog, onResult = std::move (onResult)] (int result)
+                                withFocusRestored (OpeningBox::takesTheKeyboard, [safeDialog, onResult = std::move (onResult)] (int result)
     {
         if (auto* shown = safeDialog.getComponent(); shown != nullptr && onResult != nullptr)
             onResult (result, *shown);
@@ -204,7 +188,7 @@ void JuceDesktopServices::showPopupMenu (const juce::PopupMenu& menu, const juce
                                          std::function<void (int)> onResult)
 {
     juce::PopupMenu copy (menu);
-    copy.showMenuAsync (options, withFocusRestored (std::move (onResult)));
+    copy.showMenuAsync (options, withFocusRestored (OpeningBox::leavesTheKeyboard, std::move (onResult)));
 }
 
 void JuceDesktopServices::launchChooser (const FileDialogRequest& request, int flags,
@@ -217,7 +201,7 @@ void JuceDesktopServices::launchChooser (const FileDialogRequest& request, int f
     pendingChoosers.push_back (std::move (chooser));
 
     auto keyboard = std::make_shared<std::unique_ptr<FileChooserKeyboard>>();
-    auto answer = keepingAlive (keyboard, withFocusRestored (std::move (onChosen)));
+    auto answer = keepingAlive (keyboard, withFocusRestored (OpeningBox::takesTheKeyboard, std::move (onChosen)));
     launched->launch ([this, launched, answer] (const juce::File& result)
     {
         // The chooser is still inside its own call: free it once that call has returned.

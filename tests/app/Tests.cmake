@@ -108,7 +108,8 @@ foreach(manager Openbox Icewm)
     set_tests_properties(app.ChooserCentringOnScreenUnder${manager} PROPERTIES ENVIRONMENT QUORVEL_WINDOW_MANAGER=${manager_name})
 endforeach()
 quorvel_add_on_screen_test_with_window_manager(app.HeldModifierKeysOnScreen "HeldModifierKeysOnScreen.*")
-quorvel_add_on_screen_test_with_window_manager(app.FieldCtrlKeysOnScreen "FieldCtrlKeysOnScreen.*")
+quorvel_add_on_screen_test_with_window_managers(app.FieldCtrlKeysOnScreen "FieldCtrlKeysOnScreen.*")
+quorvel_add_on_screen_test_with_window_managers(app.KeyboardReturnOnScreen "KeyboardReturnOnScreen.*")
 # The calendar's hand is a cursor of its own: a selected block is hovered in the sanitized build too.
 quorvel_add_on_screen_test(app.CalendarHoverOnScreen "CalendarHoverOnScreen.*")
 # JUCE 7.0.5 decodes its X11 drag cursor from a GIF, and its decoder reads buffer[-2] on the first

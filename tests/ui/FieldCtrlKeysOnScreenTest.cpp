@@ -1,5 +1,4 @@
-#include "ui/FileChooserOnScreenSupport.h"
-#include "ui/LongTextEditor.h"
+#include "ui/FieldsOnScreenSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,166 +14,6 @@
 namespace quorvel
 {
 using namespace onscreen;
-
-namespace
-{
-    using View = MainComponent::AppViewMode;
-
-    // A window, a dialog or the focus can take seconds to come on a busy machine.
-    constexpr int slowStepMs = 10000;
-
-    // Each run of keys is one xdotool run, 40 ms between keys.
-    bool pressKeys (const juce::String& keys)
-    {
-        juce::StringArray arguments { "key", "--delay", "40" };
-        arguments.addTokens (keys, " ", {});
-        return runXdotool (arguments);
-    }
-
-    juce::TopLevelWindow* preferencesWindow()
-    {
-        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-            if (auto* window = juce::TopLevelWindow::getTopLevelWindow (i); window != nullptr && window->getName() == "Preferences")
-                return window;
-
-        return nullptr;
-    }
-
-    // The field that has the keyboard. NOTES answers juce::TextEditor's text calls with its own,
-    // which the base class's do not reach.
-    struct Field
-    {
-        juce::TextEditor* editor = nullptr;
-        LongTextEditor* notes = nullptr;
-
-        juce::String text() const { return notes != nullptr ? notes->getText() : editor->getText(); }
-
-        void setText (const juce::String& text)
-        {
-            if (notes != nullptr)
-                notes->setText (text, false);
-            else
-                editor->setText (text, false);
-        }
-
-        bool hasKeyboard() const
-        {
-            auto* peer = editor->getPeer();
-            return peer != nullptr && peer->isFocused() && editor->hasKeyboardFocus (true);
-        }
-
-        bool caretAtEnd() const
-        {
-            return editor->getHighlightedRegion().isEmpty() && editor->getCaretPosition() == editor->getTotalNumChars();
-        }
-
-        // End, through the server: a dialog's keyboard helper completes its hand-over on a key that
-        // arrives once its window has the focus, and puts back the selection typed so far.
-        bool caretToEnd() { return pressKeys ("End") && pumpUntil ([this] { return caretAtEnd(); }); }
-    };
-
-    struct Kind;
-
-    // The calculator screen's window on a saved project, with the real dialogs and file choosers.
-    struct Scene
-    {
-        JuceDesktopServices desktop;
-        ScopedDesktopServices scopedDesktop { desktop };
-        std::unique_ptr<EditingSavedProject> screen = std::make_unique<EditingSavedProject>();
-
-        // The window on show and the keyboard in the field, with the caret at its end; no editor
-        // when that could not be done.
-        Field keyboardInto (const Kind& kind);
-
-        bool screenHasKeyboard() const
-        {
-            auto* peer = screen->window.getPeer();
-            return peer != nullptr && peer->isFocused() && screen->screen.hasKeyboardFocus (true);
-        }
-
-        ~Scene()
-        {
-            desktop.releasePendingChoosers();
-
-            while (auto* modal = juce::Component::getCurrentlyModalComponent())
-                modal->exitModalState (0);
-
-            screen.reset();
-            pumpPosted();
-        }
-    };
-
-    Field clickInto (EditingSavedProject& s, View view, juce::TextEditor& editor)
-    {
-        s.showView (view);
-
-        if (! editor.isShowing() || ! editor.isEnabled())
-            return {};
-
-        clickOnScreen (editor);
-        return pumpUntil ([&editor] { return editor.hasKeyboardFocus (true); }, slowStepMs) ? Field { &editor } : Field {};
-    }
-
-    struct Kind
-    {
-        const char* name;
-        // Puts the keyboard in the field: no editor when it could not.
-        std::function<Field (EditingSavedProject&)> focus;
-    };
-
-    const Kind projectName { "PROJECT NAME",
-                             [] (EditingSavedProject& s) { return clickInto (s, View::project, s.project.projectName()); } };
-    const Kind tempo { "TEMPO", [] (EditingSavedProject& s) { return clickInto (s, View::calculator, s.access.tempoEditor()); } };
-    const Kind startTimecode { "START TIMECODE",
-                               [] (EditingSavedProject& s) { return clickInto (s, View::calculator, s.access.startEditor()); } };
-
-    const Kind notes { "NOTES", [] (EditingSavedProject& s)
-    {
-        s.showView (View::project);
-        auto& field = s.project.notes();
-        return s.clickIntoNotes() ? Field { &field, &field } : Field {};
-    } };
-
-    juce::AlertWindow* openDialog()
-    {
-        return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-    }
-
-    const Kind newShellCue { "New Shell Cue's name", [] (EditingSavedProject& s)
-    {
-        s.showView (View::project);
-
-        if (auto* button = testing::findButton (s.access.project(), "+ New Shell Cue"))
-            button->triggerClick();
-
-        if (! pumpUntil ([] { return openDialog() != nullptr; }, slowStepMs))
-            return Field {};
-
-        Field field { openDialog()->getTextEditor ("cueName") };
-        return field.editor != nullptr && pumpUntil ([&field] { return field.hasKeyboard(); }, slowStepMs) ? field : Field {};
-    } };
-
-    const Kind chooserName { "the file chooser's name box", [] (EditingSavedProject& s)
-    {
-        // The Project view fills its form, which Save As commits first, once it shows.
-        s.showView (View::project);
-        s.project.saveAs();
-
-        if (! pumpUntil ([] { return openChooser() != nullptr; }, slowStepMs))
-            return Field {};
-
-        Field field { ChooserFields (*openChooser()).nameBox };
-        return field.editor != nullptr && pumpUntil ([&field] { return field.hasKeyboard(); }, slowStepMs) ? field : Field {};
-    } };
-    Field Scene::keyboardInto (const Kind& kind)
-    {
-        if (! screen->show())
-            return {};
-
-        auto field = kind.focus (*screen);
-        return field.editor != nullptr && field.caretToEnd() ? field : Field {};
-    }
-} // namespace
 
 // A key with Ctrl held that carries a printable character inserts nothing in any field. In the
 // main window's fields Ctrl+comma opens Preferences, and again once Preferences has closed and the
@@ -236,15 +75,7 @@ TEST (FieldCtrlKeysOnScreen, ACtrlKeyInsertsNothingAndTheMainWindowsFieldsHandIt
                                     slowStepMs));
             ASSERT_TRUE (pressKeys ("Escape"));
             ASSERT_TRUE (pumpUntil ([] { return preferencesWindow() == nullptr; }, slowStepMs));
-            ASSERT_TRUE (pumpUntil ([&scene] { return scene.screenHasKeyboard(); }, slowStepMs)) << "the keyboard did not come back";
-
-            // The dialog gives the keyboard back to the field, or to the screen when the window's
-            // own focus comes back after it (as it can without a window manager); the user then
-            // clicks into the field.
-            if (! field.hasKeyboard())
-            {
-                ASSERT_EQ (c.kind.focus (*scene.screen).editor, field.editor);
-            }
+            ASSERT_TRUE (pumpUntil ([&field] { return field.hasKeyboard(); }, slowStepMs)) << "the keyboard did not come back";
         }
 
         EXPECT_EQ (field.text(), before);

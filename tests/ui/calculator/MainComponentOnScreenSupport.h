@@ -64,9 +64,26 @@ namespace quorvel::onscreen
     // The window's menu bar, as the application gives it on Linux.
     struct OneMenu : public juce::MenuBarModel
     {
+        // What the menu's one item, "Settings...", does; without it the menu is empty.
+        std::function<void()> onSettings;
+
         juce::StringArray getMenuBarNames() override { return { "Quorvel 2" }; }
-        juce::PopupMenu getMenuForIndex (int, const juce::String&) override { return {}; }
-        void menuItemSelected (int, int) override {}
+
+        juce::PopupMenu getMenuForIndex (int, const juce::String&) override
+        {
+            juce::PopupMenu menu;
+
+            if (onSettings != nullptr)
+                menu.addItem (1, "Settings...");
+
+            return menu;
+        }
+
+        void menuItemSelected (int itemId, int) override
+        {
+            if (itemId == 1 && onSettings != nullptr)
+                onSettings();
+        }
     };
 
     struct OnScreen
