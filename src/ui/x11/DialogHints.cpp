@@ -2,6 +2,7 @@
 
 #include "ui/x11/DialogHints.h"
 
+#include "ui/ApplicationWindows.h"
 #include "ui/x11/X11SymbolWrap.h"
 
 #include <algorithm>
@@ -12,16 +13,9 @@ namespace quorvel
 namespace
 {
    #if JUCE_LINUX || JUCE_BSD
-    // A window of the application's own (no popup menu or tooltip) on the desktop.
-    bool isApplicationWindow (const juce::Component* component)
-    {
-        auto* peer = component != nullptr ? component->getPeer() : nullptr;
-        return peer != nullptr && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0;
-    }
-
     bool isModalWindow (const juce::Component* component)
     {
-        return dynamic_cast<const juce::TopLevelWindow*> (component) != nullptr && isApplicationWindow (component)
+        return dynamic_cast<const juce::TopLevelWindow*> (component) != nullptr && isApplicationWindowOnShow (*component)
                && component->isCurrentlyModal (false);
     }
 

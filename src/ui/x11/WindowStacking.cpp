@@ -2,6 +2,7 @@
 
 #include "ui/x11/WindowStacking.h"
 
+#include "ui/ApplicationWindows.h"
 #include "ui/x11/X11SymbolWrap.h"
 
 #include <algorithm>
@@ -84,9 +85,8 @@ namespace
         {
             auto* peer = juce::ComponentPeer::getPeer (i);
             const auto window = reinterpret_cast<::Window> (peer->getNativeHandle());
-            const auto temporary = (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0;
 
-            if (! temporary && peer->getComponent().isShowing() && window != 0
+            if (isApplicationWindowOnShow (peer->getComponent()) && window != 0
                 && std::find (except.begin(), except.end(), window) == except.end())
                 others.push_back (window);
         }
@@ -143,7 +143,7 @@ namespace
         {
             auto* peer = juce::ComponentPeer::getPeer (i);
 
-            if ((peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0 && peer->isFocused())
+            if (isApplicationWindowOnShow (peer->getComponent()) && peer->isFocused())
                 return true;
         }
 
