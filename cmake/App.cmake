@@ -11,8 +11,8 @@ target_link_libraries(quorvel_app
     PUBLIC quorvel_core
     PRIVATE juce::juce_recommended_warning_flags)
 set_target_properties(quorvel_app PROPERTIES COMPILE_WARNING_AS_ERROR ON)
-# JUCE opens Xlib itself at run time and offers most of it through its own table; the modal windows'
-# restacking by their frames needs a call that table lacks.
+# JUCE opens Xlib itself at run time and offers most of it through its own table; the raise of the
+# modal windows' frames and the reading of a box's size hints need calls that table lacks.
 if(UNIX AND NOT APPLE)
     find_package(X11 REQUIRED)
     target_link_libraries(quorvel_app PRIVATE X11::X11)

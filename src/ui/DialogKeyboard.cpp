@@ -185,7 +185,7 @@ bool DialogKeyboard::keyPressed (const juce::KeyPress& key, juce::Component*)
     auto* target = getIntendedComponent();
     auto* editor = dynamic_cast<juce::TextEditor*> (target);
 
-    if (canTakeKeys (target) && ((editor != nullptr && fieldwords::performAhead (*editor, key)) || target->keyPressed (key)))
+    if (canTakeKeys (target) && ((editor != nullptr && fieldwords::performWordOrCtrlKey (*editor, key)) || target->keyPressed (key)))
     {
         rememberTyping();
         return true;

@@ -61,7 +61,7 @@ namespace
         bool keyPressed (const juce::KeyPress& key, juce::Component* component) override
         {
             auto* editor = dynamic_cast<juce::TextEditor*> (component);
-            return editor != nullptr && performAhead (*editor, key);
+            return editor != nullptr && performWordOrCtrlKey (*editor, key);
         }
 
         // Heard after the field's own double-click, whose selection this one replaces.
@@ -157,7 +157,7 @@ juce::KeyPress fieldKeyOf (const juce::KeyPress& key)
     return juce::KeyPress (key.getKeyCode(), key.getModifiers(), 0);
 }
 
-bool performAhead (juce::TextEditor& editor, const juce::KeyPress& key)
+bool performWordOrCtrlKey (juce::TextEditor& editor, const juce::KeyPress& key)
 {
     if (perform (editor, key))
         return true;

@@ -46,13 +46,13 @@ namespace fieldwords
     // key is done with; such a Ctrl key is then done with even when the field had no use for it,
     // since the field would insert its character were it left to it. Nothing in this field's
     // parents hears that key, then: no shortcut of a modal box uses one.
-    bool performAhead (juce::TextEditor& editor, const juce::KeyPress& key);
+    bool performWordOrCtrlKey (juce::TextEditor& editor, const juce::KeyPress& key);
 
     // Selects the word around a character index, as a double-click does; the caret goes to its end.
     void selectWordAround (juce::TextEditor& editor, int index);
 
     // Gives a field that JUCE made (a dialog's, a file chooser's) the same word keys, Ctrl keys and
-    // double-click, through a key listener heard before the field (performAhead) and a mouse
+    // double-click, through a key listener heard before the field (performWordOrCtrlKey) and a mouse
     // listener heard after it. Calling it again for the same field changes nothing.
     void follow (juce::TextEditor& editor);
 } // namespace fieldwords

@@ -328,6 +328,8 @@ TEST (FieldWords, ADoubleClickSelectsTheSameWordInEveryField)
 // but leaves a comma, a period, most digits and letters beyond ASCII printable, and makes DEL of
 // Ctrl+8. No field inserts any of them; a screen's field and the notes hand them on to the window's
 // shortcuts, and a dialog's field, which JUCE made, keeps them, as nothing beyond it could use one.
+// Ctrl+Space comes from XLookupString as a NUL, which no field types; should it come with its space,
+// the space is no more typed than a comma is.
 TEST (FieldWords, NoFieldInsertsTheCharacterOfAKeyPressedWithCtrl)
 {
     const Mods ctrl (Mods::ctrlModifier);
@@ -345,6 +347,7 @@ TEST (FieldWords, NoFieldInsertsTheCharacterOfAKeyPressedWithCtrl)
         { "Ctrl+Shift+comma", Key ('<', ctrl.withFlags (Mods::shiftModifier), '<') },
         { "Ctrl+8", Key (0x7f, ctrl, 0x7f) },
         { "Ctrl+\xc3\xa9, a key of its own on a French keyboard", Key (0xe9, ctrl, 0xe9) },
+        { "Ctrl+Space with its space", Key (' ', ctrl, ' ') },
     };
 
     for (const auto& [kind, make] : fieldKinds())

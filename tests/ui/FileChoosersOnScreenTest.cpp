@@ -407,8 +407,9 @@ TEST (FileChoosersOnScreen, ACloseRequestLeavesTheQuestionOverAChooserInFrontWit
 // bringing such a window forward or raising it without giving it the focus (as a pager may): the
 // question stays in front with the keyboard. Were the chooser or the main window to rise over it, what
 // the user types there would go to a question nobody sees, and Return would overwrite the file. Under
-// a window manager the application never hears of a raise without the focus: the window manager
-// itself keeps the question in front, told by the dialog hints what each modal window blocks.
+// a window manager, the window manager itself keeps the question in front, told by the dialog hints
+// what each modal window blocks; the application also hears every restack on the screen, a raise
+// without the focus among them, and puts the boxes back in their order while it has the keyboard.
 TEST (FileChoosersOnScreen, AWindowTheQuestionBlocksBroughtForwardLeavesTheQuestionInFrontWithTheKeyboard)
 {
     if (! onScreen())

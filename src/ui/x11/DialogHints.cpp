@@ -2,6 +2,8 @@
 
 #include "ui/x11/DialogHints.h"
 
+#include "ui/ApplicationWindows.h"
+#include "ui/x11/FramedPlacement.h"
 #include "ui/x11/X11SymbolWrap.h"
 
 #include <algorithm>
@@ -12,16 +14,9 @@ namespace quorvel
 namespace
 {
    #if JUCE_LINUX || JUCE_BSD
-    // A window of the application's own (no popup menu or tooltip) on the desktop.
-    bool isApplicationWindow (const juce::Component* component)
-    {
-        auto* peer = component != nullptr ? component->getPeer() : nullptr;
-        return peer != nullptr && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0;
-    }
-
     bool isModalWindow (const juce::Component* component)
     {
-        return dynamic_cast<const juce::TopLevelWindow*> (component) != nullptr && isApplicationWindow (component)
+        return dynamic_cast<const juce::TopLevelWindow*> (component) != nullptr && isApplicationWindowOnShow (*component)
                && component->isCurrentlyModal (false);
     }
 
@@ -147,82 +142,6 @@ namespace
         auto* peer = component.getPeer();
         return peer != nullptr ? reinterpret_cast<::Window> (peer->getNativeHandle()) : 0;
     }
-
-    // A window manager frames a new window with the frame's corner where the window was placed,
-    // unless it knows the frame's size by then, and JUCE tells it that size only once the window is
-    // framed: a box JUCE centred over the window it blocks comes out shifted by its frame's left and
-    // top edges. And JUCE reads a window's place as the window is put into its frame, which a window
-    // manager makes in the screen's top-left corner before moving it where the window goes: on a busy
-    // machine JUCE can read the place inside that frame, keep it, and send the box there. Both
-    // readings, and only those, are undone whenever they are seen, until the box has been seen where
-    // it was placed with its frame known; from then on it is left alone.
-    struct FramedPlacement final : private juce::ComponentListener
-    {
-        struct Box
-        {
-            juce::Component::SafePointer<juce::Component> window;
-            juce::Point<int> placedAt;
-        };
-
-        std::vector<Box> boxes;
-
-        ~FramedPlacement() override
-        {
-            for (auto& box : boxes)
-                if (auto* window = box.window.getComponent())
-                    window->removeComponentListener (this);
-        }
-
-        void mapped (juce::Component& window)
-        {
-            forget (window);
-            window.addComponentListener (this);
-            boxes.push_back ({ &window, window.getPosition() });
-        }
-
-        void forget (juce::Component& window)
-        {
-            window.removeComponentListener (this);
-            boxes.erase (std::remove_if (boxes.begin(), boxes.end(),
-                                         [&window] (const Box& box) { return box.window == nullptr || box.window == &window; }),
-                         boxes.end());
-        }
-
-        void componentMovedOrResized (juce::Component& window, bool wasMoved, bool) override
-        {
-            auto* peer = window.getPeer();
-            const auto found = std::find_if (boxes.begin(), boxes.end(), [&window] (const Box& box) { return box.window == &window; });
-
-            // Only the X server's word counts as seen: the move put back here reports itself at
-            // once, before the window manager has carried it out, and a reading of the old place
-            // may still follow it.
-            if (! wasMoved || restoring || found == boxes.end() || peer == nullptr)
-                return;
-
-            const auto frame = peer->getFrameSizeIfPresent();
-
-            if (! frame)
-                return;
-
-            const auto placedAt = found->placedAt;
-            const auto shift = window.getPosition() - placedAt;
-
-            if (shift.isOrigin())
-            {
-                forget (window);
-            }
-            else if (const juce::Point<int> edges ((*frame).getLeft(), (*frame).getTop());
-                     shift == edges || window.getPosition() == edges)
-            {
-                const juce::ScopedValueSetter<bool> putting (restoring, true);
-                window.setTopLeftPosition (placedAt);
-            }
-        }
-
-        bool restoring = false;
-
-        void componentBeingDeleted (juce::Component& window) override { forget (window); }
-    };
 
     // The main window that the hints name for the deepest box, and the boxes' placement: the newest
     // owner's.

@@ -2,6 +2,7 @@
 
 #include "ui/x11/WindowStacking.h"
 
+#include "ui/ApplicationWindows.h"
 #include "ui/x11/X11SymbolWrap.h"
 
 #include <algorithm>
@@ -84,9 +85,8 @@ namespace
         {
             auto* peer = juce::ComponentPeer::getPeer (i);
             const auto window = reinterpret_cast<::Window> (peer->getNativeHandle());
-            const auto temporary = (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0;
 
-            if (! temporary && peer->getComponent().isShowing() && window != 0
+            if (isApplicationWindowOnShow (peer->getComponent()) && window != 0
                 && std::find (except.begin(), except.end(), window) == except.end())
                 others.push_back (window);
         }
@@ -117,25 +117,6 @@ namespace
         return true;
     }
 
-    // The child of the root that holds the application's frontmost other window: what the deepest of
-    // the windows given must stand above. 0 when there is none.
-    ::Window frontOtherApplicationWindow (const ScreenStacking& stacking, const std::vector<::Window>& except)
-    {
-        ::Window front = 0;
-        auto frontPosition = -1;
-
-        for (auto window : otherApplicationWindows (except))
-        {
-            if (const auto position = stacking.positionOf (window); position > frontPosition)
-            {
-                frontPosition = position;
-                front = stacking.bottomFirst[static_cast<std::size_t> (position)];
-            }
-        }
-
-        return front;
-    }
-
     // True while a window of the application (not a popup menu's) has the window system's focus.
     bool applicationHasTheKeyboard()
     {
@@ -143,7 +124,7 @@ namespace
         {
             auto* peer = juce::ComponentPeer::getPeer (i);
 
-            if ((peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0 && peer->isFocused())
+            if (isApplicationWindowOnShow (peer->getComponent()) && peer->isFocused())
                 return true;
         }
 
@@ -228,26 +209,12 @@ juce::Component* stackModalWindowsInOrder()
         for (auto window = windows.rbegin(); window != windows.rend(); ++window)
             x11->xMapRaised (display, *window);
 
-        // icewm refuses to raise a box over a box of its own that it has stacked above it, yet puts
-        // one window right above another when asked by their frames, which are siblings: each box is
-        // also asked to stand right above what it must cover, the deepest above the application's
-        // front window.
-        auto below = frontOtherApplicationWindow (stacking, windows);
-
+        // icewm refuses to raise a box over a box of its own that it has stacked above it, yet raises
+        // a frame when asked for the frame itself: each box's frame is raised too, the deepest first.
+        // Libx11 directly: JUCE's table of Xlib calls lacks the raise.
         for (auto window = windows.rbegin(); window != windows.rend(); ++window)
-        {
-            const auto screenLevel = screenLevelWindowOf (display, *window);
-
-            if (below != 0 && screenLevel != 0 && screenLevel != below)
-            {
-                ::XWindowChanges changes {};
-                changes.sibling = below;
-                changes.stack_mode = Above;
-                ::XConfigureWindow (display, screenLevel, CWSibling | CWStackMode, &changes);
-            }
-
-            below = screenLevel;
-        }
+            if (const auto screenLevel = screenLevelWindowOf (display, *window); screenLevel != 0 && screenLevel != *window)
+                ::XRaiseWindow (display, screenLevel);
 
         x11->xFlush (display);
     }

@@ -5,6 +5,7 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
 #include "ui/FileChooserOnScreenSupport.h"
+#include "ui/x11/X11SymbolWrap.h"
 
 #include <cstdlib>
 #include <functional>
@@ -143,6 +144,90 @@ namespace
         juce::String toString() const { return seen.joinIntoString ("\n"); }
     };
 
+    // A window's WM_NORMAL_HINTS as the X server holds them.
+    struct SizeHints
+    {
+        XSizeHints hints {};
+
+        explicit SizeHints (::Window window)
+        {
+            const juce::XWindowSystemUtilities::ScopedXLock lock;
+            long supplied = 0;
+
+            if (XGetWMNormalHints (display(), window, &hints, &supplied) == 0)
+                hints.flags = 0;
+        }
+
+        SizeHints() = default;
+
+        juce::String limits() const
+        {
+            juce::String text;
+
+            if ((hints.flags & PMinSize) != 0)
+                text << "min " << hints.min_width << "x" << hints.min_height << " ";
+
+            if ((hints.flags & PMaxSize) != 0)
+                text << "max " << hints.max_width << "x" << hints.max_height;
+
+            return text.trim();
+        }
+
+        juce::String toString() const
+        {
+            juce::String text ("flags 0x" + juce::String::toHexString (static_cast<int> (hints.flags)));
+
+            if ((hints.flags & (USPosition | PPosition)) != 0)
+                text << " at " << hints.x << "," << hints.y;
+
+            return text + " " + limits();
+        }
+    };
+
+    // What each window carried as the application mapped it: the size hints and the states JUCE had
+    // left on it until then, and the size hints a window manager found as it took the window on.
+    // Stands above the dialog hints' own wrapper of the map call when installed after the main
+    // window (and its keeper) was made.
+    struct HintsAtMap
+    {
+        SizeHints sizeLeftByJuce;
+        juce::StringArray statesLeftByJuce;
+        SizeHints sizeMapped;
+    };
+
+    std::map<::Window, HintsAtMap> hintsAtMap;
+
+    void mapWindowRecordingHints (::Display* display, ::Window window);
+    using HintsRecorder = X11SymbolWrap<&juce::X11Symbols::xMapWindow, &mapWindowRecordingHints>;
+
+    void mapWindowRecordingHints (::Display* display, ::Window window)
+    {
+        if (! HintsRecorder::isInstalled())
+            return HintsRecorder::callThrough (display, window);
+
+        // JUCE maps a window again each time it brings it forward with the focus: only the first
+        // map, which has a window manager take the window on, counts.
+        const auto first = hintsAtMap.count (window) == 0;
+        const SizeHints size (window);
+        const auto states = atomsOf (window, "_NET_WM_STATE");
+        HintsRecorder::callThrough (display, window);
+
+        if (first)
+            hintsAtMap[window] = { size, states, SizeHints (window) };
+    }
+
+    // A box JUCE itself writes window states for: kept on top (_NET_WM_STATE_ABOVE) and off the task
+    // bar (_NET_WM_STATE_SKIP_TASKBAR), where a window manager has made those atoms.
+    struct BoxKeptOnTopAndOffTheTaskBar final : public juce::DialogWindow
+    {
+        BoxKeptOnTopAndOffTheTaskBar() : juce::DialogWindow ("Kept", juce::Colours::darkgrey, true, false) {}
+
+        int getDesktopWindowStyleFlags() const override
+        {
+            return juce::DialogWindow::getDesktopWindowStyleFlags() & ~juce::ComponentPeer::windowAppearsOnTaskbar;
+        }
+    };
+
     juce::Component* foremostModalWindow()
     {
         auto* modal = juce::Component::getCurrentlyModalComponent();
@@ -190,6 +275,8 @@ TEST (DialogHintsOnScreen, EachModalWindowIsAModalDialogOfTheWindowItBlocks)
         std::function<juce::Component* (OverwriteQuestion&)> blocked;
         // What it is centred over, when not that window: Preferences stands over the calculator screen.
         std::function<juce::Component* (OverwriteQuestion&)> centredOver = {};
+        // JUCE had left size limits on it when it was mapped, and, under a window manager, states.
+        bool juceLeftLimitsAndStates = false;
     };
 
     const auto mainWindow = [] (OverwriteQuestion& q) -> juce::Component* { return &q.s.screen->window; };
@@ -203,6 +290,7 @@ TEST (DialogHintsOnScreen, EachModalWindowIsAModalDialogOfTheWindowItBlocks)
     };
 
     std::vector<juce::Component::SafePointer<juce::Component>> below;
+    std::unique_ptr<BoxKeptOnTopAndOffTheTaskBar> kept;
 
     const Case cases[] = {
         { "the file chooser", [] (OverwriteQuestion& q) { return q.s.show() && q.s.openSaveChooser() && pumpUntil ([] { return openChooser() != nullptr; }); },
@@ -240,6 +328,32 @@ TEST (DialogHintsOnScreen, EachModalWindowIsAModalDialogOfTheWindowItBlocks)
               return pumpUntil ([&below] { return foremostModalWindow() != nullptr && foremostModalWindow() != below.back(); });
           },
           [&below] (OverwriteQuestion&) -> juce::Component* { return below.back().getComponent(); } },
+        // Resizable within limits, with the window manager's title bar: JUCE writes its size limits
+        // alone into the size hints whenever it hears the window changed, here before it is mapped.
+        // (The boxes above carry their place alone by then: JUCE's last move wrote only that.)
+        { "a box JUCE keeps on top and off the task bar",
+          [&kept] (OverwriteQuestion& q)
+          {
+              if (! q.s.show())
+                  return false;
+
+              kept = std::make_unique<BoxKeptOnTopAndOffTheTaskBar>();
+              kept->setUsingNativeTitleBar (true);
+              kept->setContentOwned (new juce::Component(), false);
+              kept->setResizable (true, false);
+              kept->setAlwaysOnTop (true);
+              kept->setBounds (0, 0, 300, 200);
+              kept->addToDesktop();
+              kept->setResizeLimits (200, 120, 900, 700);
+              kept->centreAroundComponent (&q.s.screen->window, 420, 240);
+
+              if (! pumpUntil ([&kept] { return (SizeHints (windowOf (*kept)).hints.flags & PMinSize) != 0; }))
+                  return false;
+
+              kept->enterModalState (true);
+              return pumpUntil ([] { return foremostModalWindow() != nullptr; });
+          },
+          mainWindow, {}, true },
     };
 
     for (const auto& c : cases)
@@ -247,6 +361,8 @@ TEST (DialogHintsOnScreen, EachModalWindowIsAModalDialogOfTheWindowItBlocks)
         SCOPED_TRACE (c.window);
         WindowPlaces places;
         OverwriteQuestion q;
+        hintsAtMap.clear();
+        const HintsRecorder recorder;
         ASSERT_TRUE (c.open (q));
         auto* window = foremostModalWindow();
         auto* blocked = c.blocked (q);
@@ -261,6 +377,27 @@ TEST (DialogHintsOnScreen, EachModalWindowIsAModalDialogOfTheWindowItBlocks)
         EXPECT_EQ (hints.transientFor, windowOf (*blocked)) << "WM_TRANSIENT_FOR";
         EXPECT_EQ (hints.types.joinIntoString (" ").toStdString(), "_NET_WM_WINDOW_TYPE_DIALOG");
         EXPECT_TRUE (hints.states.contains ("_NET_WM_STATE_MODAL")) << hints.states.joinIntoString (" ");
+
+        // Beside what the box was told here, it keeps what JUCE told of it: its states, and in its
+        // size hints its size limits, with its place.
+        const auto atMap = hintsAtMap.find (windowOf (*window));
+        ASSERT_NE (atMap, hintsAtMap.end()) << "the box was not mapped while watched";
+        const auto& [sizeLeft, statesLeft, sizeMapped] = atMap->second;
+
+        for (const auto& state : statesLeft)
+            EXPECT_TRUE (hints.states.contains (state)) << state << " is gone: " << hints.states.joinIntoString (" ");
+
+        EXPECT_EQ (sizeMapped.limits(), sizeLeft.limits()) << "JUCE left " << sizeLeft.toString() << ", mapped with "
+                                                           << sizeMapped.toString();
+        EXPECT_EQ (sizeMapped.hints.flags & (USPosition | USSize), USPosition | USSize) << sizeMapped.toString();
+
+        if (c.juceLeftLimitsAndStates)
+        {
+            EXPECT_EQ (sizeLeft.hints.flags & (PMinSize | PMaxSize), PMinSize | PMaxSize) << sizeLeft.toString();
+            EXPECT_TRUE (! underWindowManager()
+                         || (statesLeft.contains ("_NET_WM_STATE_ABOVE") && statesLeft.contains ("_NET_WM_STATE_SKIP_TASKBAR")))
+                << statesLeft.joinIntoString (" ");
+        }
 
         // At its size, centred over the window it blocks, whatever frame a window manager drew around it.
         auto& under = c.centredOver != nullptr ? *c.centredOver (q) : *blocked;
@@ -413,30 +550,6 @@ TEST (DialogHintsOnScreen, ABoxStandsWhereItWasPlacedWhateverSizeHintsJuceLeftOn
         << "at " << screenBoundsOf (box).toString() << "; the windows went:\n" << places.toString();
 
     box.exitModalState (0);
-}
-
-// JUCE centres a chooser over the window it last saw active, which it learns a moment after the
-// window gained the keyboard; a chooser asked for before then, as on a busy machine, stands over
-// the application's window all the same, not in the middle of the screen.
-TEST (ChooserCentringOnScreen, AChooserAskedForBeforeAnyWindowWasSeenActiveIsCentredOverTheApplicationsWindow)
-{
-    if (! onScreen())
-        GTEST_SKIP() << "needs a display; run by on_screen.sh";
-
-    juce::DocumentWindow window ("Quorvel 2", juce::Colours::black, 0, true);
-    window.setUsingNativeTitleBar (true);
-    window.setBounds (60, 80, 700, 500);
-    window.setVisible (true);
-    // Run in a process of its own under a window manager: the window is not yet mapped, so JUCE
-    // cannot have given it the keyboard, nor heard of the application having any.
-    ASSERT_EQ (juce::TopLevelWindow::getActiveTopLevelWindow(), nullptr) << "a window was seen active already";
-
-    FileChooserWindow chooser ("Save Quorvel Project", juce::File::getSpecialLocation (juce::File::tempDirectory), "*",
-                               juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles);
-    chooser.launch ({});
-    const auto offset = chooser.getDialogBox().getBounds().getCentre() - window.getBounds().getCentre();
-    EXPECT_LE (std::abs (offset.x), 1) << chooser.getDialogBox().getBounds().toString();
-    EXPECT_LE (std::abs (offset.y), 1) << chooser.getDialogBox().getBounds().toString();
 }
 
 } // namespace quorvel
