@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/x11/HeldModifierKeys.h"
+#include "ui/x11/MinimisedModalWindows.h"
 #include "ui/x11/WindowStacking.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -61,6 +62,8 @@ private:
     // Every window of the application, dialogs included, hears Escape and its shortcuts as typed
     // after Alt+Tab.
     HeldModifierKeys heldModifierKeys;
+    // The boxes minimised with this window are there when it comes back, unanswered.
+    MinimisedModalWindows minimisedModalWindows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };

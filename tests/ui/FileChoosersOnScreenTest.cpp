@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -475,6 +476,149 @@ TEST (FileChoosersOnScreen, AWindowTheQuestionBlocksBroughtForwardLeavesTheQuest
         ASSERT_TRUE (q.open());
         ASSERT_TRUE (c.bringForward (q));
 
+        q.expectQuestionInFrontWithTheKeyboard();
+    }
+}
+
+namespace
+{
+    bool underIcewm()
+    {
+        const auto* manager = std::getenv ("QUORVEL_WINDOW_MANAGER");
+        return manager != nullptr && juce::String (manager) == "icewm";
+    }
+
+    // icewm's task bar has a button for each window, left to right in the order the windows came, the
+    // main window's first. The buttons are the children of its "TaskPane" window.
+    bool clickIcewmsFirstTaskButton()
+    {
+        const auto pane = runWhilePumping ({ "xdotool", "search", "--name", "^TaskPane$" }).trim();
+        const auto children = juce::StringArray::fromLines (runWhilePumping ({ "xwininfo", "-children", "-id", pane }));
+        juce::String first;
+        auto firstX = std::numeric_limits<int>::max();
+
+        // "0x200110 (has no name): ()  490x25+0+0  +283+1055": the geometry's x is within the pane.
+        for (const auto& line : children)
+        {
+            const auto tokens = juce::StringArray::fromTokens (line.trim(), true);
+
+            if (! tokens[0].startsWith ("0x"))
+                continue;
+
+            for (const auto& token : tokens)
+            {
+                if (token.containsChar ('x') && token.containsChar ('+') && ! token.startsWith ("0x"))
+                {
+                    if (const auto x = token.fromFirstOccurrenceOf ("+", false, false).upToFirstOccurrenceOf ("+", false, false).getIntValue();
+                        x < firstX)
+                    {
+                        firstX = x;
+                        first = tokens[0];
+                    }
+                }
+            }
+        }
+
+        if (first.isEmpty())
+        {
+            std::fprintf (stderr, "no task button in icewm's task pane %s\n", pane.toRawUTF8());
+            return false;
+        }
+
+        return runXdotool ({ "mousemove", "--window", first, "20", "10", "click", "1" });
+    }
+
+    bool isMinimised (juce::Component* window)
+    {
+        auto* peer = window != nullptr ? window->getPeer() : nullptr;
+        return peer != nullptr && peer->isMinimised();
+    }
+} // namespace
+
+// A click on icewm's first task button, the main window's, while the chooser's "File already exists"
+// question is open. Either the question is still there, in front with the keyboard (once the windows
+// are back, when the click minimised them), or it is gone as a Cancel is: then the chooser has the
+// keyboard and saves under a new name typed there, and the file that exists is as it was.
+TEST (FileChoosersOnScreen, AClickOnIcewmsFirstTaskButtonLeavesTheQuestionOrAChooserThatSaves)
+{
+    if (! onScreen() || ! underIcewm())
+        GTEST_SKIP() << "needs icewm's task bar; run by on_screen.sh with QUORVEL_WINDOW_MANAGER=icewm";
+
+    OverwriteQuestion q;
+    ASSERT_TRUE (q.open());
+    ASSERT_TRUE (clickIcewmsFirstTaskButton());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
+
+    // The window was active: icewm minimised it, its boxes with it. The same button brings them back.
+    if (isMinimised (&q.s.screen->window) || isMinimised (OverwriteQuestion::question()) || isMinimised (openChooser()))
+    {
+        ASSERT_TRUE (clickIcewmsFirstTaskButton());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
+    }
+
+    if (OverwriteQuestion::question() == q.box)
+    {
+        q.expectQuestionInFrontWithTheKeyboard();
+        return;
+    }
+
+    ASSERT_EQ (openChooser(), q.chooser) << "the chooser went with its question";
+    auto* chooser = q.chooser;
+    EXPECT_TRUE (pumpUntil ([chooser] { return chooser->getPeer() != nullptr && chooser->getPeer()->isFocused(); }))
+        << "the chooser does not have the keyboard";
+    ASSERT_TRUE (runXdotool ({ "key", "ctrl+a" }));
+    ASSERT_TRUE (runXdotool ({ "type", "--delay", "40", "Fresh.qvproj" }));
+    ASSERT_TRUE (runXdotool ({ "key", "Return" }));
+
+    const auto fresh = q.s.home.file ("Fresh.qvproj");
+    EXPECT_TRUE (pumpUntil ([&] { return fresh.existsAsFile() && q.s.document().getFile() == fresh; }))
+        << q.s.filesInHome().joinIntoString ("|");
+    EXPECT_TRUE (fresh.loadFileAsString().contains ("Harbour Lights"));
+    EXPECT_EQ (q.taken.loadFileAsString(), "kept");
+}
+
+// The main window minimised by the window manager while the chooser's "File already exists" question
+// is open, its boxes minimised with it, and then one of them moved (as anything that moves or
+// restacks it while it is minimised does): once the window is back, the question is still open, in
+// front of its chooser with the keyboard, and neither was taken for answered. JUCE on its own ends a
+// modal window it finds minimised as if it had been cancelled, and deletes the question.
+TEST (FileChoosersOnScreen, ABoxMovedWhileItsWindowIsMinimisedIsStillOpenWhenTheWindowIsBack)
+{
+    if (! onScreen() || ! underWindowManager())
+        GTEST_SKIP() << "needs a window manager that minimises; run by on_screen.sh with QUORVEL_WINDOW_MANAGER set";
+
+    struct Case
+    {
+        const char* moved;
+        std::function<juce::Component& (OverwriteQuestion&)> window;
+    };
+
+    const Case cases[] = {
+        { "the question", [] (OverwriteQuestion& q) -> juce::Component& { return *q.box; } },
+        { "the chooser", [] (OverwriteQuestion& q) -> juce::Component& { return *q.chooser; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.moved);
+        OverwriteQuestion q;
+        ASSERT_TRUE (q.open());
+        const auto main = windowIdOf (q.s.screen->window);
+        const juce::Component::SafePointer<juce::Component> chooser (q.chooser);
+
+        ASSERT_TRUE (runXdotool ({ "windowminimize", main }));
+        ASSERT_TRUE (pumpUntil ([&q] { return isMinimised (&q.s.screen->window); }));
+        auto& moved = c.window (q);
+
+        if (! isMinimised (&moved))
+            GTEST_SKIP() << "this window manager leaves a window's boxes on the screen when it minimises it";
+
+        ASSERT_TRUE (runXdotool ({ "windowmove", windowIdOf (moved), "40", "40" }));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+        ASSERT_TRUE (runXdotool ({ "windowactivate", main }));
+        ASSERT_TRUE (pumpUntil ([&q] { return ! isMinimised (&q.s.screen->window); }));
+
+        ASSERT_NE (chooser.getComponent(), nullptr) << "the chooser was taken for cancelled";
         q.expectQuestionInFrontWithTheKeyboard();
     }
 }
