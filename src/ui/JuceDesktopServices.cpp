@@ -4,6 +4,7 @@
 #include "ui/DialogKeyboard.h"
 #include "ui/FileChooserKeyboard.h"
 #include "ui/KeyboardReturn.h"
+#include "ui/X11ClipboardText.h"
 #include "ui/x11/WindowStacking.h"
 
 #include <algorithm>
@@ -244,6 +245,10 @@ void JuceDesktopServices::copyTextToClipboard (const juce::String& text)
 juce::String JuceDesktopServices::getTextFromClipboard()
 {
     // Other programs put any bytes there, and JUCE decodes half of a surrogate pair as a character.
+    // On X11 the text is read with room for a holder that answers late.
+    if (const auto text = readX11ClipboardText())
+        return withInvalidUtf8Replaced (*text);
+
     return withInvalidUtf8Replaced (juce::SystemClipboard::getTextFromClipboard());
 }
 

@@ -34,9 +34,12 @@ set_tests_properties(app.SmokeSwitchProcess PROPERTIES TIMEOUT 300)
 # A window test runs a script under its own Xvfb server and is skipped (exit 77) when a tool it needs
 # is missing. Real clicks and key presses through the X server are lost now and then when every core
 # is busy with other tests (a sanitizer run most of all): the window tests run alone.
+# Their waits stretch with the load on the machine (QUORVEL_TEST_TIME_SCALE, see xvfb.sh): at a load
+# five times the cores the longest of them took four minutes, so ctest ends one only well after its
+# own limits would have failed it, saying what they saw.
 function(quorvel_add_window_test name script)
     add_test(NAME ${name} COMMAND bash ${script} ${ARGN})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 1200 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
 endfunction()
 
 # The application itself, started as a user would, driven by the script.

@@ -31,7 +31,7 @@ kill -0 "$pid" 2>/dev/null || fail "the application quit"
 xdotool key Escape
 wait_until_empty new_shell_cue || fail "Escape did not close New Shell Cue"
 "$probe" close "Quorvel 2" || fail "could not send the second close request"
-for i in $(seq 1 300); do
+for i in $(seq 1 "$(scaled 300)"); do
     kill -0 "$pid" 2>/dev/null || break
     # Like a user, ask again every 5 s when a request went unanswered on a loaded machine.
     [ $((i % 50)) -eq 0 ] && "$probe" close "Quorvel 2" 2>/dev/null

@@ -24,7 +24,7 @@ settles_within() { [ "$(differing)" -le "$1" ] 2>/dev/null; }
 # The screen has settled once two pictures a second apart agree.
 area=$(window_geometry "$main" | awk '{ print $3 "+" $1 "+" $2 }')
 import -window root "$shots/before.png"
-for _ in $(seq 1 10); do
+for _ in $(seq 1 "$(scaled 10)"); do
     sleep 1
     settles_within 0 && break
     import -window root "$shots/before.png"
@@ -43,7 +43,7 @@ close_and_compare() {
     # moment, and the main window must paint the same picture there.
     # A caret may blink in a field: a few pixels may differ, a dialog's picture is thousands.
     import -window root "$shots/before.png"
-    for _ in $(seq 1 10); do
+    for _ in $(seq 1 "$(scaled 10)"); do
         sleep 0.5
         settles_within 50 && break
         import -window root "$shots/before.png"

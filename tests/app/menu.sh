@@ -1,6 +1,7 @@
 # Sourced by the window tests that start the application and open its dialogs from the main window's
 # "Quorvel 2" menu or by its keys. On a busy machine every step can take seconds: each helper waits
-# for the state it needs, never for a fixed time.
+# for the state it needs, never for a fixed time. The limits below are an idle machine's; poll (see
+# xvfb.sh) stretches each by the time scale.
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 # start_quorvel_under_xvfb SCRIPT QUORVEL_BINARY X11_PROBE_BINARY: re-runs the calling script inside
@@ -27,16 +28,18 @@ start_quorvel() {
     pid=$!
 
     main=""
-    for _ in $(seq 1 600); do
-        main=$("$probe" list "Quorvel 2" | awk '$2 == "1280x944" { print $1; exit }')
-        [ -n "$main" ] && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
+    poll 600 main_window_shown
     [ -n "$main" ] || { echo "FAILED: the main window did not appear; windows seen:"; "$probe" list "Quorvel 2"; exit 1; }
     wait_settled "$main" 1280x944 || { echo "FAILED: the main window did not settle"; exit 1; }
     wx=$settled_x
     wy=$settled_y
+}
+
+# main_window_shown: true once the main window shows at its size, left in $main, or once the
+# application has ended (which the caller tells by an empty $main).
+main_window_shown() {
+    main=$("$probe" list "Quorvel 2" | awk '$2 == "1280x944" { print $1; exit }')
+    [ -n "$main" ] || ! kill -0 "$pid" 2>/dev/null
 }
 
 # fail MESSAGE: ends the test, saying whether the application is still running.
@@ -62,18 +65,6 @@ open_new_shell_cue() {
     fail "New Shell Cue did not open"
 }
 
-# poll TENTHS COMMAND...: runs the command every tenth of a second until it succeeds, at most TENTHS
-# times; returns 1 when it never did.
-poll() {
-    local tenths=$1
-    shift
-    for _ in $(seq 1 "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 # window_geometry ID: prints the window's absolute x and y, its size as WIDTHxHEIGHT and its map state.
 window_geometry() {
     xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
@@ -89,18 +80,22 @@ window_origin() {
 # its place for three reads in a row, and leaves its origin in $settled_x $settled_y. JUCE maps a new
 # window before it has applied its size, and a click aimed while it still moves lands beside it.
 wait_settled() {
-    local id=$1 size=$2 now last="" same=0
-    for _ in $(seq 1 300); do
-        now=$(window_geometry "$id")
-        if [ "$now" = "$last" ] && [ "${now#* * }" = "$size IsViewable" ]; then
-            same=$((same + 1))
-            [ "$same" -ge 2 ] && { read -r settled_x settled_y _ <<<"$now"; return 0; }
-        else
-            same=0
-        fi
-        last=$now
-        sleep 0.1
-    done
+    settle_last=""
+    settle_same=0
+    poll 300 has_settled "$1" "$2"
+}
+
+# has_settled ID SIZE: one read of wait_settled's.
+has_settled() {
+    local geometry
+    geometry=$(window_geometry "$1")
+    if [ "$geometry" = "$settle_last" ] && [ "${geometry#* * }" = "$2 IsViewable" ]; then
+        settle_same=$((settle_same + 1))
+        [ "$settle_same" -ge 2 ] && { read -r settled_x settled_y _ <<<"$geometry"; return 0; }
+    else
+        settle_same=0
+    fi
+    settle_last=$geometry
     return 1
 }
 
@@ -174,16 +169,24 @@ choose_menu_item() {
         sleep 0.3
         click_in_window "$menu" 60 $((item_y - 24))
         # The chosen item closes the menu before it opens its window; a menu still open after 5 s
-        # never took the click.
-        for i in $(seq 1 300); do
-            prints_something "$find" && return 0
-            [ "$i" -ge 50 ] && [ -n "$(menu_windows)" ] && break
-            sleep 0.1
-        done
+        # (stretched by the time scale) never took the click.
+        now_ms
+        clicked_at=$now
+        poll 300 item_opened "$find" && [ -n "$found" ] && return 0
         echo "attempt $attempt: the item did not open its window; again"
         [ -n "$(menu_windows)" ] && { xdotool key Escape; wait_until_empty menu_windows; }
     done
     found=""
+    return 1
+}
+
+# item_opened FIND: one look of choose_menu_item's after its click. True once FIND prints something,
+# left in $found; true too, with $found empty, when the menu is still open 5 s (stretched by the
+# time scale) after the click at $clicked_at.
+item_opened() {
+    prints_something "$1" && return 0
+    now_ms
+    [ $((now - clicked_at)) -ge $((50 * time_scale_percent)) ] && [ -n "$(menu_windows)" ] && { found=""; return 0; }
     return 1
 }
 

@@ -41,7 +41,7 @@ xdotool key k
 
 # The key saved proves the Escape before it was handled: it must have left the window open.
 settings="$home/.config/Ostrell/Quorvel.settings"
-for _ in $(seq 1 300); do
+for _ in $(seq 1 "$(scaled 300)"); do
     grep -q 'name="tapTempo.markerKeyCode" val="107"' "$settings" 2>/dev/null && break
     [ -n "$(preferences)" ] || break
     sleep 0.1

@@ -19,7 +19,7 @@ pid=$!
 
 # The first mapped frames may still show the window while it is being sized: wait for it to settle.
 size=""
-for _ in $(seq 1 600); do
+for _ in $(seq 1 "$(scaled 600)"); do
     size=$("$probe" size "Quorvel 2" 2>/dev/null)
     [ "$size" = "1280x944" ] && break
     kill -0 "$pid" 2>/dev/null || break
@@ -44,7 +44,7 @@ started=$(date +%s.%N)
 "$probe" close "Quorvel 2" || { echo "FAILED: could not send the close request"; kill "$pid"; exit 1; }
 
 # On a loaded machine a request can go unanswered; like a user, click close again every 5 s.
-for i in $(seq 1 300); do
+for i in $(seq 1 "$(scaled 300)"); do
     kill -0 "$pid" 2>/dev/null || break
     if [ $((i % 50)) -eq 0 ]; then
         echo "close request repeated after $((i / 10)) s"
@@ -54,7 +54,7 @@ for i in $(seq 1 300); do
 done
 
 if kill -0 "$pid" 2>/dev/null; then
-    echo "FAILED: the application did not quit within 30 s of the close request (sent at $started)"
+    echo "FAILED: the application did not quit within 30 s (times $QUORVEL_TEST_TIME_SCALE for the load) of the close request (sent at $started)"
     xprop -id "$("$probe" list "Quorvel 2" | awk '{ print $1; exit }')" WM_PROTOCOLS 2>&1 | head -3
     "$probe" list "Quorvel 2"
     kill "$pid"

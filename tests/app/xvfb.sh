@@ -1,5 +1,40 @@
 # Sourced by the window tests. Re-runs the calling script inside a private Xvfb server on a
 # 1920 x 1080 screen, or skips it (exit 77) when a tool it needs is missing.
+
+# How many times longer than on an idle machine a step may take: QUORVEL_TEST_TIME_SCALE when set,
+# otherwise the load on the machine against its cores (the last minute's average, or what is runnable
+# right now when more), between 1 and 16. Worked out once, by the script outside the server, and
+# handed to the script inside and to the test programs (tests/support/MessageLoop.h reads it too).
+if [ -z "${QUORVEL_TEST_TIME_SCALE:-}" ]; then
+    QUORVEL_TEST_TIME_SCALE=$(awk -v cores="$(nproc)" '{ split($4, now, "/"); busy = now[1] - 1 > $1 ? now[1] - 1 : $1
+        scale = busy / cores; print (scale < 1 ? 1 : scale > 16 ? 16 : scale) }' /proc/loadavg 2>/dev/null)
+fi
+export QUORVEL_TEST_TIME_SCALE
+# The same in hundredths, for the shell's arithmetic; a value that is not a number counts as 1.
+time_scale_percent=$(awk -v scale="$QUORVEL_TEST_TIME_SCALE" 'BEGIN { p = int (scale * 100 + 0.99); print (p < 100 ? 100 : p) }')
+
+# scaled COUNT: COUNT stretched by the time scale, for the tries of a wait that sleeps between them.
+scaled() { echo $(( ($1 * time_scale_percent + 99) / 100 )); }
+
+# now_ms: leaves the time in milliseconds in $now, without starting a process.
+now_ms() { now=${EPOCHREALTIME/[.,]/}; now=$((now / 1000)); }
+
+# poll TENTHS COMMAND...: runs the command every tenth of a second until it succeeds, for at most
+# TENTHS tenths of a second stretched by the time scale; returns 1 when it never did. The limit is
+# kept by the clock, so that tries which are slow themselves do not stretch it further, and the
+# command is tried once more when it is up.
+poll() {
+    local limit=$(( $1 * time_scale_percent )) start now
+    shift
+    now_ms
+    start=$now
+    while :; do
+        "$@" && return 0
+        now_ms
+        [ $((now - start)) -ge "$limit" ] && return 1
+        sleep 0.1
+    done
+}
 # usage: under_xvfb "OTHER_TOOLS" "$0" "$@"
 under_xvfb() {
     local tools=$1
@@ -29,11 +64,7 @@ under_xvfb() {
 # set and a close request needs.
 # usage: create_window_manager_atoms X11_PROBE_BINARY
 create_window_manager_atoms() {
-    for _ in $(seq 1 50); do
-        "$1" atoms "" && return 0
-        sleep 0.2
-    done
-    return 1
+    poll 100 "$1" atoms ""
 }
 
 # Starts the window manager that QUORVEL_WINDOW_MANAGER names ("openbox" or "icewm"; none when it is
@@ -51,12 +82,17 @@ start_window_manager() {
         *) echo "FAILED: unknown window manager $QUORVEL_WINDOW_MANAGER"; exit 1 ;;
     esac
     manager=$!
-    for _ in $(seq 1 300); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-        kill -0 "$manager" 2>/dev/null || break
-        sleep 0.1
-    done
+    poll 300 manages_the_screen "$manager" && return 0
     echo "FAILED: $QUORVEL_WINDOW_MANAGER did not start"
+    exit 1
+}
+
+# manages_the_screen PID: true once the window manager has said it manages the screen; ends a
+# poll (exits the test) when that process has ended.
+manages_the_screen() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$1" 2>/dev/null && return 1
+    echo "FAILED: $QUORVEL_WINDOW_MANAGER ended before it managed the screen"
     exit 1
 }
 

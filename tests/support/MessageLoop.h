@@ -2,18 +2,62 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <thread>
 
 // Waits on the message loop for a condition, never for a fixed time: on a busy machine a step can
 // take seconds, and on an idle one the test goes on at once.
 namespace quorvel::testing
 {
 
-// Runs the message loop until the condition holds or the time is up; true when it held.
+// How many times longer than on an idle machine a step may take. QUORVEL_TEST_TIME_SCALE says it
+// when set (the window tests' scripts set it once, for themselves and the test binaries they run);
+// otherwise it is the load on the machine against its cores when first asked. Never below 1: the
+// limits were set on an idle machine.
+inline double timeScale()
+{
+    static const double scale = []
+    {
+        if (const auto* given = std::getenv ("QUORVEL_TEST_TIME_SCALE"); given != nullptr)
+            if (const auto value = std::strtod (given, nullptr); std::isfinite (value) && value > 0.0)
+                return std::max (1.0, value);
+
+        // "1.52 1.71 0.60 11/215 ...": the last minute's average, and what is runnable right now
+        // (this process among them), which shows a load that has only just started.
+        std::ifstream loadAverage ("/proc/loadavg");
+        double lastMinute = 0.0;
+        double runnable = 0.0;
+        char slash = 0;
+        double fiveMinutes = 0.0;
+        double fifteenMinutes = 0.0;
+
+        if (! (loadAverage >> lastMinute >> fiveMinutes >> fifteenMinutes >> runnable >> slash))
+            return 1.0;
+
+        const auto cores = std::max (1u, std::thread::hardware_concurrency());
+        return std::clamp (std::max (lastMinute, runnable - 1.0) / cores, 1.0, 16.0);
+    }();
+
+    return scale;
+}
+
+// A limit set for an idle machine, stretched by timeScale().
+inline int scaledMs (int milliseconds)
+{
+    return static_cast<int> (std::ceil (milliseconds * timeScale()));
+}
+
+// Runs the message loop until the condition holds or the time is up; true when it held. The time
+// is given for an idle machine and stretched by timeScale(): the condition is what decides, the
+// limit only ends a wait for something that is never coming.
 template <typename Condition>
 inline bool pumpUntil (Condition condition, int timeoutMs = 5000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) scaledMs (timeoutMs);
 
     while (! condition())
     {

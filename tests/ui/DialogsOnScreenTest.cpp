@@ -654,7 +654,7 @@ TEST (DialogsOnScreen, TypingGoesOnWhereItStoppedAfterACloseRequestOrAnotherProg
         typeKeys ({ { "type", pieces[2] }, tabs (c.tabsBetween), { "type", c.second }, { "key", "Return" } });
 
         ASSERT_TRUE (pumpUntil ([] { return openDialog() == nullptr; }));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (testing::scaledMs (50));
         EXPECT_EQ (scene->stored(), juce::StringArray (c.first, c.second, c.countAfterFirst)) << desktop.messages.joinIntoString ("|");
         EXPECT_EQ (closes, 0);
     }

@@ -173,7 +173,7 @@ namespace quorvel::onscreen
         void expectQuestionInFrontWithTheKeyboard()
         {
             // What the road set off (the window manager's restacking, the focus moving) has settled.
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (testing::scaledMs (1500));
 
             ASSERT_EQ (question(), box);
             EXPECT_TRUE (pumpUntil ([this] { return hasKeyboard(); })) << "the question lost the keyboard";

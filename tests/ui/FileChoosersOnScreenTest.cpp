@@ -287,7 +287,7 @@ TEST (FileChoosersOnScreen, ACloseRequestCancelsTheChooserAndChangesNothing)
             continue;
         }
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (testing::scaledMs (300));
         EXPECT_EQ (s.filesInHome().joinIntoString ("|"), files.joinIntoString ("|"));
         EXPECT_EQ (night.loadFileAsString(), nightText);
         EXPECT_FALSE (s.document().hasFilePath());

@@ -2,6 +2,8 @@
 
 #include "core/Utf8Text.h"
 #include "project/ProjectFileService.h"
+#include "ui/LateClipboardHolder.h"
+#include "ui/X11ClipboardText.h"
 
 #include <gtest/gtest.h>
 
@@ -406,6 +408,74 @@ TEST (MainComponentEditingOnScreen, PastingHalfAPairIntoNotesSavesAFileThatOpens
     EXPECT_FALSE (findInvalidUtf8 (note).has_value());
     EXPECT_EQ (note.front(), 'a');
     EXPECT_EQ (note.back(), 'z');
+}
+
+} // namespace quorvel
+
+namespace quorvel
+{
+
+// Ctrl+V in NOTES while another program holds the clipboard: a holder that takes its time to answer
+// (JUCE alone gives up after 200 ms and pastes nothing) still has its text pasted, in whichever of
+// the two forms it gives.
+TEST (MainComponentEditingOnScreen, APasteWaitsForAClipboardHolderThatAnswersLate)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    struct Case
+    {
+        const char* name;
+        int delayMs;
+        testing::LateClipboardHolder::Form form;
+        const char* held;
+    };
+
+    const Case cases[] = {
+        { "at once, UTF-8", 0, testing::LateClipboardHolder::Form::utf8, "cello \xf0\x9f\x8e\xbb" },
+        { "after 1.5 s, UTF-8", 1500, testing::LateClipboardHolder::Form::utf8, "viola \xf0\x9f\x8e\xbb" },
+        { "after 1.5 s, STRING only", 1500, testing::LateClipboardHolder::Form::string, "double bass" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EditingSavedProject s;
+        ASSERT_TRUE (s.show());
+        s.showView (MainComponent::AppViewMode::project);
+        auto& notes = s.project.notes();
+
+        testing::LateClipboardHolder holder (c.held, c.delayMs, c.form);
+        ASSERT_TRUE (holder.holds());
+        ASSERT_TRUE (s.clickIntoNotes());
+        runWhilePumping ({ "timeout", "10", "xdotool", "key", "ctrl+a", "ctrl+v" });
+        EXPECT_TRUE (pumpUntil ([&notes, &c] { return notes.getStoredText() == c.held; }))
+            << notes.getStoredText() << " after " << holder.requestsSeen() << " requests";
+    }
+}
+
+// A holder that never answers costs a paste the time allowed and no more, and the read then gives
+// nothing: the screen is not left frozen.
+TEST (MainComponentEditingOnScreen, AClipboardHolderThatNeverAnswersEndsTheReadAtItsLimit)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    OnScreen s;
+    ASSERT_TRUE (s.waitUntilShowing());
+    testing::LateClipboardHolder holder ("never handed over", -1, testing::LateClipboardHolder::Form::utf8);
+    ASSERT_TRUE (holder.holds());
+
+    constexpr int limitMs = 400;
+    const auto start = juce::Time::getMillisecondCounter();
+    const auto text = readX11ClipboardText (limitMs);
+    const auto elapsed = static_cast<int> (juce::Time::getMillisecondCounter() - start);
+
+    ASSERT_TRUE (text.has_value());
+    EXPECT_EQ (*text, juce::String());
+    EXPECT_GE (elapsed, limitMs);
+    EXPECT_LT (elapsed, limitMs + testing::scaledMs (2000));
+    EXPECT_GE (holder.requestsSeen(), 1);
 }
 
 } // namespace quorvel

@@ -28,7 +28,7 @@ namespace
     void resizeAndPaint (OnScreen& s, juce::Rectangle<int> size)
     {
         s.window.setSize (size.getWidth(), size.getHeight());
-        pumpUntil ([] { return false; }, 60);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
 
         if (auto* peer = s.window.getPeer())
             peer->performAnyPendingRepaintsNow();
