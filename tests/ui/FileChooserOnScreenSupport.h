@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 // JUCE's own file chooser opened from the calculator screen's window, and its "File already exists"
 // question, for the window checks that run under Xvfb through on_screen.sh.
@@ -21,6 +22,44 @@ namespace quorvel::onscreen
     inline juce::FileChooserDialogBox* openChooser()
     {
         return dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+    }
+
+    inline bool underWindowManager()
+    {
+        const auto* manager = std::getenv ("QUORVEL_WINDOW_MANAGER");
+        return manager != nullptr && *manager != '\0';
+    }
+
+    inline juce::String windowIdOf (juce::Component& window)
+    {
+        auto* peer = window.getPeer();
+        return peer != nullptr ? juce::String (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_int> (peer->getNativeHandle())))
+                               : juce::String();
+    }
+    // The window the window manager has made active, as it last said (_NET_ACTIVE_WINDOW).
+    inline juce::String activeWindowId()
+    {
+        return runWhilePumping ({ "xdotool", "getactivewindow" }).trim();
+    }
+
+    // Each modal component from the front, and where the keyboard is: what a failed Escape left.
+    inline std::string modalWindowsAndKeyboard()
+    {
+        juce::String said;
+        auto& modal = *juce::ModalComponentManager::getInstance();
+
+        for (int i = 0; i < modal.getNumModalComponents(); ++i)
+        {
+            auto* component = modal.getModalComponent (i);
+            auto* peer = component->getPeer();
+            said << "modal " << i << ": " << typeid (*component).name() << " \"" << component->getName() << "\""
+                 << (component->isShowing() ? " showing" : " not showing")
+                 << (peer != nullptr && peer->isFocused() ? ", its window has the keyboard" : "") << "; ";
+        }
+
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        said << "focused: " << (focused != nullptr ? juce::String (typeid (*focused).name()) : juce::String ("nothing"));
+        return said.toStdString();
     }
 
     // The chooser's fields: the file name box, the file list and the path box's text.
@@ -194,24 +233,23 @@ namespace quorvel::onscreen
             ASSERT_TRUE (runXdotool ({ "key", "Escape" }));
             EXPECT_TRUE (pumpUntil ([this] { return openChooser() == chooser; })) << "the question did not hear Escape";
             ASSERT_TRUE (pumpUntil ([this] { return chooser->getPeer() != nullptr && chooser->getPeer()->isFocused(); }));
+            // A window manager busy with other work handles the question's going late, and its own
+            // choice of a window to focus then can move the keyboard away from the chooser for a
+            // moment, which a key sent in it reaches no window. Once it says the chooser is its active
+            // window, it has done so.
+            if (underWindowManager())
+            {
+                EXPECT_TRUE (pumpUntil ([this] { return activeWindowId() == windowIdOf (*chooser); }))
+                    << "the window manager's active window is " << activeWindowId() << ", not the chooser";
+            }
+
             ASSERT_TRUE (runXdotool ({ "key", "Escape" }));
-            EXPECT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+            EXPECT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }))
+                << "after the second Escape: " << modalWindowsAndKeyboard();
 
             EXPECT_EQ (taken.loadFileAsString(), "kept");
             EXPECT_FALSE (s.document().hasFilePath());
         }
     };
 
-    inline bool underWindowManager()
-    {
-        const auto* manager = std::getenv ("QUORVEL_WINDOW_MANAGER");
-        return manager != nullptr && *manager != '\0';
-    }
-
-    inline juce::String windowIdOf (juce::Component& window)
-    {
-        auto* peer = window.getPeer();
-        return peer != nullptr ? juce::String (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_int> (peer->getNativeHandle())))
-                               : juce::String();
-    }
 } // namespace quorvel::onscreen
