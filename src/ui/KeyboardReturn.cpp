@@ -15,15 +15,16 @@ namespace quorvel
 // (Ctrl+comma in a field) takes the keyboard inside the application before the window system moves
 // its focus, so the window noted nothing, and its note was whatever an earlier loss left: another
 // field, which then took the keyboard after the answer had given it back, or no field. The window is
-// told now, while the component still holds the keyboard, as it is when a box opens from the menu bar.
+// told now, while the component still holds the keyboard, as the window system tells it when the
+// window loses its focus.
 std::function<void()> keepKeyboardForReturn (OpeningBox box)
 {
     juce::Component* owner = juce::Component::getCurrentlyFocusedComponent();
 
     if (owner == nullptr)
     {
-        // A box opened from the menu bar finds nothing focused: the menu took the window system's
-        // focus away with it, and the window noted what had the keyboard then.
+        // Nothing has the keyboard (the window system's focus went elsewhere before the box was
+        // asked for): the window noted what had it when it lost that focus.
         if (auto* window = frontApplicationWindow())
             owner = window->getPeer() != nullptr ? window->getPeer()->getLastFocusedSubcomponent() : window;
     }
