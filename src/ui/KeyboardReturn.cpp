@@ -24,9 +24,10 @@ std::function<void()> keepKeyboardForReturn (OpeningBox box)
     if (owner == nullptr)
     {
         // Nothing has the keyboard (the window system's focus went elsewhere before the box was
-        // asked for): the window noted what had it when it lost that focus.
+        // asked for): the window noted what had it when it lost that focus, or names itself when
+        // nothing did. A window in front always has its peer.
         if (auto* window = frontApplicationWindow())
-            owner = window->getPeer() != nullptr ? window->getPeer()->getLastFocusedSubcomponent() : window;
+            owner = window->getPeer()->getLastFocusedSubcomponent();
     }
     else if (box == OpeningBox::takesTheKeyboard)
     {
