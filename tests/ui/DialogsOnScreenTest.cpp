@@ -648,7 +648,7 @@ TEST (DialogsOnScreen, TypingGoesOnWhereItStoppedAfterACloseRequestOrAnotherProg
         // Out to the other program and back, as a user clicks.
         ASSERT_TRUE (other.takeKeyboard());
         ASSERT_TRUE (pumpUntil ([dialog] { return dialog->getPeer() != nullptr && ! dialog->getPeer()->isFocused(); }));
-        ASSERT_TRUE (OtherProgramWindow::giveKeyboardTo (OtherProgramWindow::idOf (*dialog)));
+        ASSERT_TRUE (OtherProgramWindow::giveKeyboardTo (onscreen::windowIdOf (*dialog)));
         EXPECT_TRUE (pumpUntil (hasKeyboard));
         EXPECT_TRUE (field->getHighlightedRegion().isEmpty());
         typeKeys ({ { "type", pieces[2] }, tabs (c.tabsBetween), { "type", c.second }, { "key", "Return" } });

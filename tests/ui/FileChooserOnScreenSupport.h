@@ -24,18 +24,6 @@ namespace quorvel::onscreen
         return dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
     }
 
-    inline bool underWindowManager()
-    {
-        const auto* manager = std::getenv ("QUORVEL_WINDOW_MANAGER");
-        return manager != nullptr && *manager != '\0';
-    }
-
-    inline juce::String windowIdOf (juce::Component& window)
-    {
-        auto* peer = window.getPeer();
-        return peer != nullptr ? juce::String (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_int> (peer->getNativeHandle())))
-                               : juce::String();
-    }
     // The window the window manager has made active, as it last said (_NET_ACTIVE_WINDOW).
     inline juce::String activeWindowId()
     {

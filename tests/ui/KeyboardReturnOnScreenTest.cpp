@@ -29,7 +29,7 @@ namespace
 
         return tempoField.editor != nullptr && peer != nullptr && other.show() && other.takeKeyboard()
                && pumpUntil ([peer] { return ! peer->isFocused(); }, slowStepMs)
-               && OtherProgramWindow::giveKeyboardTo (OtherProgramWindow::idOf (scene.screen->window))
+               && OtherProgramWindow::giveKeyboardTo (windowIdOf (scene.screen->window))
                && pumpUntil ([tempoField] { return tempoField.hasKeyboard(); }, slowStepMs);
     }
 
@@ -59,7 +59,7 @@ namespace
 
         // The menu's name stands at the bar's left end.
         const auto title = peer->getComponent().getLocalPoint (bar, juce::Point<int> (24, bar->getHeight() / 2));
-        const auto window = OtherProgramWindow::idOf (scene.screen->window);
+        const auto window = windowIdOf (scene.screen->window);
         return runXdotool ({ "mousemove", "--window", window, juce::String (title.x), juce::String (title.y), "click", "1" })
                && pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, slowStepMs)
                && pressKeys ("Down Return");

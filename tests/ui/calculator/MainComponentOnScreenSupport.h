@@ -25,6 +25,21 @@ namespace quorvel::onscreen
     using testing::pumpPosted;
     using testing::pumpUntil;
 
+    // on_screen.sh runs the window tests once more under the window manager QUORVEL_WINDOW_MANAGER names.
+    inline bool underWindowManager()
+    {
+        const auto* manager = std::getenv ("QUORVEL_WINDOW_MANAGER");
+        return manager != nullptr && *manager != '\0';
+    }
+
+    // The X window's id as the X tools print and take it.
+    inline juce::String windowIdOf (juce::Component& window)
+    {
+        auto* peer = window.getPeer();
+        return peer != nullptr ? juce::String (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_int> (peer->getNativeHandle())))
+                               : juce::String();
+    }
+
     // Runs a tool while the message loop keeps going, so that what it sends reaches windows that are
     // still on their way to the screen, and the windows answer what it asks; true when it succeeded.
     // A failure says on the test's output what the tool printed and how it ended.

@@ -29,7 +29,7 @@ namespace
         std::function<bool (OtherProgramWindow&)> leave;
         bool underWindowManagerOnly = false;
 
-        bool takenHere() const { return ! underWindowManagerOnly || OtherProgramWindow::underWindowManager(); }
+        bool takenHere() const { return ! underWindowManagerOnly || underWindowManager(); }
     };
 
     const Road roads[] = {
@@ -54,7 +54,7 @@ namespace
         // The road taken from the window, and the keyboard back in it as the user brings it back.
         bool leaveAndComeBack (const Road& road, juce::Component& window)
         {
-            const auto id = OtherProgramWindow::idOf (window);
+            const auto id = windowIdOf (window);
             return road.leave (other) && OtherProgramWindow::giveKeyboardTo (id)
                    && pumpUntil ([&window] { return window.getPeer() != nullptr && window.getPeer()->isFocused(); });
         }

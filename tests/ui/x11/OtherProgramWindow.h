@@ -42,20 +42,6 @@ struct OtherProgramWindow
         return runXdotool ({ underWindowManager() ? "windowactivate" : "windowfocus", "--sync", id });
     }
 
-    // on_screen.sh runs the tests once more under the window manager QUORVEL_WINDOW_MANAGER names.
-    static bool underWindowManager()
-    {
-        const auto* manager = std::getenv ("QUORVEL_WINDOW_MANAGER");
-        return manager != nullptr && *manager != '\0';
-    }
-
-    static juce::String idOf (juce::Component& window)
-    {
-        auto* peer = window.getPeer();
-        return peer != nullptr ? juce::String (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_uint> (peer->getNativeHandle())))
-                               : juce::String();
-    }
-
     // What a tool prints on its standard output, run while the message loop keeps going.
     static juce::String outputWhilePumping (const juce::StringArray& command)
     {
