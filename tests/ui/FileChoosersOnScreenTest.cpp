@@ -547,13 +547,13 @@ TEST (FileChoosersOnScreen, AClickOnIcewmsFirstTaskButtonLeavesTheQuestionOrACho
     OverwriteQuestion q;
     ASSERT_TRUE (q.open());
     ASSERT_TRUE (clickIcewmsFirstTaskButton());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (testing::scaledMs (1500));
 
     // The window was active: icewm minimised it, its boxes with it. The same button brings them back.
     if (isMinimised (&q.s.screen->window) || isMinimised (OverwriteQuestion::question()) || isMinimised (openChooser()))
     {
         ASSERT_TRUE (clickIcewmsFirstTaskButton());
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (testing::scaledMs (1500));
     }
 
     if (OverwriteQuestion::question() == q.box)
@@ -614,7 +614,7 @@ TEST (FileChoosersOnScreen, ABoxMovedWhileItsWindowIsMinimisedIsStillOpenWhenThe
             GTEST_SKIP() << "this window manager leaves a window's boxes on the screen when it minimises it";
 
         ASSERT_TRUE (runXdotool ({ "windowmove", windowIdOf (moved), "40", "40" }));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (testing::scaledMs (500));
         ASSERT_TRUE (runXdotool ({ "windowactivate", main }));
         ASSERT_TRUE (pumpUntil ([&q] { return ! isMinimised (&q.s.screen->window); }));
 

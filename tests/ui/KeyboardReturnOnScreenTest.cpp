@@ -196,7 +196,7 @@ TEST (KeyboardReturnOnScreen, AfterABoxClosesTheKeyboardIsBackWhereTheUserLeftIt
         EXPECT_TRUE (pumpUntil (leftHasKeyboard, slowStepMs)) << "the keyboard is " << whereTheKeyboardIs();
         // The window system's news of the window's focus, and the window manager's, can come after
         // the box's answer: whatever it brings leaves the keyboard where it was given back.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (testing::scaledMs (1000));
         ASSERT_TRUE (leftHasKeyboard()) << "then the keyboard went " << whereTheKeyboardIs();
 
         ASSERT_TRUE (pressKeys ("End 5"));

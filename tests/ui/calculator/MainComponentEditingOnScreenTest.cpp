@@ -410,11 +410,6 @@ TEST (MainComponentEditingOnScreen, PastingHalfAPairIntoNotesSavesAFileThatOpens
     EXPECT_EQ (note.back(), 'z');
 }
 
-} // namespace quorvel
-
-namespace quorvel
-{
-
 // Ctrl+V in NOTES while another program holds the clipboard: a holder that takes its time to answer
 // (JUCE alone gives up after 200 ms and pastes nothing) still has its text pasted, in whichever of
 // the two forms it gives.
