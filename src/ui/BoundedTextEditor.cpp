@@ -116,10 +116,22 @@ void BoundedTextEditor::insertTextAtCaret (const juce::String& textToInsert)
 
 bool BoundedTextEditor::keyPressed (const juce::KeyPress& key)
 {
+    if (fieldwords::isPasteKey (key) && ! isReadOnly())
+    {
+        fieldwords::paste (*this);
+        return true;
+    }
+
     if (! isMultiLine() && fieldwords::perform (*this, key))
         return true;
 
     return juce::TextEditor::keyPressed (fieldwords::fieldKeyOf (key));
+}
+
+void BoundedTextEditor::mouseDown (const juce::MouseEvent& event)
+{
+    juce::TextEditor::mouseDown (event);
+    fieldwords::replaceFieldMenu (*this, event);
 }
 
 void BoundedTextEditor::mouseDoubleClick (const juce::MouseEvent& event)

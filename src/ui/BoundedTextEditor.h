@@ -44,6 +44,10 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void mouseDoubleClick (const juce::MouseEvent& event) override;
 
+    // Ctrl+V, Shift+Insert and the menu's Paste read the clipboard as every field does, and the
+    // keyboard comes back to the field after its menu (see fieldwords::paste and replaceFieldMenu).
+    void mouseDown (const juce::MouseEvent& event) override;
+
     // Makes a dialog's field take single lines as this field does, with its word keys and
     // double-click, and show a stored text as it would: read-only, and saying so, when only part
     // of it is shown.

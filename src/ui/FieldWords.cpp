@@ -1,5 +1,6 @@
 #include "ui/FieldWords.h"
 
+#include "ui/DesktopServices.h"
 #include "ui/WordCharacters.h"
 
 #include <string>
@@ -56,21 +57,59 @@ namespace
         beginUndoStep (editor);
     }
 
+    juce::TextEditor* editorOf (const juce::MouseEvent& event)
+    {
+        for (auto* c = event.eventComponent; c != nullptr; c = c->getParentComponent())
+            if (auto* editor = dynamic_cast<juce::TextEditor*> (c))
+                return editor;
+
+        return nullptr;
+    }
+
+    // The field's own menu, as the field makes it, with its Paste reading the clipboard as every
+    // field does.
+    void showFieldMenu (juce::TextEditor& editor, const juce::MouseEvent& event)
+    {
+        juce::PopupMenu menu;
+        menu.setLookAndFeel (&editor.getLookAndFeel());
+        const auto onEditor = event.getEventRelativeTo (&editor);
+        editor.addPopupMenuItems (menu, &onEditor);
+
+        desktopServices().showPopupMenu (menu, juce::PopupMenu::Options(),
+                                         [safe = juce::Component::SafePointer<juce::TextEditor> (&editor)] (int chosen)
+        {
+            auto* field = safe.getComponent();
+
+            if (field == nullptr || chosen == 0)
+                return;
+
+            if (chosen == juce::StandardApplicationCommandIDs::paste)
+                paste (*field);
+            else
+                field->performPopupMenuAction (chosen);
+        });
+    }
+
     struct Listener : public juce::KeyListener, public juce::MouseListener
     {
         bool keyPressed (const juce::KeyPress& key, juce::Component* component) override
         {
             auto* editor = dynamic_cast<juce::TextEditor*> (component);
+
             return editor != nullptr && performWordOrCtrlKey (*editor, key);
+        }
+
+        // Heard after the field's own mouseDown, which has put JUCE's menu up by now.
+        void mouseDown (const juce::MouseEvent& event) override
+        {
+            if (auto* editor = editorOf (event))
+                replaceFieldMenu (*editor, event);
         }
 
         // Heard after the field's own double-click, whose selection this one replaces.
         void mouseDoubleClick (const juce::MouseEvent& event) override
         {
-            auto* editor = dynamic_cast<juce::TextEditor*> (event.eventComponent);
-
-            for (auto* c = event.eventComponent; editor == nullptr && c != nullptr; c = c->getParentComponent())
-                editor = dynamic_cast<juce::TextEditor*> (c);
+            auto* editor = editorOf (event);
 
             if (editor != nullptr && event.getNumberOfClicks() == 2 && ! event.mods.isPopupMenu())
                 selectWordAround (*editor, editor->getTextIndexAt (event.getEventRelativeTo (editor).getPosition()));
@@ -162,6 +201,16 @@ bool performWordOrCtrlKey (juce::TextEditor& editor, const juce::KeyPress& key)
     if (perform (editor, key))
         return true;
 
+    // A read-only field leaves the key to its parents, as JUCE's does.
+    if (isPasteKey (key))
+    {
+        if (editor.isReadOnly())
+            return false;
+
+        paste (editor);
+        return true;
+    }
+
     const auto fieldKey = fieldKeyOf (key);
 
     if (fieldKey.getTextCharacter() == key.getTextCharacter())
@@ -169,6 +218,36 @@ bool performWordOrCtrlKey (juce::TextEditor& editor, const juce::KeyPress& key)
 
     editor.keyPressed (fieldKey);
     return true;
+}
+
+bool isPasteKey (const juce::KeyPress& key)
+{
+    return key == juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0)
+           || key == juce::KeyPress (juce::KeyPress::insertKey, juce::ModifierKeys::shiftModifier, 0);
+}
+
+void paste (juce::TextEditor& editor)
+{
+    if (editor.isReadOnly())
+        return;
+
+    const auto text = desktopServices().getTextFromClipboard();
+
+    if (text.isEmpty())
+        return;
+
+    beginUndoStep (editor);
+    editor.insertTextAtCaret (text);
+    beginUndoStep (editor);
+}
+
+void replaceFieldMenu (juce::TextEditor& editor, const juce::MouseEvent& event)
+{
+    if (! event.mods.isPopupMenu() || ! editor.isPopupMenuCurrentlyActive())
+        return;
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    showFieldMenu (editor, event);
 }
 
 void selectWordAround (juce::TextEditor& editor, int index)

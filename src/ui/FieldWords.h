@@ -42,18 +42,35 @@ namespace fieldwords
     juce::KeyPress fieldKeyOf (const juce::KeyPress& key);
 
     // What a field that JUCE made does with a key before the field's own keyPressed: the word keys,
-    // and a key with Ctrl held given to the field without its character (fieldKeyOf). True when the
+    // the paste keys (paste), and a key with Ctrl held given to the field without its character
+    // (fieldKeyOf). True when the
     // key is done with; such a Ctrl key is then done with even when the field had no use for it,
     // since the field would insert its character were it left to it. Nothing in this field's
     // parents hears that key, then: no shortcut of a modal box uses one.
     bool performWordOrCtrlKey (juce::TextEditor& editor, const juce::KeyPress& key);
 
+    // Ctrl+V and Shift+Insert, the keys a field pastes with.
+    bool isPasteKey (const juce::KeyPress& key);
+
+    // Pastes into the field, as an undo step of its own, what desktopServices() reads from the
+    // clipboard: every field pastes the same way, NOTES included. JUCE's own paste reads the X11
+    // clipboard its way: it gives a holder 200 ms, and then pastes the application's own older copy
+    // (which also holds PRIMARY) or nothing. Nothing happens in a read-only field.
+    void paste (juce::TextEditor& editor);
+
+    // Called after a field's own mouseDown. When that put the field's menu up (a right-click), the
+    // same menu takes its place at once, made by the field itself, but with its Paste calling paste()
+    // (JUCE's field calls its own paste from its menu) and shown through desktopServices(), which
+    // gives the keyboard back to the field once the menu has closed (JUCE's own leaves it nowhere).
+    void replaceFieldMenu (juce::TextEditor& editor, const juce::MouseEvent& event);
+
     // Selects the word around a character index, as a double-click does; the caret goes to its end.
     void selectWordAround (juce::TextEditor& editor, int index);
 
-    // Gives a field that JUCE made (a dialog's, a file chooser's) the same word keys, Ctrl keys and
-    // double-click, through a key listener heard before the field (performWordOrCtrlKey) and a mouse
-    // listener heard after it. Calling it again for the same field changes nothing.
+    // Gives a field that JUCE made (a dialog's, a file chooser's) the same word keys, Ctrl keys,
+    // menu and double-click, through a key listener heard before the field (performWordOrCtrlKey)
+    // and a mouse listener heard after it (replaceFieldMenu, then the double-click). Calling it again
+    // for the same field changes nothing.
     void follow (juce::TextEditor& editor);
 } // namespace fieldwords
 

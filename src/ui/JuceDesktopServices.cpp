@@ -4,7 +4,7 @@
 #include "ui/DialogKeyboard.h"
 #include "ui/FileChooserKeyboard.h"
 #include "ui/KeyboardReturn.h"
-#include "ui/X11ClipboardText.h"
+#include "ui/x11/X11ClipboardText.h"
 #include "ui/x11/WindowStacking.h"
 
 #include <algorithm>

@@ -112,6 +112,7 @@ foreach(manager Openbox Icewm)
 endforeach()
 quorvel_add_on_screen_test_with_window_manager(app.HeldModifierKeysOnScreen "HeldModifierKeysOnScreen.*")
 quorvel_add_on_screen_test_with_window_managers(app.FieldCtrlKeysOnScreen "FieldCtrlKeysOnScreen.*")
+quorvel_add_on_screen_test_with_window_manager(app.FieldPasteOnScreen "FieldPasteOnScreen.*")
 quorvel_add_on_screen_test_with_window_managers(app.KeyboardReturnOnScreen "KeyboardReturnOnScreen.*")
 # The calendar's hand is a cursor of its own: a selected block is hovered in the sanitized build too.
 quorvel_add_on_screen_test(app.CalendarHoverOnScreen "CalendarHoverOnScreen.*")

@@ -383,6 +383,34 @@ TEST (FieldWords, TheFieldsKeepTheirOwnCtrlKeysAndLeaveTheRest)
     }
 }
 
+// Ctrl+V and Shift+Insert paste what the desktop reads from the clipboard, in every kind of field, as
+// an undo step of their own; a read-only field takes nothing.
+TEST (FieldWords, EveryFieldPastesWhatTheDesktopReadsAsAnUndoStepOfItsOwn)
+{
+    testing::RecordingDesktopServices desktop;
+    ScopedDesktopServices use (desktop);
+    desktop.clipboard = "cello";
+
+    for (const auto& [kind, make] : fieldKinds())
+    {
+        for (const auto& key : { Key ('v', Mods::commandModifier, 0x16), Key (Key::insertKey, Mods::shiftModifier, 0) })
+        {
+            const auto what = std::string (kind) + ": " + key.getTextDescription().toStdString();
+            auto field = make();
+            field->show ("cue ", 4, 4);
+            field->type ("4");
+            field->press (key);
+            field->expectShows ("cue 4cello", 10, 10, what);
+            field->press (undoKey);
+            EXPECT_EQ (field->text(), "cue 4") << what;
+
+            field->editor().setReadOnly (true);
+            field->offer (key);
+            EXPECT_EQ (field->text(), "cue 4") << what << ", read-only";
+        }
+    }
+}
+
 // A word deleted by a key is an undo step of its own: the typing before it stays when it is undone.
 TEST (FieldWords, AWordDeletedInASingleLineFieldComesBackWithUndo)
 {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -13,15 +14,24 @@ namespace quorvel::testing
 
 struct LateClipboardHolder::Server
 {
-    Server (std::string textToHold, int answerDelayMs, Form formToGive)
-        : text (std::move (textToHold)), delayMs (answerDelayMs), form (formToGive), display (XOpenDisplay (nullptr))
+    Server (std::string textToHold, int answerDelayMs, Form formToGive, Selections selectionsToHold, std::string stringToHold)
+        : text (std::move (textToHold)), stringText (std::move (stringToHold)), delayMs (answerDelayMs), form (formToGive),
+          display (XOpenDisplay (nullptr))
     {
         if (display == nullptr)
             return;
 
         window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1, 1, 0, 0, 0);
         utf8 = XInternAtom (display, "UTF8_STRING", False);
-        const Atom selections[] = { XInternAtom (display, "CLIPBOARD", False), XA_PRIMARY };
+        const auto clipboard = XInternAtom (display, "CLIPBOARD", False);
+        std::vector<Atom> selections;
+
+        if (selectionsToHold != Selections::primaryOnly)
+            selections.push_back (clipboard);
+
+        if (selectionsToHold != Selections::clipboardOnly)
+            selections.push_back (XA_PRIMARY);
+
         held = true;
 
         for (const auto selection : selections)
@@ -66,11 +76,12 @@ struct LateClipboardHolder::Server
     void answer (const XSelectionRequestEvent& request)
     {
         ++requests;
+        const int delay = delayMs;
 
-        if (delayMs < 0)
+        if (delay < 0)
             return;
 
-        for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (delayMs);
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (delay);
              ! stopping && std::chrono::steady_clock::now() < until;)
             std::this_thread::sleep_for (std::chrono::milliseconds (10));
 
@@ -83,19 +94,30 @@ struct LateClipboardHolder::Server
         reply.time = request.time;
         reply.property = None;
 
-        if (request.property != None && request.target == (form == Form::utf8 ? utf8 : XA_STRING))
+        const auto givesUtf8 = form != Form::string;
+        const auto givesString = form != Form::utf8;
+        const std::string* given = nullptr;
+
+        if (request.target == utf8 && givesUtf8)
+            given = &text;
+        else if (request.target == XA_STRING && givesString)
+            given = form == Form::both ? &stringText : &text;
+
+        if (request.property != None && given != nullptr)
         {
             XChangeProperty (display, request.requestor, request.property, request.target, 8, PropModeReplace,
-                             reinterpret_cast<const unsigned char*> (text.data()), static_cast<int> (text.size()));
+                             reinterpret_cast<const unsigned char*> (given->data()), static_cast<int> (given->size()));
             reply.property = request.property;
         }
 
         XSendEvent (display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*> (&reply));
         XFlush (display);
+        ++answers;
     }
 
     const std::string text;
-    const int delayMs;
+    const std::string stringText;
+    std::atomic<int> delayMs;
     const Form form;
     Display* display = nullptr;
     Window window = 0;
@@ -103,11 +125,13 @@ struct LateClipboardHolder::Server
     bool held = false;
     std::atomic<bool> stopping { false };
     std::atomic<int> requests { 0 };
+    std::atomic<int> answers { 0 };
     std::thread thread;
 };
 
-LateClipboardHolder::LateClipboardHolder (std::string text, int answerDelayMs, Form form)
-    : server (std::make_unique<Server> (std::move (text), answerDelayMs, form))
+LateClipboardHolder::LateClipboardHolder (std::string text, int answerDelayMs, Form form, Selections selections,
+                                          std::string stringText)
+    : server (std::make_unique<Server> (std::move (text), answerDelayMs, form, selections, std::move (stringText)))
 {
 }
 
@@ -121,6 +145,16 @@ bool LateClipboardHolder::holds() const
 int LateClipboardHolder::requestsSeen() const
 {
     return server->requests;
+}
+
+int LateClipboardHolder::answersSent() const
+{
+    return server->answers;
+}
+
+void LateClipboardHolder::answerAfter (int answerDelayMs)
+{
+    server->delayMs = answerDelayMs;
 }
 
 } // namespace quorvel::testing

@@ -3,7 +3,7 @@
 #include "core/Utf8Text.h"
 #include "project/ProjectFileService.h"
 #include "ui/LateClipboardHolder.h"
-#include "ui/X11ClipboardText.h"
+#include "ui/x11/X11ClipboardText.h"
 
 #include <gtest/gtest.h>
 
@@ -469,7 +469,8 @@ TEST (MainComponentEditingOnScreen, AClipboardHolderThatNeverAnswersEndsTheReadA
     ASSERT_TRUE (text.has_value());
     EXPECT_EQ (*text, juce::String());
     EXPECT_GE (elapsed, limitMs);
-    EXPECT_LT (elapsed, limitMs + testing::scaledMs (2000));
+    // The read's own limit, kept by the clock: a load on the machine does not stretch it.
+    EXPECT_LT (elapsed, limitMs + 1000);
     EXPECT_GE (holder.requestsSeen(), 1);
 }
 

@@ -1,6 +1,6 @@
 #include "ui/x11/JuceXDisplay.h"
 
-#include "ui/X11ClipboardText.h"
+#include "ui/x11/X11ClipboardText.h"
 
 #include <algorithm>
 
@@ -24,6 +24,20 @@ namespace
     // Where answers are written: a name of our own, so that an answer JUCE asked for (its JUCE_SEL)
     // is never taken for ours.
     constexpr const char* answerPropertyName = "QUORVEL_CLIPBOARD";
+
+    // Written on the window of a holder taken for hung. The server hands a window's id to another
+    // program once the window is gone, and a new window starts with no properties: the mark tells the
+    // holder that hung from a program that came after it.
+    constexpr const char* hungMarkName = "QUORVEL_CLIPBOARD_HUNG";
+
+    // The holder that let the last read run out, and the selection it held then.
+    struct HungHolder
+    {
+        ::Atom selection = None;
+        ::Window window = None;
+    };
+
+    HungHolder hungHolder;
 
     struct Request
     {
@@ -51,12 +65,50 @@ namespace
         void dropStaleAnswers() const
         {
             const ScopedXLock lock;
+            auto* x11 = juce::X11Symbols::getInstance();
             XEvent stale;
 
-            while (juce::X11Symbols::getInstance()->xCheckTypedWindowEvent (display, juce::juce_messageWindowHandle,
-                                                                            SelectionNotify, &stale))
+            while (x11->xCheckTypedWindowEvent (display, juce::juce_messageWindowHandle, SelectionNotify, &stale))
             {
             }
+
+            x11->xDeleteProperty (display, juce::juce_messageWindowHandle, property);
+        }
+
+        bool hasProperty (::Window window, ::Atom name) const
+        {
+            const ScopedXLock lock;
+            const juce::XWindowSystemUtilities::GetXProperty found (display, window, name, 0L, 1L, false, AnyPropertyType);
+            return found.success && found.actualType != None;
+        }
+
+        ::Atom hungMark() const
+        {
+            const ScopedXLock lock;
+            return juce::X11Symbols::getInstance()->xInternAtom (display, hungMarkName, False);
+        }
+
+        void markHung (::Atom selection, ::Window holder) const
+        {
+            hungHolder = { selection, holder };
+            const unsigned char mark = 1;
+            const ScopedXLock lock;
+            juce::X11Symbols::getInstance()->xChangeProperty (display, holder, hungMark(), XA_CARDINAL, 8, PropModeReplace, &mark, 1);
+            juce::X11Symbols::getInstance()->xFlush (display);
+        }
+
+        // Still the holder that let a read run out, and no answer of its has come since. JUCE's own
+        // event loop reads the news of a late answer, but the answer itself stays on our window.
+        bool isStillHung (::Atom selection, ::Window holder) const
+        {
+            if (hungHolder.selection != selection || hungHolder.window != holder)
+                return false;
+
+            if (hasProperty (holder, hungMark()) && ! hasProperty (juce::juce_messageWindowHandle, property))
+                return true;
+
+            hungHolder = {};
+            return false;
         }
 
         // Asks the holder of the selection for its text in the given form; the text, or nullopt
@@ -118,20 +170,11 @@ namespace
             return {};
         }
 
-        juce::String read (::Atom selection) const
+        // The selection's text from its holder, who is known to be another program.
+        juce::String askHolder (::Atom selection, ::Window holder) const
         {
-            ::Window holder = None;
-
-            {
-                const ScopedXLock lock;
-                holder = juce::X11Symbols::getInstance()->xGetSelectionOwner (display, selection);
-            }
-
-            if (holder == None)
+            if (isStillHung (selection, holder))
                 return {};
-
-            if (holder == juce::juce_messageWindowHandle)
-                return juce::XWindowSystem::getInstance()->getLocalClipboardContent();
 
             if (timeIsUp())
                 return {};
@@ -141,9 +184,23 @@ namespace
             if (auto text = ask (selection, utf8))
                 return *text;
 
-            return timeIsUp() ? juce::String() : ask (selection, XA_STRING).value_or (juce::String());
+            if (! timeIsUp())
+                if (auto text = ask (selection, XA_STRING))
+                    return *text;
+
+            // A refusal of both forms answers in time; only silence runs the read out.
+            if (timeIsUp())
+                markHung (selection, holder);
+
+            return {};
         }
     };
+
+    ::Window holderOf (::Display* display, ::Atom selection)
+    {
+        const ScopedXLock lock;
+        return juce::X11Symbols::getInstance()->xGetSelectionOwner (display, selection);
+    }
 } // namespace
 
 std::optional<juce::String> readX11ClipboardText (int answerLimitMs)
@@ -162,10 +219,22 @@ std::optional<juce::String> readX11ClipboardText (int answerLimitMs)
         request.property = juce::X11Symbols::getInstance()->xInternAtom (display, answerPropertyName, False);
     }
 
-    if (auto text = request.read (juce::XWindowSystem::getInstance()->getAtoms().clipboard); text.isNotEmpty())
-        return text;
+    auto selection = juce::XWindowSystem::getInstance()->getAtoms().clipboard;
+    auto holder = holderOf (display, selection);
 
-    return request.read (XA_PRIMARY);
+    if (holder == None)
+    {
+        selection = XA_PRIMARY;
+        holder = holderOf (display, selection);
+    }
+
+    if (holder == None)
+        return juce::String();
+
+    if (holder == juce::juce_messageWindowHandle)
+        return juce::XWindowSystem::getInstance()->getLocalClipboardContent();
+
+    return request.askHolder (selection, holder);
 }
 #else
 std::optional<juce::String> readX11ClipboardText (int)

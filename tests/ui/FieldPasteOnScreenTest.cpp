@@ -1,0 +1,254 @@
+#include "ui/FieldsOnScreenSupport.h"
+#include "ui/LateClipboardHolder.h"
+#include "ui/x11/X11ClipboardText.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// Every kind of field pastes one way: Ctrl+V and the field's own menu read the clipboard's holder,
+// another program on a connection of its own, through the X server, and wait for it while it is
+// slow. Runs under Xvfb through on_screen.sh, with and without a window manager.
+namespace quorvel
+{
+using namespace onscreen;
+
+namespace
+{
+    using Holder = testing::LateClipboardHolder;
+
+    struct HolderCase
+    {
+        const char* name;
+        // What the holder gives: its UTF-8 text (or its only text), after how long (never when
+        // negative), in which forms, from which selections, and its STRING text when it gives both.
+        const char* text;
+        int delayMs;
+        Holder::Form form;
+        Holder::Selections selections;
+        const char* stringText;
+        // The application copies the field's text first; the holder then takes the clipboard over.
+        bool ownCopyFirst;
+        // What the field gains.
+        const char* pasted;
+    };
+
+    // Digits, which every field takes, TEMPO too. The field holds "1" and gains the paste, and then
+    // the "5" typed after it, which also says that the paste is over.
+    const HolderCase atOnce { "a holder that answers at once", "11", 0, Holder::Form::utf8, Holder::Selections::both, "", false, "11" };
+    const HolderCase lateUtf8 { "after 1.5 s, in UTF-8", "22", 1500, Holder::Form::utf8, Holder::Selections::both, "", false, "22" };
+    const HolderCase lateString { "after 1.5 s, in STRING only", "33", 1500, Holder::Form::string, Holder::Selections::both, "",
+                                  false, "33" };
+    const HolderCase bothForms { "in both forms, of which UTF-8 is taken", "44", 0, Holder::Form::both, Holder::Selections::both,
+                                 "55", false, "44" };
+    const HolderCase primaryOnly { "PRIMARY only", "66", 0, Holder::Form::utf8, Holder::Selections::primaryOnly, "", false, "66" };
+    const HolderCase never { "a holder that never answers", "77", -1, Holder::Form::utf8, Holder::Selections::both, "", false, "" };
+    const HolderCase ownCopyLate { "the application's copy, then a holder of CLIPBOARD that answers after 2.5 s", "88", 2500,
+                                   Holder::Form::utf8, Holder::Selections::clipboardOnly, "", true, "88" };
+    const HolderCase ownCopyNever { "the application's copy, then a holder of CLIPBOARD that never answers", "99", -1,
+                                    Holder::Form::utf8, Holder::Selections::clipboardOnly, "", true, "" };
+
+    enum class Road
+    {
+        keys,
+        menu
+    };
+
+    // The Paste item of the popup menu on show, once there is one.
+    juce::Component* pasteItemOfOpenMenu()
+    {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        {
+            auto* window = juce::Desktop::getInstance().getComponent (i);
+
+            if (window == nullptr || ! window->isShowing())
+                continue;
+
+            for (auto* item : window->getChildren())
+                if (auto* handler = item->getAccessibilityHandler();
+                    handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem && handler->getTitle() == "Paste")
+                    return item;
+        }
+
+        return nullptr;
+    }
+
+    // A right-click into the field, and a click on its menu's Paste, both through the X server.
+    bool pasteThroughTheMenu (juce::TextEditor& editor)
+    {
+        auto* peer = editor.getPeer();
+
+        if (peer == nullptr)
+            return false;
+
+        const auto centre = peer->getComponent().getLocalPoint (&editor, editor.getLocalBounds().getCentre());
+
+        if (! runXdotool ({ "mousemove", "--window", windowIdOf (peer->getComponent()), juce::String (centre.x), juce::String (centre.y),
+                            "click", "3" }))
+            return false;
+
+        if (! pumpUntil ([] { return pasteItemOfOpenMenu() != nullptr; }, slowStepMs))
+        {
+            ADD_FAILURE() << "the field's menu did not open";
+            return false;
+        }
+
+        auto* item = pasteItemOfOpenMenu();
+        const auto onItem = item->getLocalBounds().getCentre();
+        auto& menu = *item->getTopLevelComponent();
+        const auto at = menu.getLocalPoint (item, onItem);
+
+        // The menu lights an item up once the pointer has rested on it; a click comes after that.
+        if (! runXdotool ({ "mousemove", "--window", windowIdOf (menu), juce::String (at.x), juce::String (at.y) }))
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (testing::scaledMs (300));
+
+        // What a user types next comes once the menu has gone.
+        return runXdotool ({ "click", "1" }) && pumpUntil ([] { return pasteItemOfOpenMenu() == nullptr; }, slowStepMs);
+    }
+
+    struct Row
+    {
+        const Kind& kind;
+        const HolderCase& holder;
+        Road road = Road::keys;
+    };
+
+    void paste (const Row& row)
+    {
+        Scene scene;
+        auto field = scene.keyboardInto (row.kind);
+        ASSERT_NE (field.editor, nullptr) << "the field did not take the keyboard";
+        field.setText ("1");
+        ASSERT_TRUE (field.caretToEnd());
+
+        if (row.holder.ownCopyFirst)
+        {
+            ASSERT_TRUE (pressKeys ("ctrl+a ctrl+c End"));
+            ASSERT_TRUE (pumpUntil ([] { return juce::SystemClipboard::getTextFromClipboard() == "1"; }, slowStepMs));
+        }
+
+        const auto& c = row.holder;
+        Holder holder (c.text, c.delayMs, c.form, c.selections, c.stringText);
+        ASSERT_TRUE (holder.holds());
+
+        if (row.road == Road::keys)
+            ASSERT_TRUE (pressKeys ("ctrl+v 5"));
+        else
+            ASSERT_TRUE (pasteThroughTheMenu (*field.editor) && pressKeys ("5"));
+
+        const auto expected = juce::String ("1") + c.pasted + "5";
+        pumpUntil ([&field, &expected] { return field.text() == expected; }, slowStepMs + clipboardAnswerLimitMs);
+        EXPECT_EQ (field.text(), expected) << holder.requestsSeen() << " requests seen, " << holder.answersSent() << " answered";
+
+        // A paste that gave the application's own copy, or nothing, never asked the holder.
+        EXPECT_GE (holder.requestsSeen(), 1);
+    }
+} // namespace
+
+// Each kind of field against each kind of holder. Every holder, on one field, checks the read; every
+// other field, on the holders that JUCE's own read gets wrong (it gives up after 200 ms, and then
+// pastes the application's older copy, which holds PRIMARY), checks that the field reads that way.
+// The menu's Paste is a road of its own: a field of the main window, NOTES, and the fields JUCE made.
+TEST (FieldPasteOnScreen, EveryFieldPastesTheHoldersTextWaitingWhileItIsSlow)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    std::vector<Row> rows;
+
+    for (const auto* c : { &atOnce, &lateUtf8, &lateString, &bothForms, &primaryOnly, &never, &ownCopyLate, &ownCopyNever })
+        rows.push_back ({ projectName, *c });
+
+    for (const auto* kind : { &tempo, &startTimecode, &notes, &newShellCue, &chooserName })
+        for (const auto* c : { &lateString, &ownCopyLate })
+            rows.push_back ({ *kind, *c });
+
+    for (const auto* kind : { &projectName, &notes, &newShellCue, &chooserName })
+        rows.push_back ({ *kind, ownCopyLate, Road::menu });
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String (row.kind.name) + ", " + row.holder.name + (row.road == Road::menu ? ", from the menu" : ", Ctrl+V"));
+        paste (row);
+    }
+}
+
+// Ctrl+V pressed three times, 100 ms apart, against a holder that never answers: the window waits
+// for the holder once, and the presses queued behind that wait give nothing at once, so the screen is
+// frozen for one wait, not three. A bound on the application's own wait: it does not stretch with
+// the machine's load.
+TEST (FieldPasteOnScreen, PastesQueuedBehindAHolderThatNeverAnswersAddNoWait)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    Scene scene;
+    auto field = scene.keyboardInto (projectName);
+    ASSERT_NE (field.editor, nullptr) << "the field did not take the keyboard";
+    field.setText ("1");
+    ASSERT_TRUE (field.caretToEnd());
+
+    Holder holder ("77", -1, Holder::Form::utf8);
+    ASSERT_TRUE (holder.holds());
+
+    const auto start = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE (runXdotool ({ "key", "--delay", "100", "ctrl+v", "ctrl+v", "ctrl+v", "5" }));
+    pumpUntil ([&field] { return field.text() == "15"; }, slowStepMs + 3 * clipboardAnswerLimitMs);
+    const auto elapsed = static_cast<int> (juce::Time::getMillisecondCounter() - start);
+
+    EXPECT_EQ (field.text(), "15");
+    EXPECT_LT (elapsed, 2 * clipboardAnswerLimitMs) << "frozen for " << elapsed << " ms";
+}
+
+// The wait itself: a holder that never answers ends the read at the limit, measured by the clock
+// alone, and the read after it gives nothing at once. A holder that was only slow is asked again
+// once its late answer has come, and its text is pasted.
+TEST (FieldPasteOnScreen, AReadWaitsForTheHolderFiveSecondsAndNoLonger)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    OnScreen s;
+    ASSERT_TRUE (s.waitUntilShowing());
+
+    const auto timedRead = [] (juce::String& text)
+    {
+        const auto start = juce::Time::getMillisecondCounter();
+        text = readX11ClipboardText().value_or ("<no display>");
+        return static_cast<int> (juce::Time::getMillisecondCounter() - start);
+    };
+
+    {
+        Holder holder ("never handed over", -1, Holder::Form::utf8);
+        ASSERT_TRUE (holder.holds());
+        juce::String text;
+
+        const auto first = timedRead (text);
+        EXPECT_EQ (text, juce::String());
+        EXPECT_GE (first, clipboardAnswerLimitMs);
+        EXPECT_LT (first, clipboardAnswerLimitMs + 1000);
+
+        const auto second = timedRead (text);
+        EXPECT_EQ (text, juce::String());
+        EXPECT_LT (second, 1000);
+        EXPECT_EQ (holder.requestsSeen(), 1) << "the hung holder was asked again";
+    }
+
+    {
+        Holder holder ("late but there", clipboardAnswerLimitMs + 1000, Holder::Form::utf8);
+        ASSERT_TRUE (holder.holds());
+        juce::String text;
+
+        timedRead (text);
+        EXPECT_EQ (text, juce::String());
+        holder.answerAfter (0);
+        ASSERT_TRUE (pumpUntil ([&holder] { return holder.answersSent() >= 1; }, 5000));
+
+        timedRead (text);
+        EXPECT_EQ (text, "late but there");
+    }
+}
+
+} // namespace quorvel
