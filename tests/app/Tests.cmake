@@ -103,12 +103,17 @@ quorvel_add_on_screen_test_with_window_manager(app.ProjectNotesOnScreen "Project
 quorvel_add_on_screen_test_with_window_manager(app.DialogsOnScreen "DialogsOnScreen.*")
 quorvel_add_on_screen_test_with_window_managers(app.FileChoosersOnScreen "FileChoosersOnScreen.*")
 quorvel_add_on_screen_test_with_window_managers(app.DialogHintsOnScreen "DialogHintsOnScreen.*")
-# In a fresh process, before the window manager has handed the keyboard to any window: JUCE keeps
-# the news of the application having had the keyboard for as long as the process lives.
+quorvel_add_on_screen_test_with_window_managers(app.WindowStackingOnScreen "WindowStackingOnScreen.*")
+# Each in a fresh process, before the window manager has handed the keyboard to any window: JUCE
+# keeps the news of the application having had the keyboard for as long as the process lives.
 foreach(manager Openbox Icewm)
-    quorvel_add_on_screen_test(app.ChooserCentringOnScreenUnder${manager} "ChooserCentringOnScreen.*")
     string(TOLOWER ${manager} manager_name)
-    set_tests_properties(app.ChooserCentringOnScreenUnder${manager} PROPERTIES ENVIRONMENT QUORVEL_WINDOW_MANAGER=${manager_name})
+    quorvel_add_on_screen_test(app.ChooserCentringOnScreenUnder${manager}
+        "ChooserCentringOnScreen.AChooserAskedForBeforeAnyWindowWasSeenActiveIsCentredOverTheApplicationsWindow")
+    quorvel_add_on_screen_test(app.ChooserCentringPastAHiddenWindowOnScreenUnder${manager}
+        "ChooserCentringOnScreen.AWindowTheApplicationHidIsPassedOverThoughItStandsInFront")
+    set_tests_properties(app.ChooserCentringOnScreenUnder${manager} app.ChooserCentringPastAHiddenWindowOnScreenUnder${manager}
+        PROPERTIES ENVIRONMENT QUORVEL_WINDOW_MANAGER=${manager_name})
 endforeach()
 quorvel_add_on_screen_test_with_window_manager(app.HeldModifierKeysOnScreen "HeldModifierKeysOnScreen.*")
 quorvel_add_on_screen_test_with_window_managers(app.FieldCtrlKeysOnScreen "FieldCtrlKeysOnScreen.*")

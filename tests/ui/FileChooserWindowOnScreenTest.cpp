@@ -12,6 +12,33 @@ namespace quorvel
 {
 using namespace onscreen;
 
+namespace
+{
+    // The application's window on show, mapped but not yet given the keyboard: run in a process of
+    // its own under a window manager, JUCE cannot have seen it active, nor heard of the application
+    // having the keyboard at all.
+    struct WindowNotYetActive
+    {
+        juce::DocumentWindow window { "Quorvel 2", juce::Colours::black, 0, true };
+
+        WindowNotYetActive()
+        {
+            window.setUsingNativeTitleBar (true);
+            window.setBounds (60, 80, 700, 500);
+            window.setVisible (true);
+        }
+    };
+
+    // Where a chooser asked for now stands from the centre of the window given.
+    juce::Point<int> chooserOffsetFrom (juce::Component& window)
+    {
+        FileChooserWindow chooser ("Save Quorvel Project", juce::File::getSpecialLocation (juce::File::tempDirectory), "*",
+                                   juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles);
+        chooser.launch ({});
+        return chooser.getDialogBox().getBounds().getCentre() - window.getBounds().getCentre();
+    }
+} // namespace
+
 // JUCE centres a chooser over the window it last saw active, which it learns a moment after the
 // window gained the keyboard; a chooser asked for before then, as on a busy machine, stands over
 // the application's window all the same, not in the middle of the screen.
@@ -20,20 +47,46 @@ TEST (ChooserCentringOnScreen, AChooserAskedForBeforeAnyWindowWasSeenActiveIsCen
     if (! onScreen())
         GTEST_SKIP() << "needs a display; run by on_screen.sh";
 
-    juce::DocumentWindow window ("Quorvel 2", juce::Colours::black, 0, true);
-    window.setUsingNativeTitleBar (true);
-    window.setBounds (60, 80, 700, 500);
-    window.setVisible (true);
-    // Run in a process of its own under a window manager: the window is not yet mapped, so JUCE
-    // cannot have given it the keyboard, nor heard of the application having any.
+    WindowNotYetActive shown;
     ASSERT_EQ (juce::TopLevelWindow::getActiveTopLevelWindow(), nullptr) << "a window was seen active already";
 
-    FileChooserWindow chooser ("Save Quorvel Project", juce::File::getSpecialLocation (juce::File::tempDirectory), "*",
-                               juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles);
-    chooser.launch ({});
-    const auto offset = chooser.getDialogBox().getBounds().getCentre() - window.getBounds().getCentre();
-    EXPECT_LE (std::abs (offset.x), 1) << chooser.getDialogBox().getBounds().toString();
-    EXPECT_LE (std::abs (offset.y), 1) << chooser.getDialogBox().getBounds().toString();
+    const auto offset = chooserOffsetFrom (shown.window);
+    EXPECT_LE (std::abs (offset.x), 1) << offset.toString();
+    EXPECT_LE (std::abs (offset.y), 1) << offset.toString();
+}
+
+// A window the application has hidden stays on its desktop, in front of the window on show when it
+// came later: it is nothing to stand over, for nobody sees it.
+TEST (ChooserCentringOnScreen, AWindowTheApplicationHidIsPassedOverThoughItStandsInFront)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    WindowNotYetActive shown;
+    juce::DocumentWindow hidden ("Preferences", juce::Colours::darkgrey, 0, true);
+    hidden.setUsingNativeTitleBar (true);
+    hidden.setBounds (900, 500, 300, 200);
+    hidden.setVisible (true);
+    hidden.setVisible (false);
+
+    // The desktop lists its windows from the back to the front.
+    const auto placeOnDesktop = [] (juce::Component& window)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (desktop.getComponent (i) == &window)
+                return i;
+
+        return -1;
+    };
+
+    ASSERT_GT (placeOnDesktop (hidden), placeOnDesktop (shown.window)) << "the hidden window is not in front";
+    ASSERT_EQ (juce::TopLevelWindow::getActiveTopLevelWindow(), nullptr) << "a window was seen active already";
+
+    const auto offset = chooserOffsetFrom (shown.window);
+    EXPECT_LE (std::abs (offset.x), 1) << offset.toString();
+    EXPECT_LE (std::abs (offset.y), 1) << offset.toString();
 }
 
 } // namespace quorvel

@@ -2,7 +2,8 @@
 
 #include "ui/x11/HeldModifierKeys.h"
 
-#include "ui/x11/X11SymbolWrap.h"
+#include "ui/x11/XEventFilter.h"
+#include "ui/x11/XEventFilterSteps.h"
 
 namespace quorvel
 {
@@ -58,50 +59,36 @@ namespace
     // then JUCE has read the new mapping in as well, which finding the left Alt key's code needs.
     unsigned int altMask = 0;
     bool altMaskKnown = false;
-
-    int nextEventWithHeldKeys (::Display* display, XEvent* event);
-    using NextEventWrap = X11SymbolWrap<&juce::X11Symbols::xNextEvent, &nextEventWithHeldKeys>;
-
-    // JUCE reads every X event through this one symbol. A key's event carries the modifier keys held
-    // as it was pressed (its own change not yet in): taken before JUCE handles the key, they make the
-    // key what the user pressed, even where no news of the focus came (a window manager whose Alt+Tab
-    // left the focus where it was, on a dialog kept in front of its window).
-    int nextEventWithHeldKeys (::Display* display, XEvent* event)
-    {
-        const auto result = NextEventWrap::callThrough (display, event);
-
-        if (! NextEventWrap::isInstalled() || event == nullptr)
-            return result;
-
-        if (event->type == mappingNotifyEvent && event->xmapping.request != MappingPointer)
-            altMaskKnown = false;
-
-        if (event->type == keyPressEvent || event->type == keyReleaseEvent)
-        {
-            if (! altMaskKnown)
-            {
-                altMask = altMaskOf (display);
-                altMaskKnown = true;
-            }
-
-            takeHeldKeysFrom (event->xkey.state, altMask);
-        }
-
-        return result;
-    }
    #endif
 } // namespace
 
 #if JUCE_LINUX || JUCE_BSD
-struct HeldModifierKeys::Wrap
+// A step of the X event filter, taken on every event JUCE reads. A key's event carries the modifier
+// keys held as it was pressed (its own change not yet in): taken before JUCE handles the key, they
+// make the key what the user pressed, even where no news of the focus came (a window manager whose
+// Alt+Tab left the focus where it was, on a dialog kept in front of its window).
+void followHeldModifierKeys (::Display* display, const XEvent& event)
 {
-    NextEventWrap nextEvent;
-};
-#else
-struct HeldModifierKeys::Wrap
-{
-};
+    if (event.type == mappingNotifyEvent && event.xmapping.request != MappingPointer)
+        altMaskKnown = false;
+
+    if (event.type == keyPressEvent || event.type == keyReleaseEvent)
+    {
+        if (! altMaskKnown)
+        {
+            altMask = altMaskOf (display);
+            altMaskKnown = true;
+        }
+
+        takeHeldKeysFrom (event.xkey.state, altMask);
+    }
+}
 #endif
+
+struct HeldModifierKeys::Wrap
+{
+    XEventFilter step { XEventFilter::Step::followHeldModifierKeys };
+};
 
 HeldModifierKeys::HeldModifierKeys()
     : wrap (std::make_unique<Wrap>())

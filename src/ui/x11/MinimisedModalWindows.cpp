@@ -2,7 +2,8 @@
 
 #include "ui/x11/MinimisedModalWindows.h"
 
-#include "ui/x11/X11SymbolWrap.h"
+#include "ui/x11/XEventFilter.h"
+#include "ui/x11/XEventFilterSteps.h"
 
 namespace quorvel
 {
@@ -27,34 +28,24 @@ namespace
         return event.type == ConfigureNotify || event.type == GravityNotify || event.type == ReparentNotify;
     }
 
-    int nextEventKeepingMinimisedModalWindows (::Display* display, XEvent* event);
-    using NextEventWrap = X11SymbolWrap<&juce::X11Symbols::xNextEvent, &nextEventKeepingMinimisedModalWindows>;
-
-    // JUCE reads every X event through this one symbol. The news is turned into an event that JUCE
-    // hears for the window and ignores: it must get an event, and no other may be waiting.
-    int nextEventKeepingMinimisedModalWindows (::Display* display, XEvent* event)
-    {
-        const auto result = NextEventWrap::callThrough (display, event);
-
-        if (NextEventWrap::isInstalled() && event != nullptr && isNewsOfPlaceOrFrame (*event))
-            if (auto* peer = modalWindowPeer (event->xany.window); peer != nullptr && peer->isMinimised())
-                event->type = CirculateNotify;
-
-        return result;
-    }
    #endif
 } // namespace
 
 #if JUCE_LINUX || JUCE_BSD
-struct MinimisedModalWindows::Wrap
+// A step of the X event filter, taken on every event JUCE reads. The news is turned into an event
+// that JUCE hears for the window and ignores: it must get an event, and no other may be waiting.
+void keepMinimisedModalWindows (::Display*, XEvent& event)
 {
-    NextEventWrap nextEvent;
-};
-#else
-struct MinimisedModalWindows::Wrap
-{
-};
+    if (isNewsOfPlaceOrFrame (event))
+        if (auto* peer = modalWindowPeer (event.xany.window); peer != nullptr && peer->isMinimised())
+            event.type = CirculateNotify;
+}
 #endif
+
+struct MinimisedModalWindows::Wrap
+{
+    XEventFilter step { XEventFilter::Step::keepMinimisedModalWindows };
+};
 
 MinimisedModalWindows::MinimisedModalWindows()
     : wrap (std::make_unique<Wrap>())

@@ -3,7 +3,8 @@
 #include "ui/x11/WindowStacking.h"
 
 #include "ui/ApplicationWindows.h"
-#include "ui/x11/X11SymbolWrap.h"
+#include "ui/x11/XEventFilter.h"
+#include "ui/x11/XEventFilterSteps.h"
 
 #include <algorithm>
 #include <limits>
@@ -133,29 +134,23 @@ namespace
 
     // The keepers' ears for windows restacked on the screen.
     std::vector<juce::AsyncUpdater*> restackListeners;
-
-    int nextEventNoticingRestacks (::Display* display, XEvent* event);
-    using NextEventWrap = X11SymbolWrap<&juce::X11Symbols::xNextEvent, &nextEventNoticingRestacks>;
-
-    // JUCE has the root window's children reported to it (for its menus), so a window's raise reaches
-    // this symbol, through which JUCE reads every event, as a ConfigureNotify from the root: whoever
-    // raised it, and whether or not the window manager put it in a frame.
-    int nextEventNoticingRestacks (::Display* display, XEvent* event)
-    {
-        const auto result = NextEventWrap::callThrough (display, event);
-
-        if (NextEventWrap::isInstalled() && event != nullptr && event->type == ConfigureNotify
-            && event->xconfigure.event == juce::X11Symbols::getInstance()->xDefaultRootWindow (display)
-            && juce::Component::getCurrentlyModalComponent() != nullptr)
-        {
-            for (auto* listener : restackListeners)
-                listener->triggerAsyncUpdate();
-        }
-
-        return result;
-    }
    #endif
 } // namespace
+
+#if JUCE_LINUX || JUCE_BSD
+// A step of the X event filter, taken on every event JUCE reads. JUCE has the root window's children
+// reported to it (for its menus), so a window's raise reaches it as a ConfigureNotify from the root:
+// whoever raised it, and whether or not the window manager put it in a frame.
+void noticeRestacks (::Display* display, const XEvent& event)
+{
+    if (event.type == ConfigureNotify && event.xconfigure.event == juce::X11Symbols::getInstance()->xDefaultRootWindow (display)
+        && juce::Component::getCurrentlyModalComponent() != nullptr)
+    {
+        for (auto* listener : restackListeners)
+            listener->triggerAsyncUpdate();
+    }
+}
+#endif
 
 juce::Component* stackModalWindowsInOrder()
 {
@@ -275,9 +270,7 @@ struct ModalWindowKeeper::RestackNews final : private juce::AsyncUpdater
 
     ModalWindowKeeper& keeper;
     std::vector<juce::uint32> answered;
-   #if JUCE_LINUX || JUCE_BSD
-    NextEventWrap nextEvent;
-   #endif
+    XEventFilter step { XEventFilter::Step::noticeRestacks };
 };
 
 ModalWindowKeeper::ModalWindowKeeper (juce::Component& mainWindow, std::function<void()> bringForwardFunction)
