@@ -3,14 +3,21 @@
 
 # How many times longer than on an idle machine a step may take: QUORVEL_TEST_TIME_SCALE when set,
 # otherwise the load on the machine against its cores (the last minute's average, or what is runnable
-# right now when more), between 1 and 16. Worked out once, by the script outside the server, and
-# handed to the script inside and to the test programs (tests/support/MessageLoop.h reads it too).
+# right now when more); between 1 and 16 either way. A given value that is not a plain number (such as
+# "abc", "-2" or "inf") counts as 1. Worked out once, by the script outside the server, and handed to
+# the script inside and to the test programs; tests/support/TimeScale.h reads a given value by the
+# same rule, and app.TestTimeScaleReadAlike holds the two to it.
 if [ -z "${QUORVEL_TEST_TIME_SCALE:-}" ]; then
     QUORVEL_TEST_TIME_SCALE=$(awk -v cores="$(nproc)" '{ split($4, now, "/"); busy = now[1] - 1 > $1 ? now[1] - 1 : $1
         scale = busy / cores; print (scale < 1 ? 1 : scale > 16 ? 16 : scale) }' /proc/loadavg 2>/dev/null)
+else
+    # From the environment rather than -v, which would read backslashes in it as escapes.
+    QUORVEL_TEST_TIME_SCALE=$(QUORVEL_TEST_TIME_SCALE=$QUORVEL_TEST_TIME_SCALE awk 'BEGIN { given = ENVIRON["QUORVEL_TEST_TIME_SCALE"]
+        scale = given ~ /^([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$/ ? given + 0 : 1
+        print (scale < 1 ? 1 : scale > 16 ? 16 : scale) }')
 fi
 export QUORVEL_TEST_TIME_SCALE
-# The same in hundredths, for the shell's arithmetic; a value that is not a number counts as 1.
+# The same in hundredths, for the shell's arithmetic.
 time_scale_percent=$(awk -v scale="$QUORVEL_TEST_TIME_SCALE" 'BEGIN { p = int (scale * 100 + 0.99); print (p < 100 ? 100 : p) }')
 
 # scaled COUNT: COUNT stretched by the time scale, for the tries of a wait that sleeps between them.
