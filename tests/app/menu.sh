@@ -13,7 +13,7 @@ start_quorvel_under_xvfb() {
     under_xvfb "xdotool xwininfo $(window_manager_tools)" "$@"
     # Without them, a close request sent with no window manager would not reach the application.
     create_window_manager_atoms "$3"
-    start_window_manager
+    start_window_manager "$3"
     app=$2
     probe=$3
     home=$(mktemp -d)

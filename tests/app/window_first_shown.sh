@@ -7,7 +7,7 @@
 set -u
 . "$(dirname "$0")/menu.sh"
 under_xvfb "xwininfo $(window_manager_tools)" "$0" "$@"
-start_window_manager
+start_window_manager "$2"
 app=$1
 probe=$2
 

@@ -78,7 +78,11 @@ create_window_manager_atoms() {
 # empty) inside the server, with its system-wide settings only (none of the user's), and waits until
 # it manages the screen: from then on it moves the keyboard focus between windows as a user's
 # desktop does. It ends with the server. Leaves its process in $window_manager_pid.
-# usage: start_window_manager
+# A manager says it manages the screen before it has finished starting, and openbox never answers
+# the requests of a window mapped in that time: the application's main window then stays unmapped
+# for good. So it is only taken as started once it has mapped a window made after that, as it does
+# every window from then on.
+# usage: start_window_manager X11_PROBE_BINARY
 start_window_manager() {
     [ -z "${QUORVEL_WINDOW_MANAGER:-}" ] && return 0
     case "$QUORVEL_WINDOW_MANAGER" in
@@ -88,8 +92,10 @@ start_window_manager() {
         *) echo "FAILED: unknown window manager $QUORVEL_WINDOW_MANAGER"; exit 1 ;;
     esac
     window_manager_pid=$!
-    poll 300 manages_the_screen "$window_manager_pid" && return 0
-    echo "FAILED: $QUORVEL_WINDOW_MANAGER did not start"
+    poll 300 manages_the_screen "$window_manager_pid" || { echo "FAILED: $QUORVEL_WINDOW_MANAGER did not start"; exit 1; }
+    # Each try maps a new window and waits up to 2 s for it.
+    poll 300 "$1" managed "" && return 0
+    echo "FAILED: $QUORVEL_WINDOW_MANAGER did not map a new window within 30 s of managing the screen"
     exit 1
 }
 
