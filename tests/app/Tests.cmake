@@ -27,6 +27,14 @@ add_executable(quorvel_x11_probe ${CMAKE_CURRENT_LIST_DIR}/tools/X11Probe.cpp)
 target_link_libraries(quorvel_x11_probe PRIVATE X11::X11 juce::juce_recommended_warning_flags)
 set_target_properties(quorvel_x11_probe PROPERTIES COMPILE_WARNING_AS_ERROR ON)
 
+# The scripts and the test programs read a given time scale alike.
+add_executable(quorvel_time_scale_reading ${CMAKE_CURRENT_LIST_DIR}/tools/TimeScaleReading.cpp)
+target_include_directories(quorvel_time_scale_reading PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
+target_link_libraries(quorvel_time_scale_reading PRIVATE juce::juce_recommended_warning_flags)
+set_target_properties(quorvel_time_scale_reading PROPERTIES COMPILE_WARNING_AS_ERROR ON)
+add_test(NAME app.TestTimeScaleReadAlike
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/time_scale.sh $<TARGET_FILE:quorvel_time_scale_reading>)
+
 add_test(NAME app.SmokeSwitchProcess
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/smoke_switch.sh $<TARGET_FILE:Quorvel>)
 set_tests_properties(app.SmokeSwitchProcess PROPERTIES TIMEOUT 300)
@@ -87,6 +95,7 @@ quorvel_add_application_window_test_with_window_manager(app.WindowFirstShownAtIt
 quorvel_add_application_window_test_with_window_managers(app.AboutDialogOpensAndCloses about_dialog.sh)
 quorvel_add_application_window_test_with_window_managers(app.PreferencesDialogOpensAndCloses preferences_dialog.sh)
 quorvel_add_application_window_test(app.ShortcutKeysAtStartUp shortcut_keys.sh)
+quorvel_add_application_window_test(app.MainWindowAfterASlowWindowManagerStart slow_window_manager.sh)
 quorvel_add_application_window_test_with_window_manager(app.ClosedDialogLeavesNoPicture closed_dialog_repaint.sh)
 quorvel_add_application_window_test_with_window_manager(app.CloseRequestKeepsAnOpenDialog close_with_dialog.sh)
 quorvel_add_application_window_test_with_window_manager(app.QuitKeyAndMenu quit_key.sh)

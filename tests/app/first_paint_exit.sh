@@ -15,7 +15,14 @@ trap 'rm -rf "$home"' EXIT
 HOME="$home" QUORVEL_EXIT_AFTER_FIRST_PAINT=1 "$app" >"$home/output" 2>&1 &
 pid=$!
 ended() { ! kill -0 "$pid" 2>/dev/null; }
-poll 600 ended || { stop_application "$pid"; echo "FAILED: the application did not end within 60 s of starting"; exit 1; }
+if ! poll 600 ended; then
+    echo "FAILED: the application did not end within 60 s of starting"
+    report_application "$pid"
+    echo "-- what it printed"
+    cat "$home/output"
+    stop_application "$pid"
+    exit 1
+fi
 wait "$pid"
 code=$?
 [ "$code" -eq 0 ] || { echo "FAILED: the application ended with $code"; cat "$home/output"; exit 1; }

@@ -13,7 +13,7 @@ start_quorvel_under_xvfb() {
     under_xvfb "xdotool xwininfo $(window_manager_tools)" "$@"
     # Without them, a close request sent with no window manager would not reach the application.
     create_window_manager_atoms "$3"
-    start_window_manager
+    start_window_manager "$3"
     app=$2
     probe=$3
     home=$(mktemp -d)
@@ -24,13 +24,19 @@ start_quorvel_under_xvfb() {
 # start_quorvel: starts the application again in the same server and HOME, once the last one has
 # quit, and waits for its main window as start_quorvel_under_xvfb does.
 start_quorvel() {
-    HOME="$home" "$app" &
+    # What it prints still reaches the test's output, and is kept for report_application.
+    HOME="$home" "$app" > >(tee "$home/stdout") 2> >(tee "$home/stderr" >&2) &
     pid=$!
 
     main=""
     poll 600 main_window_shown
-    [ -n "$main" ] || { echo "FAILED: the main window did not appear; windows seen:"; "$probe" list "Quorvel 2"; exit 1; }
-    wait_settled "$main" 1280x944 || { echo "FAILED: the main window did not settle"; exit 1; }
+    if [ -z "$main" ]; then
+        echo "FAILED: the main window did not appear; windows titled \"Quorvel 2\":"
+        "$probe" list "Quorvel 2"
+        report_application "$pid" "$home"
+        exit 1
+    fi
+    wait_settled "$main" 1280x944 || { echo "FAILED: the main window did not settle"; report_application "$pid" "$home"; exit 1; }
     wx=$settled_x
     wy=$settled_y
 }

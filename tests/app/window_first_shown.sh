@@ -7,7 +7,7 @@
 set -u
 . "$(dirname "$0")/menu.sh"
 under_xvfb "xwininfo $(window_manager_tools)" "$0" "$@"
-start_window_manager
+start_window_manager "$2"
 app=$1
 probe=$2
 
@@ -23,7 +23,7 @@ watcher=$!
 reported() { grep -q '^map ' "$report"; }
 poll 600 reported
 pid=$(awk '$1 == "pid" { print $2 }' "$report")
-reported || { echo "FAILED: the application mapped no window within 60 s"; cat "$home/probe-errors"; exit 1; }
+reported || { echo "FAILED: the application mapped no window within 60 s"; cat "$home/probe-errors"; report_application "$pid"; exit 1; }
 
 read -r _ id geometry title <<<"$(grep '^map ' "$report")"
 size=${geometry%%+*}
@@ -31,7 +31,7 @@ echo "first map: window $id \"$title\" at $geometry"
 [ "$title" = "Quorvel 2" ] || { echo "FAILED: the first window shown was \"$title\", not the main window"; exit 1; }
 [ "$size" = 1280x944 ] || { echo "FAILED: the main window was first shown at $size, not 1280x944"; exit 1; }
 
-wait_settled "$id" 1280x944 || { echo "FAILED: the main window did not stay at 1280x944"; exit 1; }
+wait_settled "$id" 1280x944 || { echo "FAILED: the main window did not stay at 1280x944"; report_application "$pid"; exit 1; }
 
 # A window manager puts the window into its frame and places the frame: only without one is the
 # place the application's own.

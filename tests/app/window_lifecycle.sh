@@ -14,7 +14,7 @@ create_window_manager_atoms "$probe"
 
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-HOME="$home" "$app" &
+HOME="$home" "$app" > >(tee "$home/stdout") 2> >(tee "$home/stderr" >&2) &
 pid=$!
 
 # The first mapped frames may still show the window while it is being sized: wait for it to settle.
@@ -28,6 +28,7 @@ done
 
 if [ -z "$size" ]; then
     echo "FAILED: no window titled \"Quorvel 2\" appeared"
+    report_application "$pid" "$home"
     kill "$pid" 2>/dev/null
     exit 1
 fi
@@ -36,6 +37,7 @@ fi
 # 1280 x 920 and the window adds its 24-px menu bar above it.
 if [ "$size" != "1280x944" ]; then
     echo "FAILED: window is $size, expected 1280x944"
+    report_application "$pid" "$home"
     kill "$pid" 2>/dev/null
     exit 1
 fi

@@ -3,14 +3,21 @@
 
 # How many times longer than on an idle machine a step may take: QUORVEL_TEST_TIME_SCALE when set,
 # otherwise the load on the machine against its cores (the last minute's average, or what is runnable
-# right now when more), between 1 and 16. Worked out once, by the script outside the server, and
-# handed to the script inside and to the test programs (tests/support/MessageLoop.h reads it too).
+# right now when more); between 1 and 16 either way. A given value that is not a plain number (such as
+# "abc", "-2" or "inf") counts as 1. Worked out once, by the script outside the server, and handed to
+# the script inside and to the test programs; tests/support/TimeScale.h reads a given value by the
+# same rule, and app.TestTimeScaleReadAlike holds the two to it.
 if [ -z "${QUORVEL_TEST_TIME_SCALE:-}" ]; then
     QUORVEL_TEST_TIME_SCALE=$(awk -v cores="$(nproc)" '{ split($4, now, "/"); busy = now[1] - 1 > $1 ? now[1] - 1 : $1
         scale = busy / cores; print (scale < 1 ? 1 : scale > 16 ? 16 : scale) }' /proc/loadavg 2>/dev/null)
+else
+    # From the environment rather than -v, which would read backslashes in it as escapes.
+    QUORVEL_TEST_TIME_SCALE=$(QUORVEL_TEST_TIME_SCALE=$QUORVEL_TEST_TIME_SCALE awk 'BEGIN { given = ENVIRON["QUORVEL_TEST_TIME_SCALE"]
+        scale = given ~ /^([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$/ ? given + 0 : 1
+        print (scale < 1 ? 1 : scale > 16 ? 16 : scale) }')
 fi
 export QUORVEL_TEST_TIME_SCALE
-# The same in hundredths, for the shell's arithmetic; a value that is not a number counts as 1.
+# The same in hundredths, for the shell's arithmetic.
 time_scale_percent=$(awk -v scale="$QUORVEL_TEST_TIME_SCALE" 'BEGIN { p = int (scale * 100 + 0.99); print (p < 100 ? 100 : p) }')
 
 # scaled COUNT: COUNT stretched by the time scale, for the tries of a wait that sleeps between them.
@@ -70,20 +77,25 @@ create_window_manager_atoms() {
 # Starts the window manager that QUORVEL_WINDOW_MANAGER names ("openbox" or "icewm"; none when it is
 # empty) inside the server, with its system-wide settings only (none of the user's), and waits until
 # it manages the screen: from then on it moves the keyboard focus between windows as a user's
-# desktop does. It ends with the server.
-# usage: start_window_manager
+# desktop does. It ends with the server. Leaves its process in $window_manager_pid.
+# A manager says it manages the screen before it has finished starting, and openbox never answers
+# the requests of a window mapped in that time: the application's main window then stays unmapped
+# for good. So it is only taken as started once it has mapped a window made after that, as it does
+# every window from then on.
+# usage: start_window_manager X11_PROBE_BINARY
 start_window_manager() {
     [ -z "${QUORVEL_WINDOW_MANAGER:-}" ] && return 0
-    local manager
     case "$QUORVEL_WINDOW_MANAGER" in
         openbox) openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 & ;;
         # A settings folder that cannot exist: no one's own settings are read, and nothing is written.
         icewm) ICEWM_PRIVCFG=/dev/null/icewm icewm >/dev/null 2>&1 & ;;
         *) echo "FAILED: unknown window manager $QUORVEL_WINDOW_MANAGER"; exit 1 ;;
     esac
-    manager=$!
-    poll 300 manages_the_screen "$manager" && return 0
-    echo "FAILED: $QUORVEL_WINDOW_MANAGER did not start"
+    window_manager_pid=$!
+    poll 300 manages_the_screen "$window_manager_pid" || { echo "FAILED: $QUORVEL_WINDOW_MANAGER did not start"; exit 1; }
+    # Each try maps a new window and waits up to 2 s for it.
+    poll 300 "$1" managed "" && return 0
+    echo "FAILED: $QUORVEL_WINDOW_MANAGER did not map a new window within 30 s of managing the screen"
     exit 1
 }
 
@@ -112,4 +124,61 @@ stop_application() {
         ipcrm -m "$segment" 2>/dev/null
     done
     return 0
+}
+
+# report_application PID [FOLDER]: for a test whose application never showed its main window, says
+# what happened: whether the process still runs (its state, or its exit code when it has ended and
+# is this shell's child) and what it printed (FOLDER/stdout and FOLDER/stderr, where the caller kept
+# them); where each of its threads is (name, state and the kernel call it waits in, and a backtrace of
+# every thread when gdb is installed); whether the window manager, which maps a window that asks
+# for it, still runs; and what the X server holds: the window tree, the root
+# window's properties (the window manager's among them) and the shared-memory segments, which the
+# window images of every application on the machine take from one system-wide table.
+report_application() {
+    local pid=$1 folder=${2:-} state task code stream
+    [ -n "$pid" ] || { echo "-- no application was started"; return 0; }
+    state=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | cut -d' ' -f1)
+    if [ -n "$state" ] && [ "$state" != Z ]; then
+        echo "-- the application (process $pid) is still running, in state $state"
+        grep -E '^(State|Threads|VmRSS|voluntary_ctxt_switches|nonvoluntary_ctxt_switches|SigPnd|ShdPnd|SigBlk)' \
+            "/proc/$pid/status" 2>/dev/null | sed 's/^/   /'
+        echo "   started $(awk -v start="$(sed 's/.*) //' "/proc/$pid/stat" | cut -d' ' -f20)" -v ticks="$(getconf CLK_TCK)" \
+            '{ printf "%.1f s ago", $1 - start / ticks }' /proc/uptime)"
+        echo "-- its threads: id, name, state, kernel wait"
+        for task in "/proc/$pid/task/"*; do
+            echo "   ${task##*/} $(cat "$task/comm" 2>/dev/null) $(sed 's/.*) //' "$task/stat" 2>/dev/null | cut -d' ' -f1)" \
+                "$(cat "$task/wchan" 2>/dev/null)"
+        done
+        if command -v gdb >/dev/null; then
+            echo "-- the backtrace of every thread"
+            timeout "$(scaled 60)" gdb -p "$pid" -nx -batch -ex 'thread apply all bt' 2>&1 \
+                | grep -E '^(Thread |#)|attach|ptrace|denied' | sed 's/^/   /'
+        fi
+    else
+        wait "$pid" 2>/dev/null
+        code=$?
+        # wait answers 127 for a process that is not this shell's child.
+        if [ "$code" = 127 ]; then echo "-- the application (process $pid) has ended"
+        else echo "-- the application (process $pid) has ended with exit code $code"; fi
+    fi
+    for stream in stdout stderr; do
+        [ -n "$folder" ] && [ -s "$folder/$stream" ] || continue
+        echo "-- what it printed to $stream (the last 40 lines)"
+        tail -n 40 "$folder/$stream" | sed 's/^/   /'
+    done
+    if [ -n "${window_manager_pid:-}" ]; then
+        state=$(sed 's/.*) //' "/proc/$window_manager_pid/stat" 2>/dev/null | cut -d' ' -f1)
+        if [ -n "$state" ]; then
+            echo "-- the window manager $QUORVEL_WINDOW_MANAGER (process $window_manager_pid) runs, in state $state," \
+                "waiting in $(cat "/proc/$window_manager_pid/wchan" 2>/dev/null)"
+        else
+            echo "-- the window manager $QUORVEL_WINDOW_MANAGER (process $window_manager_pid) has ended"
+        fi
+    fi
+    echo "-- the X server's windows"
+    timeout "$(scaled 20)" xwininfo -root -tree 2>&1 | sed 's/^/   /'
+    echo "-- the root window's properties"
+    timeout "$(scaled 20)" xprop -root 2>&1 | sed 's/^/   /'
+    echo "-- shared memory: $(ipcs -m 2>/dev/null | awk '$1 ~ /^0x/ { n++; bytes += $5 } END { print n + 0 " segments, " bytes + 0 " bytes" }') of at most $(cat /proc/sys/kernel/shmmni 2>/dev/null) segments"
+    ipcs -m -p 2>/dev/null | sed 's/^/   /' | tail -n 40
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "support/TimeScale.h"
+
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -16,30 +17,32 @@ namespace quorvel::testing
 
 // How many times longer than on an idle machine a step may take. QUORVEL_TEST_TIME_SCALE says it
 // when set (the window tests' scripts set it once, for themselves and the test binaries they run);
-// otherwise it is the load on the machine against its cores when first asked. Never below 1: the
-// limits were set on an idle machine.
+// otherwise it is the load on the machine against its cores when first asked. Read as timeScaleFor
+// says (TimeScale.h): between 1 and 16, the limits having been set on an idle machine.
 inline double timeScale()
 {
     static const double scale = []
     {
-        if (const auto* given = std::getenv ("QUORVEL_TEST_TIME_SCALE"); given != nullptr)
-            if (const auto value = std::strtod (given, nullptr); std::isfinite (value) && value > 0.0)
-                return std::max (1.0, value);
-
         // "1.52 1.71 0.60 11/215 ...": the last minute's average, and what is runnable right now
         // (this process among them), which shows a load that has only just started.
-        std::ifstream loadAverage ("/proc/loadavg");
-        double lastMinute = 0.0;
-        double runnable = 0.0;
-        char slash = 0;
-        double fiveMinutes = 0.0;
-        double fifteenMinutes = 0.0;
+        const auto loadPerCore = []
+        {
+            std::ifstream loadAverage ("/proc/loadavg");
+            double lastMinute = 0.0;
+            double runnable = 0.0;
+            char slash = 0;
+            double fiveMinutes = 0.0;
+            double fifteenMinutes = 0.0;
 
-        if (! (loadAverage >> lastMinute >> fiveMinutes >> fifteenMinutes >> runnable >> slash))
-            return 1.0;
+            if (! (loadAverage >> lastMinute >> fiveMinutes >> fifteenMinutes >> runnable >> slash))
+                return 1.0;
 
-        const auto cores = std::max (1u, std::thread::hardware_concurrency());
-        return std::clamp (std::max (lastMinute, runnable - 1.0) / cores, 1.0, 16.0);
+            const auto cores = std::max (1u, std::thread::hardware_concurrency());
+            return std::max (lastMinute, runnable - 1.0) / cores;
+        };
+
+        const auto* given = std::getenv ("QUORVEL_TEST_TIME_SCALE");
+        return timeScaleFor (given, given != nullptr && *given != '\0' ? 1.0 : loadPerCore());
     }();
 
     return scale;
@@ -48,7 +51,7 @@ inline double timeScale()
 // A limit set for an idle machine, stretched by timeScale().
 inline int scaledMs (int milliseconds)
 {
-    return static_cast<int> (std::ceil (milliseconds * timeScale()));
+    return scaleMs (milliseconds, timeScale());
 }
 
 // Runs the message loop until the condition holds or the time is up; true when it held. The time

@@ -12,7 +12,7 @@ filter=$3
 under_xvfb "xdotool import xmodmap setxkbmap wmctrl $(window_manager_tools)" "$0" "$@"
 
 create_window_manager_atoms "$probe"
-start_window_manager
+start_window_manager "$probe"
 
 home=$(mktemp -d)
 HOME="$home" QUORVEL_ON_SCREEN_TESTS=1 QUORVEL_X11_PROBE="$probe" "$tests" --gtest_filter="$filter"

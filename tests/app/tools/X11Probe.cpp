@@ -10,6 +10,10 @@
 //   quorvel_x11_probe expose "WxH+X+Y" the same over that area only
 //   quorvel_x11_probe window "Title"  shows a small window of another program with that title, which
 //                                     takes the keyboard focus when given it, until the probe is ended
+//   quorvel_x11_probe managed ""      maps a small window of its own and waits up to 2 s until it is viewable,
+//                                     then destroys it: under a window manager, that manager has taken a
+//                                     window mapped after it claimed the screen, so it now handles the
+//                                     requests of new windows (exit 0; 2 when the window was not mapped)
 //   quorvel_x11_probe firstmap PROGRAM [ARG...]
 //                                     starts the program and prints "pid N" at once, then, when the first
 //                                     top-level window of that process is mapped, "map 0xID WxH+X+Y TITLE":
@@ -231,6 +235,34 @@ int reportFirstMap (Display* display, char** command)
         }
     }
 }
+// A window manager claims the screen (and says so on the root window) before it has finished starting:
+// openbox loads its theme and fonts first, and the map and configure requests of a window made in that
+// time are never answered, which leaves that window unmapped for good. So the tests wait until the
+// manager has taken a window of this probe's, made after it claimed the screen; each try is a new one.
+int waitUntilManaged (Display* display)
+{
+    const int screen = DefaultScreen (display);
+    const Window window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 16, 16, 0,
+                                               BlackPixel (display, screen), WhitePixel (display, screen));
+    XStoreName (display, window, "quorvel_x11_probe managed");
+    XMapWindow (display, window);
+    XSync (display, False);
+
+    bool viewable = false;
+
+    for (int tries = 0; tries < 100 && ! viewable; ++tries)
+    {
+        XWindowAttributes attributes {};
+        viewable = isMapped (display, window, attributes);
+
+        if (! viewable)
+            usleep (20000);
+    }
+
+    XDestroyWindow (display, window);
+    XSync (display, False);
+    return viewable ? 0 : 2;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -255,9 +287,10 @@ int main (int argc, char** argv)
 
     if (argc != 3 || (std::strcmp (argv[1], "size") != 0 && std::strcmp (argv[1], "close") != 0
                       && std::strcmp (argv[1], "list") != 0 && std::strcmp (argv[1], "atoms") != 0
-                      && std::strcmp (argv[1], "expose") != 0 && std::strcmp (argv[1], "window") != 0))
+                      && std::strcmp (argv[1], "expose") != 0 && std::strcmp (argv[1], "window") != 0
+                      && std::strcmp (argv[1], "managed") != 0))
     {
-        std::fprintf (stderr, "usage: %s size|list|close|atoms|expose|window TITLE, or %s firstmap PROGRAM [ARG...]\n", argv[0], argv[0]);
+        std::fprintf (stderr, "usage: %s size|list|close|atoms|expose|window|managed TITLE, or %s firstmap PROGRAM [ARG...]\n", argv[0], argv[0]);
         return 1;
     }
 
@@ -331,6 +364,13 @@ int main (int argc, char** argv)
             XEvent event {};
             XNextEvent (display, &event);
         }
+    }
+
+    if (std::strcmp (argv[1], "managed") == 0)
+    {
+        const int result = waitUntilManaged (display);
+        XCloseDisplay (display);
+        return result;
     }
 
     if (std::strcmp (argv[1], "list") == 0)
