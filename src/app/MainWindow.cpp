@@ -2,6 +2,7 @@
 
 #include "ui/DesktopServices.h"
 #include "ui/calculator/MainComponent.h"
+#include "ui/x11/WindowEventQueue.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -125,6 +126,14 @@ void MainWindow::focusGained (FocusChangeType cause)
 // component: keys would reach only this window, where the screen's shortcuts are not heard. The screen
 // takes it, as it does after Return in a field. A window that lost the window system's focus, or a
 // dialog that is open, leaves it alone.
+//
+// A window that has its focus back, but whose news of it JUCE has not read yet, has nothing focused
+// too. A popup menu item clicked with the pointer leads there: the press gives the menu's window the
+// window system's focus, JUCE notes the field that had the keyboard as this window loses it, and when
+// the menu goes the window manager hands the focus back. The question just asked of the server has
+// read that news into Xlib's queue; read by JUCE, it gives the keyboard back to the field it noted.
+// Taken by the screen before that, a box the item opened would note the screen as the keyboard's
+// owner and give it back there.
 void MainWindow::globalFocusChanged (juce::Component* focusedComponent)
 {
     auto* content = getContentComponent();
@@ -134,7 +143,11 @@ void MainWindow::globalFocusChanged (juce::Component* focusedComponent)
         || juce::Component::getCurrentlyModalComponent() != nullptr || ! peer->isFocused())
         return;
 
-    content->grabKeyboardFocus();
+    WindowEventQueue::deliverEventsAlreadyRead();
+
+    if (juce::Component::getCurrentlyFocusedComponent() == nullptr && juce::Component::getCurrentlyModalComponent() == nullptr
+        && content->isShowing())
+        content->grabKeyboardFocus();
 }
 
 bool MainWindow::keyPressed (const juce::KeyPress& key)

@@ -1,11 +1,14 @@
+#include "app/AboutComponent.h"
 #include "ui/FieldsOnScreenSupport.h"
 #include "ui/FileChooserWindow.h"
+#include "ui/FixedSizeDialogWindow.h"
 #include "ui/x11/OtherProgramWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <typeinfo>
 
 // After a box closes, however it was opened (a shortcut pressed in a field, the menu bar, a button)
@@ -33,23 +36,43 @@ namespace
                && pumpUntil ([tempoField] { return tempoField.hasKeyboard(); }, slowStepMs);
     }
 
+    // The window of a row, and whatever its road leaves running until the row ends.
+    struct RoadScene : public Scene
+    {
+        std::optional<OtherProgramWindow> otherProgram;
+    };
+
     juce::Component* preferences() { return preferencesWindow(); }
     juce::Component* chooser() { return openChooser(); }
     juce::Component* dialog() { return openDialog(); }
 
-    struct Opening
+    // The About box: a dialog with the main window's title.
+    juce::Component* about()
     {
-        const char* name;
-        // Opens the box from the screen, where the keyboard is; false when it could not.
-        std::function<bool (Scene&)> open;
-        juce::Component* (*box)();
-    };
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+            if (auto* window = dynamic_cast<juce::DialogWindow*> (juce::TopLevelWindow::getTopLevelWindow (i));
+                window != nullptr && dynamic_cast<AboutComponent*> (window->getContentComponent()) != nullptr)
+                return window;
 
-    const Opening ctrlComma { "Ctrl+comma", [] (Scene&) { return pressKeys ("ctrl+comma"); }, preferences };
-    // Unsaved, the project asks where to save.
-    const Opening ctrlS { "Ctrl+S", [] (Scene&) { return pressKeys ("ctrl+s"); }, chooser };
+        return nullptr;
+    }
 
-    const Opening menuBar { "the menu bar's Settings...", [] (Scene& scene)
+    // The popup menu's window while it is open: JUCE puts the menu on the desktop as a temporary window.
+    juce::Component* openMenu()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (auto* window = desktop.getComponent (i); window != nullptr && window->isShowing() && window->getPeer() != nullptr
+                                                         && (window->getPeer()->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) != 0
+                                                         && window->getName() == "menu")
+                return window;
+
+        return nullptr;
+    }
+
+    // Clicks "Quorvel 2" on the window's menu bar; true once its menu is open.
+    bool clickTheMenuBar (Scene& scene)
     {
         auto* bar = scene.screen->window.getMenuBarComponent();
         auto* peer = scene.screen->window.getPeer();
@@ -61,11 +84,59 @@ namespace
         const auto title = peer->getComponent().getLocalPoint (bar, juce::Point<int> (24, bar->getHeight() / 2));
         const auto window = windowIdOf (scene.screen->window);
         return runXdotool ({ "mousemove", "--window", window, juce::String (title.x), juce::String (title.y), "click", "1" })
-               && pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, slowStepMs)
-               && pressKeys ("Down Return");
-    }, preferences };
+               && pumpUntil ([] { return openMenu() != nullptr && juce::Component::getCurrentlyModalComponent() != nullptr; }, slowStepMs);
+    }
 
-    const Opening newShellCueButton { "the + New Shell Cue button", [] (Scene& scene)
+    // Clicks an item of the open menu with the pointer, as a user does: the press and the release
+    // both on the item, the release ending the menu.
+    bool clickMenuItem (const juce::String& text)
+    {
+        auto* menu = openMenu();
+
+        if (menu == nullptr)
+            return false;
+
+        juce::Component* item = nullptr;
+
+        for (auto* child : menu->getChildren())
+            if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
+                item = child;
+
+        if (item == nullptr)
+            return false;
+
+        // JUCE's menu takes no release in the first 250 ms after it opened (a press on the menu bar
+        // dragged onto an item and let go at once); no user's second click comes sooner.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+        const auto centre = menu->getLocalPoint (item, item->getLocalBounds().getCentre());
+        return runXdotool ({ "mousemove", "--window", windowIdOf (*menu), juce::String (centre.x), juce::String (centre.y),
+                             "click", "1" });
+    }
+
+    struct Opening
+    {
+        const char* name;
+        // Opens the box from the screen, where the keyboard is; false when it could not.
+        std::function<bool (RoadScene&)> open;
+        juce::Component* (*box)();
+    };
+
+    const Opening ctrlComma { "Ctrl+comma", [] (RoadScene&) { return pressKeys ("ctrl+comma"); }, preferences };
+    // Unsaved, the project asks where to save.
+    const Opening ctrlS { "Ctrl+S", [] (RoadScene&) { return pressKeys ("ctrl+s"); }, chooser };
+
+    // The menu opened with a click; the item chosen with Down (the first Down lands on About) and Return.
+    const Opening settingsByKeys { "the menu bar's Settings..., chosen with Down and Return",
+                                   [] (RoadScene& scene) { return clickTheMenuBar (scene) && pressKeys ("Down Down Return"); }, preferences };
+    const Opening aboutByKeys { "the menu bar's About Quorvel 2..., chosen with Down and Return",
+                                [] (RoadScene& scene) { return clickTheMenuBar (scene) && pressKeys ("Down Return"); }, about };
+    // Both clicks with the pointer.
+    const Opening settingsClicked { "the menu bar's Settings..., clicked",
+                                    [] (RoadScene& scene) { return clickTheMenuBar (scene) && clickMenuItem ("Settings..."); }, preferences };
+    const Opening aboutClicked { "the menu bar's About Quorvel 2..., clicked",
+                                 [] (RoadScene& scene) { return clickTheMenuBar (scene) && clickMenuItem ("About Quorvel 2..."); }, about };
+
+    const Opening newShellCueButton { "the + New Shell Cue button", [] (RoadScene& scene)
     {
         scene.screen->showView (View::project);
         auto* button = testing::findButton (scene.screen->access.project(), "+ New Shell Cue");
@@ -74,6 +145,22 @@ namespace
             return false;
 
         clickOnScreen (*button);
+        return true;
+    }, dialog };
+
+    // A box the application opens by itself, as it does when the user manual could not be opened,
+    // seconds after it was asked for: by then the user has gone on to another program, which has the
+    // keyboard as the box opens and stays open after it.
+    const Opening ownBoxOverAnotherProgram { "a box of its own while another program has the keyboard", [] (RoadScene& scene)
+    {
+        auto* peer = scene.screen->window.getPeer();
+        auto& other = scene.otherProgram.emplace();
+
+        if (peer == nullptr || ! other.show() || ! other.takeKeyboard()
+            || ! pumpUntil ([peer] { return ! peer->isFocused() && juce::Component::getCurrentlyFocusedComponent() == nullptr; }, slowStepMs))
+            return false;
+
+        desktopServices().showMessage (MessageIcon::warning, "Help", "The user manual could not be opened in the default browser.");
         return true;
     }, dialog };
 
@@ -97,11 +184,12 @@ namespace
         return true;
     } };
 
-    // What a window manager sends when the box's close button is clicked or Alt+F4 pressed.
+    // What a window manager sends when the box's close button is clicked or Alt+F4 pressed. Sent to
+    // the box's own window: the About box has the main window's title.
     const Closing closeRequest { "a close request", [] (juce::Component& box)
     {
         const auto* probe = std::getenv ("QUORVEL_X11_PROBE");
-        return probe != nullptr && runTool ({ probe, "close", box.getName() });
+        return probe != nullptr && runTool ({ probe, "closeid", windowIdOf (box) });
     } };
 
     juce::String whereTheKeyboardIs()
@@ -130,6 +218,11 @@ TEST (KeyboardReturnOnScreen, AfterABoxClosesTheKeyboardIsBackWhereTheUserLeftIt
         button
     };
 
+    // A road on which the pointer's click, the menu's going, the window manager's answer and the
+    // box's opening race one another went wrong one time in ten on an idle machine: it is taken
+    // this many times over, in one window.
+    constexpr int racingRounds = 6;
+
     struct Case
     {
         const Kind& left;
@@ -137,6 +230,7 @@ TEST (KeyboardReturnOnScreen, AfterABoxClosesTheKeyboardIsBackWhereTheUserLeftIt
         const Closing& closing;
         bool savedProject = true;
         Holder holder = Holder::field;
+        int rounds = 1;
     };
 
     const Case cases[] = {
@@ -144,30 +238,34 @@ TEST (KeyboardReturnOnScreen, AfterABoxClosesTheKeyboardIsBackWhereTheUserLeftIt
         { startTimecode, ctrlComma, closeRequest },
         { projectName, ctrlComma, escape },
         { notes, ctrlComma, closeRequest },
-        { startTimecode, menuBar, escape },
-        { notes, menuBar, closeRequest },
+        { startTimecode, settingsByKeys, escape },
+        { notes, settingsByKeys, closeRequest },
+        { projectName, aboutByKeys, closeRequest },
+        // Each item, field and closing, and each pair of them, once.
+        { startTimecode, settingsClicked, escape, true, Holder::field, racingRounds },
+        { projectName, settingsClicked, closeRequest, true, Holder::field, racingRounds },
+        { startTimecode, aboutClicked, closeRequest, true, Holder::field, racingRounds },
+        { projectName, aboutClicked, escape, true, Holder::field, racingRounds },
         { startTimecode, ctrlS, escape, false, Holder::screen },
         { projectName, ctrlS, cancelButton, false },
         { notes, ctrlS, closeRequest, false },
         { projectName, newShellCueButton, escape, true, Holder::button },
         { projectName, newShellCueButton, cancelButton, true, Holder::button },
         { projectName, newShellCueButton, closeRequest, true, Holder::button },
+        { startTimecode, ownBoxOverAnotherProgram, escape },
+        { projectName, ownBoxOverAnotherProgram, closeRequest },
     };
 
-    // A row that fails leaves the next one to run in a window of its own.
-    const auto check = [] (const Case& c)
+    // One trip through the box: nothing when the keyboard came back and a digit typed then landed
+    // where it should, else what went wrong.
+    const auto takeTheRoad = [] (RoadScene& scene, const Case& c) -> juce::String
     {
-        Scene scene;
-        scene.savedProject = c.savedProject;
-        scene.screen->menu.onSettings = [&scene] { scene.screen->screen.showPreferencesDialog(); };
-        ASSERT_TRUE (scene.show());
-        ASSERT_TRUE (leaveTempoInTheWindowsNote (scene)) << "TEMPO did not keep the keyboard over a trip to another program";
-        const auto tempoBefore = scene.screen->access.tempoEditor().getText();
-
         auto field = scene.focus (c.left);
-        ASSERT_NE (field.editor, nullptr) << "the field did not take the keyboard";
-        const auto before = field.text();
 
+        if (field.editor == nullptr)
+            return "the field did not take the keyboard";
+
+        const auto before = field.text();
         juce::Component* left = field.editor;
 
         if (c.holder == Holder::screen)
@@ -175,17 +273,25 @@ TEST (KeyboardReturnOnScreen, AfterABoxClosesTheKeyboardIsBackWhereTheUserLeftIt
         else if (c.holder == Holder::button)
             left = testing::findButton (scene.screen->access.project(), "+ New Shell Cue");
 
-        ASSERT_NE (left, nullptr);
-        ASSERT_TRUE (c.opening.open (scene));
+        if (left == nullptr)
+            return "no button";
 
-        ASSERT_TRUE (pumpUntil ([&c] { return c.opening.box() != nullptr && c.opening.box()->isShowing(); }, slowStepMs))
-            << "the box did not open";
+        if (! c.opening.open (scene))
+            return "the box could not be opened";
+
+        if (! pumpUntil ([&c] { return c.opening.box() != nullptr && c.opening.box()->isShowing(); }, slowStepMs))
+            return "the box did not open";
+
         auto* box = c.opening.box();
-        ASSERT_TRUE (pumpUntil ([box] { return box->getPeer() != nullptr && box->getPeer()->isFocused(); }, slowStepMs))
-            << "the box did not take the keyboard";
 
-        ASSERT_TRUE (c.closing.close (*box));
-        ASSERT_TRUE (pumpUntil ([&c] { return c.opening.box() == nullptr; }, slowStepMs)) << "the box did not close";
+        if (! pumpUntil ([box] { return box->getPeer() != nullptr && box->getPeer()->isFocused(); }, slowStepMs))
+            return "the box did not take the keyboard";
+
+        if (! c.closing.close (*box))
+            return "the box could not be closed";
+
+        if (! pumpUntil ([&c] { return c.opening.box() == nullptr; }, slowStepMs))
+            return "the box did not close";
 
         const auto leftHasKeyboard = [left]
         {
@@ -193,25 +299,55 @@ TEST (KeyboardReturnOnScreen, AfterABoxClosesTheKeyboardIsBackWhereTheUserLeftIt
             return peer != nullptr && peer->isFocused() && left->hasKeyboardFocus (false);
         };
 
-        EXPECT_TRUE (pumpUntil (leftHasKeyboard, slowStepMs)) << "the keyboard is " << whereTheKeyboardIs();
+        if (! pumpUntil (leftHasKeyboard, slowStepMs))
+            return "the keyboard is " + whereTheKeyboardIs();
+
         // The window system's news of the window's focus, and the window manager's, can come after
         // the box's answer: whatever it brings leaves the keyboard where it was given back.
         juce::MessageManager::getInstance()->runDispatchLoopUntil (testing::scaledMs (1000));
-        ASSERT_TRUE (leftHasKeyboard()) << "then the keyboard went " << whereTheKeyboardIs();
 
-        ASSERT_TRUE (pressKeys ("End 5"));
+        if (! leftHasKeyboard())
+            return "then the keyboard went " + whereTheKeyboardIs();
 
-        if (left == field.editor)
-        {
-            EXPECT_TRUE (pumpUntil ([&field, &before] { return field.text() == before + "5"; }, slowStepMs))
-                << "the field holds \"" << field.text() << "\"";
-        }
-        else
+        if (! pressKeys ("End 5"))
+            return "the digit could not be typed";
+
+        if (left != field.editor)
         {
             pumpPosted();
-            EXPECT_EQ (field.text(), before);
+            return field.text() == before ? juce::String() : "the field took the digit: \"" + field.text() + "\"";
         }
 
+        if (! pumpUntil ([&field, &before] { return field.text() == before + "5"; }, slowStepMs))
+            return "the field holds \"" + field.text() + "\"";
+
+        // The field as it was, for the next round.
+        if (! pressKeys ("BackSpace") || ! pumpUntil ([&field, &before] { return field.text() == before; }, slowStepMs))
+            return "the digit could not be taken back";
+
+        return {};
+    };
+
+    // A row that fails leaves the next one to run in a window of its own.
+    const auto check = [&takeTheRoad] (const Case& c)
+    {
+        RoadScene scene;
+        scene.savedProject = c.savedProject;
+        scene.screen->menu.onSettings = [&scene] { scene.screen->screen.showPreferencesDialog(); };
+        scene.screen->menu.onAbout = [&scene]
+        { FixedSizeDialogWindow::launchAsync ("Quorvel 2", std::make_unique<AboutComponent> ("2.0.0"), &scene.screen->window); };
+        ASSERT_TRUE (scene.show());
+        ASSERT_TRUE (leaveTempoInTheWindowsNote (scene)) << "TEMPO did not keep the keyboard over a trip to another program";
+        const auto tempoBefore = scene.screen->access.tempoEditor().getText();
+
+        juce::StringArray wrong;
+
+        for (int round = 1; round <= c.rounds; ++round)
+            if (const auto outcome = takeTheRoad (scene, c); outcome.isNotEmpty())
+                wrong.add ("round " + juce::String (round) + ": " + outcome);
+
+        EXPECT_TRUE (wrong.isEmpty()) << "right " << c.rounds - wrong.size() << " of " << c.rounds << "; "
+                                      << wrong.joinIntoString ("; ");
         EXPECT_EQ (scene.screen->access.tempoEditor().getText(), tempoBefore);
     };
 

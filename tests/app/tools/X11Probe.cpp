@@ -2,6 +2,8 @@
 //   quorvel_x11_probe size  "Title"   prints WIDTHxHEIGHT of the first mapped window with that title
 //   quorvel_x11_probe list  "Title"   prints the id, width and height of every mapped window with that title
 //   quorvel_x11_probe close "Title"   sends it WM_DELETE_WINDOW, as a window manager's close button does
+//   quorvel_x11_probe closeid ID      the same to the window with that id (decimal, or hex with 0x), for
+//                                     a window whose title another window has too
 //   quorvel_x11_probe atoms ""        creates the window-manager atoms, as a window manager does on start:
 //                                     JUCE only looks them up, so without them it cannot be asked to close
 //                                     (run the server with -noreset so that they outlive this client)
@@ -286,11 +288,12 @@ int main (int argc, char** argv)
     }
 
     if (argc != 3 || (std::strcmp (argv[1], "size") != 0 && std::strcmp (argv[1], "close") != 0
-                      && std::strcmp (argv[1], "list") != 0 && std::strcmp (argv[1], "atoms") != 0
-                      && std::strcmp (argv[1], "expose") != 0 && std::strcmp (argv[1], "window") != 0
-                      && std::strcmp (argv[1], "managed") != 0))
+                      && std::strcmp (argv[1], "closeid") != 0 && std::strcmp (argv[1], "list") != 0
+                      && std::strcmp (argv[1], "atoms") != 0 && std::strcmp (argv[1], "expose") != 0
+                      && std::strcmp (argv[1], "window") != 0 && std::strcmp (argv[1], "managed") != 0))
     {
-        std::fprintf (stderr, "usage: %s size|list|close|atoms|expose|window|managed TITLE, or %s firstmap PROGRAM [ARG...]\n", argv[0], argv[0]);
+        std::fprintf (stderr, "usage: %s size|list|close|atoms|expose|window|managed TITLE, %s closeid ID, or %s firstmap PROGRAM [ARG...]\n",
+                      argv[0], argv[0], argv[0]);
         return 1;
     }
 
@@ -380,7 +383,8 @@ int main (int argc, char** argv)
         return 0;
     }
 
-    const Window window = findWindow (display, DefaultRootWindow (display), argv[2]);
+    const Window window = std::strcmp (argv[1], "closeid") == 0 ? static_cast<Window> (std::strtoul (argv[2], nullptr, 0))
+                                                                 : findWindow (display, DefaultRootWindow (display), argv[2]);
     int result = 2;
 
     if (window != 0 && std::strcmp (argv[1], "size") == 0)

@@ -76,10 +76,11 @@ namespace quorvel::onscreen
         return runTool (command);
     }
 
-    // The window's menu bar, as the application gives it on Linux.
+    // The window's menu bar, as the application gives it on Linux: "About Quorvel 2...", a separator
+    // and "Settings...", in that order, each there only when it does something.
     struct OneMenu : public juce::MenuBarModel
     {
-        // What the menu's one item, "Settings...", does; without it the menu is empty.
+        std::function<void()> onAbout;
         std::function<void()> onSettings;
 
         juce::StringArray getMenuBarNames() override { return { "Quorvel 2" }; }
@@ -88,17 +89,28 @@ namespace quorvel::onscreen
         {
             juce::PopupMenu menu;
 
+            if (onAbout != nullptr)
+            {
+                menu.addItem (aboutId, "About Quorvel 2...");
+                menu.addSeparator();
+            }
+
             if (onSettings != nullptr)
-                menu.addItem (1, "Settings...");
+                menu.addItem (settingsId, "Settings...");
 
             return menu;
         }
 
         void menuItemSelected (int itemId, int) override
         {
-            if (itemId == 1 && onSettings != nullptr)
+            if (itemId == settingsId && onSettings != nullptr)
                 onSettings();
+            else if (itemId == aboutId && onAbout != nullptr)
+                onAbout();
         }
+
+        static constexpr int settingsId = 1;
+        static constexpr int aboutId = 2;
     };
 
     struct OnScreen
