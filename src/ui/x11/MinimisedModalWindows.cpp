@@ -2,13 +2,28 @@
 
 #include "ui/x11/MinimisedModalWindows.h"
 
+#include "ui/ApplicationWindows.h"
 #include "ui/x11/X11SymbolWrap.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace quorvel
 {
 namespace
 {
    #if JUCE_LINUX || JUCE_BSD
+    // How long the news of windows minimised or back is let settle before the boxes are looked at: a
+    // window manager minimising a window with its boxes may tell of the boxes before the window.
+    constexpr int settleMs = 200;
+
+    // A modal component that is a window of its own (a popup menu is none).
+    bool isBox (juce::Component* component)
+    {
+        return dynamic_cast<juce::TopLevelWindow*> (component) != nullptr && component->getPeer() != nullptr
+               && component->isVisible();
+    }
+
     // The peer of the modal window that the X window belongs to; null for any other window.
     juce::ComponentPeer* modalWindowPeer (::Window window)
     {
@@ -27,27 +42,157 @@ namespace
         return event.type == ConfigureNotify || event.type == GravityNotify || event.type == ReparentNotify;
     }
 
+    // The window whose component JUCE hands a key to, whichever of the application's windows the key
+    // reached: the one holding the focused component, or the foremost modal window when a box blocks
+    // that component (as ComponentPeer::getTargetForKeyPress chooses).
+    juce::Component* windowKeysGoTo()
+    {
+        auto* target = juce::Component::getCurrentlyFocusedComponent();
+
+        if (target == nullptr || target->isCurrentlyBlockedByAnotherModalComponent())
+            target = juce::Component::getCurrentlyModalComponent();
+
+        return target != nullptr ? target->getTopLevelComponent() : nullptr;
+    }
+
+    bool isMinimised (juce::Component* window)
+    {
+        auto* peer = window != nullptr ? window->getPeer() : nullptr;
+        return peer != nullptr && peer->isMinimised();
+    }
+
+    // A window manager that minimises a box alone leaves the keyboard with a window the box blocks,
+    // and JUCE hands what is typed there to the box: Return would answer a question nobody sees.
+    bool isKeyForAMinimisedWindow (const XEvent& event)
+    {
+        // X's KeyPress and KeyRelease, whose names JUCE's headers take back for juce::KeyPress.
+        constexpr int keyPressEvent = 2;
+        constexpr int keyReleaseEvent = 3;
+
+        return (event.type == keyPressEvent || event.type == keyReleaseEvent) && isMinimised (windowKeysGoTo());
+    }
+
+    bool isApplicationWindow (::Window window)
+    {
+        for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+            if (reinterpret_cast<::Window> (juce::ComponentPeer::getPeer (i)->getNativeHandle()) == window)
+                return true;
+
+        return false;
+    }
+
+    // News that a window of the application was minimised or is back (its WM_STATE changed).
+    bool isNewsOfMinimising (::Display* display, const XEvent& event)
+    {
+        if (event.type != PropertyNotify || juce::Component::getCurrentlyModalComponent() == nullptr)
+            return false;
+
+        const auto state = juce::XWindowSystemUtilities::Atoms::getIfExists (display, "WM_STATE");
+        return state != None && event.xproperty.atom == state && isApplicationWindow (event.xproperty.window);
+    }
+
+    // The owners' ears for windows minimised or back.
+    std::vector<juce::Timer*> minimisingListeners;
+
     int nextEventKeepingMinimisedModalWindows (::Display* display, XEvent* event);
     using NextEventWrap = X11SymbolWrap<&juce::X11Symbols::xNextEvent, &nextEventKeepingMinimisedModalWindows>;
 
-    // JUCE reads every X event through this one symbol. The news is turned into an event that JUCE
-    // hears for the window and ignores: it must get an event, and no other may be waiting.
+    // JUCE reads every X event through this one symbol. The news and keys dropped are turned into an
+    // event that JUCE hears for the window and ignores: it must get an event, and no other may be
+    // waiting.
     int nextEventKeepingMinimisedModalWindows (::Display* display, XEvent* event)
     {
         const auto result = NextEventWrap::callThrough (display, event);
 
-        if (NextEventWrap::isInstalled() && event != nullptr && isNewsOfPlaceOrFrame (*event))
+        if (! NextEventWrap::isInstalled() || event == nullptr)
+            return result;
+
+        if (isNewsOfPlaceOrFrame (*event))
+        {
             if (auto* peer = modalWindowPeer (event->xany.window); peer != nullptr && peer->isMinimised())
                 event->type = CirculateNotify;
+        }
+        else if (isKeyForAMinimisedWindow (*event))
+        {
+            event->type = CirculateNotify;
+        }
+        else if (isNewsOfMinimising (display, *event))
+        {
+            for (auto* listener : minimisingListeners)
+                listener->startTimer (settleMs);
+        }
 
         return result;
+    }
+
+    // A window of the application that no box is, such as the main window, on the screen.
+    bool aWindowTheBoxesBelongToIsOnShow()
+    {
+        for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        {
+            auto& window = juce::ComponentPeer::getPeer (i)->getComponent();
+
+            if (isApplicationWindowOnShow (window) && ! window.isCurrentlyModal (false))
+                return true;
+        }
+
+        return false;
+    }
+
+    // A box the window manager minimised while a window it belongs to stays on the screen (icewm does
+    // for a click on the box's own task button, or when asked for that box alone) is mapped again,
+    // which takes a window from minimised back to normal, and the foremost box is brought forward,
+    // which gives it the keyboard. The deepest is mapped first; the stacking keeper puts them in their
+    // order once they are back. Boxes minimised with their window wait for it.
+    void bringBackBoxesMinimisedAlone()
+    {
+        if (! aWindowTheBoxesBelongToIsOnShow())
+            return;
+
+        auto& modal = *juce::ModalComponentManager::getInstance();
+        juce::ComponentPeer* foremost = nullptr;
+        auto broughtBack = false;
+
+        // The manager lists the latest first.
+        for (int i = modal.getNumModalComponents(); --i >= 0;)
+        {
+            if (auto* box = modal.getModalComponent (i); isBox (box))
+            {
+                foremost = box->getPeer();
+
+                if (foremost->isMinimised())
+                {
+                    foremost->setMinimised (false);
+                    broughtBack = true;
+                }
+            }
+        }
+
+        if (broughtBack && foremost != nullptr)
+            foremost->toFront (false);
     }
    #endif
 } // namespace
 
 #if JUCE_LINUX || JUCE_BSD
-struct MinimisedModalWindows::Wrap
+struct MinimisedModalWindows::Wrap final : private juce::Timer
 {
+    Wrap() { minimisingListeners.push_back (this); }
+
+    ~Wrap() override
+    {
+        const auto* self = static_cast<juce::Timer*> (this);
+        minimisingListeners.erase (std::remove (minimisingListeners.begin(), minimisingListeners.end(), self),
+                                   minimisingListeners.end());
+        stopTimer();
+    }
+
+    void timerCallback() override
+    {
+        stopTimer();
+        bringBackBoxesMinimisedAlone();
+    }
+
     NextEventWrap nextEvent;
 };
 #else
