@@ -6,6 +6,8 @@
 #include "ui/x11/X11SymbolWrap.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <vector>
 
 namespace quorvel
@@ -55,22 +57,20 @@ namespace
         return target != nullptr ? target->getTopLevelComponent() : nullptr;
     }
 
-    bool isMinimised (juce::Component* window)
-    {
-        auto* peer = window != nullptr ? window->getPeer() : nullptr;
-        return peer != nullptr && peer->isMinimised();
-    }
+    // Whether each window of the application is off the screen, as the news read so far tells: a
+    // window manager takes a window it minimises off the screen, or a box it hides with its window
+    // (icewm hides a chooser's question with the chooser, and leaves the question's state as it was).
+    // A key is judged by what was true when it was typed, not by what has changed since: JUCE itself
+    // brings a box forward when a window it blocks gets the keyboard, so a key read after that news,
+    // yet typed before it, would find the box already back.
+    std::map<::Window, bool> offScreenAsHeard;
 
-    // A window manager that minimises a box alone leaves the keyboard with a window the box blocks,
-    // and JUCE hands what is typed there to the box: Return would answer a question nobody sees.
-    bool isKeyForAMinimisedWindow (const XEvent& event)
-    {
-        // X's KeyPress and KeyRelease, whose names JUCE's headers take back for juce::KeyPress.
-        constexpr int keyPressEvent = 2;
-        constexpr int keyReleaseEvent = 3;
-
-        return (event.type == keyPressEvent || event.type == keyReleaseEvent) && isMinimised (windowKeysGoTo());
-    }
+    // X's KeyPress, KeyRelease, MapNotify and UnmapNotify, whose first two names JUCE's headers take
+    // back for juce::KeyPress.
+    constexpr int keyPressEvent = 2;
+    constexpr int keyReleaseEvent = 3;
+    constexpr int unmapNotifyEvent = 18;
+    constexpr int mapNotifyEvent = 19;
 
     bool isApplicationWindow (::Window window)
     {
@@ -81,14 +81,48 @@ namespace
         return false;
     }
 
+    bool isOffScreenAsHeard (juce::Component* window)
+    {
+        auto* peer = window != nullptr ? window->getPeer() : nullptr;
+
+        if (peer == nullptr)
+            return false;
+
+        const auto heard = offScreenAsHeard.find (reinterpret_cast<::Window> (peer->getNativeHandle()));
+        return heard != offScreenAsHeard.end() ? heard->second : peer->isMinimised();
+    }
+
+    bool isNewsOfMapping (const XEvent& event)
+    {
+        return (event.type == mapNotifyEvent || event.type == unmapNotifyEvent) && isApplicationWindow (event.xany.window);
+    }
+
+    void noteMapping (const XEvent& event)
+    {
+        for (auto heard = offScreenAsHeard.begin(); heard != offScreenAsHeard.end();)
+            heard = isApplicationWindow (heard->first) ? std::next (heard) : offScreenAsHeard.erase (heard);
+
+        offScreenAsHeard[event.xany.window] = event.type == unmapNotifyEvent;
+    }
+
+    // A window manager that minimises a box alone leaves the keyboard with a window the box blocks,
+    // and JUCE hands what is typed there to the box: Return would answer a question nobody sees.
+    bool isKeyForAWindowOffTheScreen (const XEvent& event)
+    {
+        return (event.type == keyPressEvent || event.type == keyReleaseEvent) && isOffScreenAsHeard (windowKeysGoTo());
+    }
+
+    ::Atom windowStateAtom (::Display* display)
+    {
+        return juce::XWindowSystemUtilities::Atoms::getIfExists (display, "WM_STATE");
+    }
+
     // News that a window of the application was minimised or is back (its WM_STATE changed).
     bool isNewsOfMinimising (::Display* display, const XEvent& event)
     {
-        if (event.type != PropertyNotify || juce::Component::getCurrentlyModalComponent() == nullptr)
-            return false;
-
-        const auto state = juce::XWindowSystemUtilities::Atoms::getIfExists (display, "WM_STATE");
-        return state != None && event.xproperty.atom == state && isApplicationWindow (event.xproperty.window);
+        const auto state = windowStateAtom (display);
+        return event.type == PropertyNotify && state != None && event.xproperty.atom == state
+               && isApplicationWindow (event.xproperty.window);
     }
 
     // The owners' ears for windows minimised or back.
@@ -112,14 +146,18 @@ namespace
             if (auto* peer = modalWindowPeer (event->xany.window); peer != nullptr && peer->isMinimised())
                 event->type = CirculateNotify;
         }
-        else if (isKeyForAMinimisedWindow (*event))
+        else if (isKeyForAWindowOffTheScreen (*event))
         {
             event->type = CirculateNotify;
         }
-        else if (isNewsOfMinimising (display, *event))
+        else if (isNewsOfMapping (*event) || isNewsOfMinimising (display, *event))
         {
-            for (auto* listener : minimisingListeners)
-                listener->startTimer (settleMs);
+            if (isNewsOfMapping (*event))
+                noteMapping (*event);
+
+            if (juce::Component::getCurrentlyModalComponent() != nullptr)
+                for (auto* listener : minimisingListeners)
+                    listener->startTimer (settleMs);
         }
 
         return result;
@@ -139,11 +177,12 @@ namespace
         return false;
     }
 
-    // A box the window manager minimised while a window it belongs to stays on the screen (icewm does
-    // for a click on the box's own task button, or when asked for that box alone) is mapped again,
+    // A box the window manager minimised or hid while a window it belongs to stays on the screen (icewm
+    // does for a click on the box's own task button, or when asked for that box alone) is mapped again,
     // which takes a window from minimised back to normal, and the foremost box is brought forward,
     // which gives it the keyboard. The deepest is mapped first; the stacking keeper puts them in their
-    // order once they are back. Boxes minimised with their window wait for it.
+    // order once they are back. Boxes minimised with their window wait for it, and come once it is
+    // back, whatever brought it back.
     void bringBackBoxesMinimisedAlone()
     {
         if (! aWindowTheBoxesBelongToIsOnShow())
@@ -160,7 +199,7 @@ namespace
             {
                 foremost = box->getPeer();
 
-                if (foremost->isMinimised())
+                if (foremost->isMinimised() || isOffScreenAsHeard (box))
                 {
                     foremost->setMinimised (false);
                     broughtBack = true;

@@ -27,7 +27,8 @@ namespace quorvel
 // - a modal window's news of a move, a resize or a new frame that arrives while the window is
 //   minimised is dropped before JUCE handles it. Nothing of a minimised window shows; JUCE learns its
 //   place again from the next such news once it is back on the screen;
-// - a key that JUCE would hand to a minimised window is dropped;
+// - a key that JUCE would hand to a window off the screen (minimised, or hidden by the window manager
+//   with the box it belongs to) is dropped, judged by the news read before the key;
 // - boxes minimised while a window they belong to (the main window) is on the screen are brought back
 //   at once, in front with the keyboard; boxes minimised with that window stay until it is back, and
 //   then come with it, whatever brought it back.
