@@ -26,10 +26,11 @@ namespace
         return manager != nullptr ? juce::String (manager) : juce::String();
     }
 
+    // As the window manager says (WM_STATE): the application shows JUCE its boxes as never minimised.
     bool isMinimised (juce::Component* window)
     {
-        auto* peer = window != nullptr ? window->getPeer() : nullptr;
-        return peer != nullptr && peer->isMinimised();
+        return window != nullptr && window->getPeer() != nullptr
+               && runWhilePumping ({ "xprop", "-id", windowIdOf (*window), "WM_STATE" }).contains ("Iconic");
     }
 
     // icewm's task bar has a button for each window, left to right in the order the windows came: the
@@ -204,10 +205,10 @@ TEST (MinimisedBoxesOnScreen, NoKeyAnswersTheQuestionWhileItIsMinimisedAndItCome
           moveQuestion, "wmctrl -a on the main window", activateMain },
         { "xdotool windowminimize, with the window", Manager::both, minimiseWithTheWindow, mainMinimised, false,
           "the chooser moved and resized", moveAndSizeChooser, "wmctrl -a on the main window", activateMain },
-        { "a click on the main window's task button", Manager::icewm, clickTaskButton (0), mainMinimised, false, "", nothing,
+        // A click on the task button of the main window, which is not the active window while a box is,
+        // brings it forward; once it is minimised, the click brings it back.
+        { "xdotool windowminimize, with the window", Manager::icewm, minimiseWithTheWindow, mainMinimised, false, "", nothing,
           "a click on the main window's task button", clickTaskButton (0) },
-        { "a click on the main window's task button", Manager::icewm, clickTaskButton (0), mainMinimised, false, "the question moved",
-          moveQuestion, "wmctrl -a on the main window", activateMain },
     };
 
     for (const auto& c : cases)

@@ -39,11 +39,6 @@ namespace
         return nullptr;
     }
 
-    bool isNewsOfPlaceOrFrame (const XEvent& event)
-    {
-        return event.type == ConfigureNotify || event.type == GravityNotify || event.type == ReparentNotify;
-    }
-
     // The window whose component JUCE hands a key to, whichever of the application's windows the key
     // reached: the one holding the focused component, or the foremost modal window when a box blocks
     // that component (as ComponentPeer::getTargetForKeyPress chooses).
@@ -131,9 +126,8 @@ namespace
     int nextEventKeepingMinimisedModalWindows (::Display* display, XEvent* event);
     using NextEventWrap = X11SymbolWrap<&juce::X11Symbols::xNextEvent, &nextEventKeepingMinimisedModalWindows>;
 
-    // JUCE reads every X event through this one symbol. The news and keys dropped are turned into an
-    // event that JUCE hears for the window and ignores: it must get an event, and no other may be
-    // waiting.
+    // JUCE reads every X event through this one symbol. A key dropped is turned into an event that
+    // JUCE hears for the window and ignores: it must get an event, and no other may be waiting.
     int nextEventKeepingMinimisedModalWindows (::Display* display, XEvent* event)
     {
         const auto result = NextEventWrap::callThrough (display, event);
@@ -141,12 +135,7 @@ namespace
         if (! NextEventWrap::isInstalled() || event == nullptr)
             return result;
 
-        if (isNewsOfPlaceOrFrame (*event))
-        {
-            if (auto* peer = modalWindowPeer (event->xany.window); peer != nullptr && peer->isMinimised())
-                event->type = CirculateNotify;
-        }
-        else if (isKeyForAWindowOffTheScreen (*event))
+        if (isKeyForAWindowOffTheScreen (*event))
         {
             event->type = CirculateNotify;
         }
@@ -158,6 +147,36 @@ namespace
             if (juce::Component::getCurrentlyModalComponent() != nullptr)
                 for (auto* listener : minimisingListeners)
                     listener->startTimer (settleMs);
+        }
+
+        return result;
+    }
+
+    int getWindowPropertyShowingBoxesUnminimised (::Display*, ::Window, ::Atom, long, long, Bool, ::Atom, ::Atom*, int*,
+                                                  unsigned long*, unsigned long*, unsigned char**);
+    using GetWindowPropertyWrap = X11SymbolWrap<&juce::X11Symbols::xGetWindowProperty, &getWindowPropertyShowingBoxesUnminimised>;
+
+    // JUCE reads a window's minimised state (WM_STATE) through this one symbol, and not only when it
+    // hears the window moved: its repaint manager lets the image of a window that has not been
+    // painted for a few seconds go, and when it paints the window again it sets the window's bounds
+    // once more, which reads the state. A box minimised for longer than that, repainted for any
+    // reason (a button losing the focus, the chooser's list refreshed), was found minimised and ended.
+    // A modal window's state reads as normal to JUCE: JUCE never takes a box for hidden, and this
+    // class decides, from the news of the windows' mapping, when it is off the screen.
+    int getWindowPropertyShowingBoxesUnminimised (::Display* display, ::Window window, ::Atom property, long offset, long length,
+                                                  Bool remove, ::Atom requested, ::Atom* type, int* format,
+                                                  unsigned long* count, unsigned long* remaining, unsigned char** data)
+    {
+        const auto result = GetWindowPropertyWrap::callThrough (display, window, property, offset, length, remove, requested, type,
+                                                               format, count, remaining, data);
+
+        if (GetWindowPropertyWrap::isInstalled() && result == Success && property == windowStateAtom (display)
+            && data != nullptr && *data != nullptr && format != nullptr && *format == 32 && count != nullptr && *count > 0
+            && modalWindowPeer (window) != nullptr)
+        {
+            // Xlib hands a property of 32-bit values over as longs.
+            if (auto* state = reinterpret_cast<unsigned long*> (*data); *state == IconicState)
+                *state = NormalState;
         }
 
         return result;
@@ -199,7 +218,7 @@ namespace
             {
                 foremost = box->getPeer();
 
-                if (foremost->isMinimised() || isOffScreenAsHeard (box))
+                if (isOffScreenAsHeard (box))
                 {
                     foremost->setMinimised (false);
                     broughtBack = true;
@@ -233,6 +252,7 @@ struct MinimisedModalWindows::Wrap final : private juce::Timer
     }
 
     NextEventWrap nextEvent;
+    GetWindowPropertyWrap getWindowProperty;
 };
 #else
 struct MinimisedModalWindows::Wrap
