@@ -131,11 +131,12 @@ namespace
         return false;
     }
 
-    // True while the window manager has a window of the application minimised: a box alone, or the
-    // main window with its boxes. A raise maps a window, and a window manager takes a map, or the
-    // wish to bring a box forward, for a wish to have it back: the keeper, hearing the restacks of the
-    // window manager's own minimising, would undo it, or bring the boxes back without their window.
-    // MinimisedModalWindows decides when they come back.
+    // True while the window manager has a window of the application minimised, such as the main
+    // window with its boxes (a box's own state reads as normal here: see MinimisedModalWindows, which
+    // brings a box minimised alone back at once). A raise maps a window, and a window manager takes a
+    // map, or the wish to bring a box forward, for a wish to have it back: the keeper, hearing the
+    // restacks of the window manager's own minimising, would undo it, or bring the boxes back without
+    // their window. MinimisedModalWindows decides when they come back.
     bool anApplicationWindowIsMinimised()
     {
         for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
