@@ -111,6 +111,7 @@ quorvel_add_on_screen_test_with_window_manager(app.ProjectOpenOnScreen "ProjectO
 quorvel_add_on_screen_test_with_window_manager(app.ProjectNotesOnScreen "ProjectNotesOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.DialogsOnScreen "DialogsOnScreen.*")
 quorvel_add_on_screen_test_with_window_managers(app.FileChoosersOnScreen "FileChoosersOnScreen.*")
+quorvel_add_on_screen_test_with_window_managers(app.MinimisedBoxesOnScreen "MinimisedBoxesOnScreen.*")
 quorvel_add_on_screen_test_with_window_managers(app.DialogHintsOnScreen "DialogHintsOnScreen.*")
 quorvel_add_on_screen_test_with_window_managers(app.WindowStackingOnScreen "WindowStackingOnScreen.*")
 # Each in a fresh process, before the window manager has handed the keyboard to any window: JUCE

@@ -132,6 +132,26 @@ namespace
         return false;
     }
 
+    // True while the window manager has a window of the application minimised, such as the main
+    // window with its boxes (a box's own state reads as normal here: see MinimisedModalWindows, which
+    // brings a box minimised alone back at once). A raise maps a window, and a window manager takes a
+    // map, or the wish to bring a box forward, for a wish to have it back: the keeper, hearing the
+    // restacks of the window manager's own minimising, would undo it, or bring the boxes back without
+    // their window. MinimisedModalWindows decides when they come back.
+    bool anApplicationWindowIsMinimised()
+    {
+        for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+        {
+            auto* peer = juce::ComponentPeer::getPeer (i);
+
+            if (peer->getComponent().isVisible() && (peer->getStyleFlags() & juce::ComponentPeer::windowIsTemporary) == 0
+                && peer->isMinimised())
+                return true;
+        }
+
+        return false;
+    }
+
     // The keepers' ears for windows restacked on the screen.
     std::vector<juce::AsyncUpdater*> restackListeners;
    #endif
@@ -177,7 +197,7 @@ juce::Component* stackModalWindowsInOrder()
    #if JUCE_LINUX || JUCE_BSD
     auto* display = juceXDisplay();
 
-    if (display == nullptr || topFirst.empty())
+    if (display == nullptr || topFirst.empty() || anApplicationWindowIsMinimised())
         return topmost;
 
     std::vector<::Window> windows;
