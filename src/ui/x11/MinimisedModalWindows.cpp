@@ -109,16 +109,17 @@ namespace
         return (event.type == keyPressEvent || event.type == keyReleaseEvent) && isOffScreenAsHeard (windowKeysGoTo());
     }
 
-    ::Atom windowStateAtom (::Display* display)
+    // JUCE keeps the atom from its start: asked on every event and property read, it costs no trip
+    // to the server.
+    ::Atom windowStateAtom()
     {
-        return juce::XWindowSystemUtilities::Atoms::getIfExists (display, "WM_STATE");
+        return juce::XWindowSystem::getInstance()->getAtoms().state;
     }
 
     // News that a window of the application was minimised or is back (its WM_STATE changed).
-    bool isNewsOfMinimising (::Display* display, const XEvent& event)
+    bool isNewsOfMinimising (const XEvent& event)
     {
-        const auto state = windowStateAtom (display);
-        return event.type == PropertyNotify && state != None && event.xproperty.atom == state
+        return event.type == PropertyNotify && event.xproperty.atom != None && event.xproperty.atom == windowStateAtom()
                && isApplicationWindow (event.xproperty.window);
     }
 
@@ -143,7 +144,7 @@ namespace
         const auto result = GetWindowPropertyWrap::callThrough (display, window, property, offset, length, remove, requested, type,
                                                                format, count, remaining, data);
 
-        if (GetWindowPropertyWrap::isInstalled() && result == Success && property == windowStateAtom (display)
+        if (GetWindowPropertyWrap::isInstalled() && result == Success && property != None && property == windowStateAtom()
             && data != nullptr && *data != nullptr && format != nullptr && *format == 32 && count != nullptr && *count > 0
             && modalWindowPeer (window) != nullptr)
         {
@@ -208,7 +209,7 @@ namespace
 #if JUCE_LINUX || JUCE_BSD
 // A step of the X event filter, taken on every event JUCE reads. A key dropped is turned into an
 // event that JUCE hears for the window and ignores: it must get an event, and no other may be waiting.
-void keepMinimisedModalWindows (::Display* display, XEvent& event)
+void keepMinimisedModalWindows (::Display*, XEvent& event)
 {
     if (isKeyForAWindowOffTheScreen (event))
     {
@@ -216,7 +217,7 @@ void keepMinimisedModalWindows (::Display* display, XEvent& event)
         return;
     }
 
-    if (! isNewsOfMapping (event) && ! isNewsOfMinimising (display, event))
+    if (! isNewsOfMapping (event) && ! isNewsOfMinimising (event))
         return;
 
     if (isNewsOfMapping (event))
