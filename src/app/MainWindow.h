@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/x11/HeldModifierKeys.h"
+#include "ui/x11/KeylessWindowFocus.h"
 #include "ui/x11/MinimisedModalWindows.h"
 #include "ui/x11/WindowStacking.h"
 
@@ -64,6 +65,8 @@ private:
     HeldModifierKeys heldModifierKeys;
     // The boxes minimised with this window are there when it comes back, unanswered.
     MinimisedModalWindows minimisedModalWindows;
+    // A click on a menu item leaves the keyboard with the field the menu was opened from.
+    KeylessWindowFocus keylessWindowFocus;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };

@@ -75,7 +75,8 @@ create_window_manager_atoms() {
 }
 
 # Starts the window manager that QUORVEL_WINDOW_MANAGER names ("openbox" or "icewm"; none when it is
-# empty) inside the server, with its system-wide settings only (none of the user's), and waits until
+# empty) inside the server, with its system-wide settings only (none of the user's, and it writes
+# nothing in the user's folders), and waits until
 # it manages the screen: from then on it moves the keyboard focus between windows as a user's
 # desktop does. It ends with the server. Leaves its process in $window_manager_pid.
 # A manager says it manages the screen before it has finished starting, and openbox never answers
@@ -86,7 +87,9 @@ create_window_manager_atoms() {
 start_window_manager() {
     [ -z "${QUORVEL_WINDOW_MANAGER:-}" ] && return 0
     case "$QUORVEL_WINDOW_MANAGER" in
-        openbox) openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 & ;;
+        # Its log, kept under the user's cache folder, would be written by every parallel test at
+        # once: a cache folder that cannot exist keeps it unwritten.
+        openbox) XDG_CACHE_HOME=/dev/null/openbox openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 & ;;
         # A settings folder that cannot exist: no one's own settings are read, and nothing is written.
         icewm) ICEWM_PRIVCFG=/dev/null/icewm icewm >/dev/null 2>&1 & ;;
         *) echo "FAILED: unknown window manager $QUORVEL_WINDOW_MANAGER"; exit 1 ;;

@@ -150,7 +150,8 @@ namespace
 // Each kind of field against each kind of holder. Every holder, on one field, checks the read; every
 // other field, on the holders that JUCE's own read gets wrong (it gives up after 200 ms, and then
 // pastes the application's older copy, which holds PRIMARY), checks that the field reads that way.
-// The menu's Paste is a road of its own: a field of the main window, NOTES, and the fields JUCE made.
+// The menu's Paste is a road of its own: the fields of the main window, those that tidy their text
+// when they lose the focus among them, NOTES, and the fields JUCE made.
 TEST (FieldPasteOnScreen, EveryFieldPastesTheHoldersTextWaitingWhileItIsSlow)
 {
     if (! onScreen())
@@ -165,7 +166,7 @@ TEST (FieldPasteOnScreen, EveryFieldPastesTheHoldersTextWaitingWhileItIsSlow)
         for (const auto* c : { &lateString, &ownCopyLate })
             rows.push_back ({ *kind, *c });
 
-    for (const auto* kind : { &projectName, &notes, &newShellCue, &chooserName })
+    for (const auto* kind : { &projectName, &tempo, &startTimecode, &notes, &newShellCue, &chooserName })
         rows.push_back ({ *kind, ownCopyLate, Road::menu });
 
     for (const auto& row : rows)
