@@ -14,19 +14,28 @@ using namespace onscreen;
 
 namespace
 {
+    // Shows a window of the application that JUCE does not make active as it shows it. JUCE brings
+    // a window it shows to the front with the keyboard, and takes it for active at once when the
+    // window manager has already mapped it, which a slow test process gives it time to do; the state
+    // of a busy machine's first moments, a window on show that JUCE has not yet seen active, cannot
+    // hang on that race. A window that takes no keys is not given the keyboard as it shows, and the
+    // application's windows are told apart with no regard to keys.
+    void showWithoutTakingTheKeyboard (juce::DocumentWindow& window, juce::Rectangle<int> bounds)
+    {
+        window.setUsingNativeTitleBar (true);
+        window.addToDesktop (window.getDesktopWindowStyleFlags() | juce::ComponentPeer::windowIgnoresKeyPresses);
+        window.setBounds (bounds);
+        window.setVisible (true);
+    }
+
     // The application's window on show, mapped but not yet given the keyboard: run in a process of
-    // its own under a window manager, JUCE cannot have seen it active, nor heard of the application
-    // having the keyboard at all.
+    // its own, JUCE cannot have seen it active, nor heard of the application having the keyboard at
+    // all, until it handles the window manager's news.
     struct WindowNotYetActive
     {
         juce::DocumentWindow window { "Quorvel 2", juce::Colours::black, 0, true };
 
-        WindowNotYetActive()
-        {
-            window.setUsingNativeTitleBar (true);
-            window.setBounds (60, 80, 700, 500);
-            window.setVisible (true);
-        }
+        WindowNotYetActive() { showWithoutTakingTheKeyboard (window, { 60, 80, 700, 500 }); }
     };
 
     // Where a chooser asked for now stands from the centre of the window given.
@@ -64,9 +73,7 @@ TEST (ChooserCentringOnScreen, AWindowTheApplicationHidIsPassedOverThoughItStand
 
     WindowNotYetActive shown;
     juce::DocumentWindow hidden ("Preferences", juce::Colours::darkgrey, 0, true);
-    hidden.setUsingNativeTitleBar (true);
-    hidden.setBounds (900, 500, 300, 200);
-    hidden.setVisible (true);
+    showWithoutTakingTheKeyboard (hidden, { 900, 500, 300, 200 });
     hidden.setVisible (false);
 
     // The desktop lists its windows from the back to the front.
