@@ -128,12 +128,12 @@ void MainWindow::focusGained (FocusChangeType cause)
 // dialog that is open, leaves it alone.
 //
 // A window that has its focus back, but whose news of it JUCE has not read yet, has nothing focused
-// too. A popup menu item clicked with the pointer leads there: the press gives the menu's window the
-// window system's focus, JUCE notes the field that had the keyboard as this window loses it, and when
-// the menu goes the window manager hands the focus back. The question just asked of the server has
-// read that news into Xlib's queue; read by JUCE, it gives the keyboard back to the field it noted.
-// Taken by the screen before that, a box the item opened would note the screen as the keyboard's
-// owner and give it back there.
+// too. A window that takes the window system's focus and goes at once leads there: JUCE notes the
+// field that had the keyboard as this window loses it, and the window manager hands the focus back as
+// the other goes. (A clicked popup menu item did this until menus were kept from the focus, see
+// KeylessWindowFocus.) The question just asked of the server has read that news into Xlib's queue;
+// read by JUCE, it gives the keyboard back to the field it noted. Taken by the screen before that, a
+// box opened in the meantime would note the screen as the keyboard's owner and give it back there.
 void MainWindow::globalFocusChanged (juce::Component* focusedComponent)
 {
     auto* content = getContentComponent();

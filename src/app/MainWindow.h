@@ -49,6 +49,8 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
 
 private:
+    friend struct MainWindowTestAccess;
+
     void globalFocusChanged (juce::Component* focusedComponent) override;
 
     // The screen takes the keyboard focus once, as soon as the window can give it.

@@ -19,6 +19,12 @@ namespace quorvel
 {
 using namespace onscreen;
 
+// What JUCE's focus listeners hear, called at a moment a test chooses.
+struct MainWindowTestAccess
+{
+    static void hearFocusChange (MainWindow& window, juce::Component* focused) { window.globalFocusChanged (focused); }
+};
+
 namespace
 {
     // The window's note of what it had focused when it last lost the window system's focus: TEMPO,
@@ -164,6 +170,41 @@ namespace
         return true;
     }, dialog };
 
+    // Gives a window the keyboard focus while the message loop stands still, so that the news of it
+    // waits unread by JUCE.
+    bool giveKeyboardUnread (const juce::String& id)
+    {
+        juce::ChildProcess process;
+        return process.start (juce::StringArray { "xdotool", underWindowManager() ? "windowactivate" : "windowfocus", "--sync", id }, 0)
+               && process.waitForProcessToFinish (60000) && process.getExitCode() == 0;
+    }
+
+    // A box opened in the moment a window that took the focus and went at once leaves: the server has
+    // given the window its focus back, JUCE has not read that news yet, and its focus listeners hear
+    // that nothing has the keyboard. The moment is made here rather than raced for; the box opens as a
+    // menu item's command opens one, with no message between.
+    const Opening boxAsTheFocusComesBack { "a box opened as the window's focus comes back, unread", [] (RoadScene& scene)
+    {
+        auto* peer = scene.screen->window.getPeer();
+        auto& other = scene.otherProgram.emplace();
+
+        if (peer == nullptr || ! other.show() || ! other.takeKeyboard()
+            || ! pumpUntil ([peer] { return ! peer->isFocused() && juce::Component::getCurrentlyFocusedComponent() == nullptr; }, slowStepMs)
+            || ! pumpPosted() || ! giveKeyboardUnread (windowIdOf (scene.screen->window)))
+            return false;
+
+        // The moment itself, or the row would pass without it.
+        if (! peer->isFocused() || juce::Component::getCurrentlyFocusedComponent() != nullptr)
+        {
+            ADD_FAILURE() << "the window's focus was not back, or its news was read already";
+            return false;
+        }
+
+        MainWindowTestAccess::hearFocusChange (scene.screen->window, nullptr);
+        scene.screen->menu.onSettings();
+        return true;
+    }, preferences };
+
     struct Closing
     {
         const char* name;
@@ -254,6 +295,8 @@ TEST (KeyboardReturnOnScreen, AfterABoxClosesTheKeyboardIsBackWhereTheUserLeftIt
         { projectName, newShellCueButton, closeRequest, true, Holder::button },
         { startTimecode, ownBoxOverAnotherProgram, escape },
         { projectName, ownBoxOverAnotherProgram, closeRequest },
+        { startTimecode, boxAsTheFocusComesBack, escape },
+        { projectName, boxAsTheFocusComesBack, closeRequest },
     };
 
     // One trip through the box: nothing when the keyboard came back and a digit typed then landed
