@@ -157,27 +157,25 @@ namespace
     // A box the application opens by itself, as it does when the user manual could not be opened,
     // seconds after it was asked for: by then the user has gone on to another program, which has the
     // keyboard as the box opens and stays open after it.
-    const Opening ownBoxOverAnotherProgram { "a box of its own while another program has the keyboard", [] (RoadScene& scene)
+    // Another program's window, which stays open until the row ends, takes the keyboard, and JUCE
+    // has read the news: the window has lost the focus, and nothing in it has the keyboard.
+    bool goToAnotherProgram (RoadScene& scene)
     {
         auto* peer = scene.screen->window.getPeer();
         auto& other = scene.otherProgram.emplace();
 
-        if (peer == nullptr || ! other.show() || ! other.takeKeyboard()
-            || ! pumpUntil ([peer] { return ! peer->isFocused() && juce::Component::getCurrentlyFocusedComponent() == nullptr; }, slowStepMs))
+        return peer != nullptr && other.show() && other.takeKeyboard()
+               && pumpUntil ([peer] { return ! peer->isFocused() && juce::Component::getCurrentlyFocusedComponent() == nullptr; }, slowStepMs);
+    }
+
+    const Opening ownBoxOverAnotherProgram { "a box of its own while another program has the keyboard", [] (RoadScene& scene)
+    {
+        if (! goToAnotherProgram (scene))
             return false;
 
         desktopServices().showMessage (MessageIcon::warning, "Help", "The user manual could not be opened in the default browser.");
         return true;
     }, dialog };
-
-    // Gives a window the keyboard focus while the message loop stands still, so that the news of it
-    // waits unread by JUCE.
-    bool giveKeyboardUnread (const juce::String& id)
-    {
-        juce::ChildProcess process;
-        return process.start (juce::StringArray { "xdotool", underWindowManager() ? "windowactivate" : "windowfocus", "--sync", id }, 0)
-               && process.waitForProcessToFinish (60000) && process.getExitCode() == 0;
-    }
 
     // A box opened in the moment a window that took the focus and went at once leaves: the server has
     // given the window its focus back, JUCE has not read that news yet, and its focus listeners hear
@@ -185,16 +183,12 @@ namespace
     // menu item's command opens one, with no message between.
     const Opening boxAsTheFocusComesBack { "a box opened as the window's focus comes back, unread", [] (RoadScene& scene)
     {
-        auto* peer = scene.screen->window.getPeer();
-        auto& other = scene.otherProgram.emplace();
-
-        if (peer == nullptr || ! other.show() || ! other.takeKeyboard()
-            || ! pumpUntil ([peer] { return ! peer->isFocused() && juce::Component::getCurrentlyFocusedComponent() == nullptr; }, slowStepMs)
-            || ! pumpPosted() || ! giveKeyboardUnread (windowIdOf (scene.screen->window)))
+        if (! goToAnotherProgram (scene) || ! pumpPosted()
+            || ! OtherProgramWindow::giveKeyboardUnreadTo (windowIdOf (scene.screen->window)))
             return false;
 
         // The moment itself, or the row would pass without it.
-        if (! peer->isFocused() || juce::Component::getCurrentlyFocusedComponent() != nullptr)
+        if (auto* peer = scene.screen->window.getPeer(); peer == nullptr || ! peer->isFocused() || juce::Component::getCurrentlyFocusedComponent() != nullptr)
         {
             ADD_FAILURE() << "the window's focus was not back, or its news was read already";
             return false;

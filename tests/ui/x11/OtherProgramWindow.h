@@ -37,9 +37,20 @@ struct OtherProgramWindow
 
     // Gives a window the keyboard focus as the user does by clicking into it: through the window
     // manager when there is one, straight from the server when there is none.
-    static bool giveKeyboardTo (const juce::String& id)
+    static bool giveKeyboardTo (const juce::String& id) { return runXdotool (giveKeyboardArguments (id)); }
+
+    // The same, with the message loop standing still, so that the news of it waits unread by JUCE.
+    static bool giveKeyboardUnreadTo (const juce::String& id)
     {
-        return runXdotool ({ underWindowManager() ? "windowactivate" : "windowfocus", "--sync", id });
+        juce::StringArray command { "xdotool" };
+        command.addArray (giveKeyboardArguments (id));
+        juce::ChildProcess process;
+        return process.start (command, 0) && process.waitForProcessToFinish (60000) && process.getExitCode() == 0;
+    }
+
+    static juce::StringArray giveKeyboardArguments (const juce::String& id)
+    {
+        return { underWindowManager() ? "windowactivate" : "windowfocus", "--sync", id };
     }
 
     // What a tool prints on its standard output, run while the message loop keeps going.
