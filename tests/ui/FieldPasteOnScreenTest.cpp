@@ -17,6 +17,11 @@ namespace
 {
     using Holder = testing::LateClipboardHolder;
 
+    // How long a paste waits for a holder that does not answer, as the user is promised: long enough
+    // for a program that is only slow, short enough that a hung one freezes the screen for a moment.
+    // The figure is the tests' own, not the one the read under test uses.
+    constexpr int holderWaitMs = 5000;
+
     struct HolderCase
     {
         const char* name;
@@ -31,6 +36,8 @@ namespace
         bool ownCopyFirst;
         // What the field gains.
         const char* pasted;
+        // The holder quits before the paste, leaving the clipboard to nobody.
+        bool quitsFirst = false;
     };
 
     // Digits, which every field takes, TEMPO too. The field holds "1" and gains the paste, and then
@@ -47,12 +54,29 @@ namespace
                                    Holder::Form::utf8, Holder::Selections::clipboardOnly, "", true, "88" };
     const HolderCase ownCopyNever { "the application's copy, then a holder of CLIPBOARD that never answers", "99", -1,
                                     Holder::Form::utf8, Holder::Selections::clipboardOnly, "", true, "" };
+    // The user's last copy was the other program's: with it gone, nothing is pasted, as on a desktop
+    // without a clipboard keeper; the application's own copy, which still holds PRIMARY, is older.
+    const HolderCase ownCopyThenQuit { "the application's copy, then a holder of CLIPBOARD that quits", "88", 0,
+                                       Holder::Form::utf8, Holder::Selections::clipboardOnly, "", true, "", true };
 
     enum class Road
     {
-        keys,
+        ctrlV,
+        shiftInsert,
         menu
     };
+
+    const char* nameOf (Road road)
+    {
+        switch (road)
+        {
+            case Road::ctrlV: return "Ctrl+V";
+            case Road::shiftInsert: return "Shift+Insert";
+            case Road::menu: return "from the menu";
+        }
+
+        return "";
+    }
 
     // The Paste item of the popup menu on show, once there is one.
     juce::Component* pasteItemOfOpenMenu()
@@ -112,8 +136,20 @@ namespace
     {
         const Kind& kind;
         const HolderCase& holder;
-        Road road = Road::keys;
+        Road road = Road::ctrlV;
     };
+
+    bool pasteBy (Road road, juce::TextEditor& editor)
+    {
+        switch (road)
+        {
+            case Road::ctrlV: return pressKeys ("ctrl+v");
+            case Road::shiftInsert: return pressKeys ("shift+Insert");
+            case Road::menu: return pasteThroughTheMenu (editor);
+        }
+
+        return false;
+    }
 
     void paste (const Row& row)
     {
@@ -133,17 +169,22 @@ namespace
         Holder holder (c.text, c.delayMs, c.form, c.selections, c.stringText);
         ASSERT_TRUE (holder.holds());
 
-        if (row.road == Road::keys)
-            ASSERT_TRUE (pressKeys ("ctrl+v 5"));
-        else
-            ASSERT_TRUE (pasteThroughTheMenu (*field.editor) && pressKeys ("5"));
+        if (c.quitsFirst)
+        {
+            ASSERT_TRUE (holder.quit()) << "the holder's selections outlived it";
+        }
+
+        ASSERT_TRUE (pasteBy (row.road, *field.editor) && pressKeys ("5"));
 
         const auto expected = juce::String ("1") + c.pasted + "5";
-        pumpUntil ([&field, &expected] { return field.text() == expected; }, slowStepMs + clipboardAnswerLimitMs);
+        pumpUntil ([&field, &expected] { return field.text() == expected; }, slowStepMs + holderWaitMs);
         EXPECT_EQ (field.text(), expected) << holder.requestsSeen() << " requests seen, " << holder.answersSent() << " answered";
 
         // A paste that gave the application's own copy, or nothing, never asked the holder.
-        EXPECT_GE (holder.requestsSeen(), 1);
+        if (! c.quitsFirst)
+        {
+            EXPECT_GE (holder.requestsSeen(), 1);
+        }
     }
 } // namespace
 
@@ -169,9 +210,13 @@ TEST (FieldPasteOnScreen, EveryFieldPastesTheHoldersTextWaitingWhileItIsSlow)
     for (const auto* kind : { &projectName, &tempo, &startTimecode, &notes, &newShellCue, &chooserName })
         rows.push_back ({ *kind, ownCopyLate, Road::menu });
 
+    for (const auto* kind : { &projectName, &notes })
+        for (const auto road : { Road::ctrlV, Road::shiftInsert, Road::menu })
+            rows.push_back ({ *kind, ownCopyThenQuit, road });
+
     for (const auto& row : rows)
     {
-        SCOPED_TRACE (juce::String (row.kind.name) + ", " + row.holder.name + (row.road == Road::menu ? ", from the menu" : ", Ctrl+V"));
+        SCOPED_TRACE (juce::String (row.kind.name) + ", " + row.holder.name + ", " + nameOf (row.road));
         paste (row);
     }
 }
@@ -196,11 +241,11 @@ TEST (FieldPasteOnScreen, PastesQueuedBehindAHolderThatNeverAnswersAddNoWait)
 
     const auto start = juce::Time::getMillisecondCounter();
     ASSERT_TRUE (runXdotool ({ "key", "--delay", "100", "ctrl+v", "ctrl+v", "ctrl+v", "5" }));
-    pumpUntil ([&field] { return field.text() == "15"; }, slowStepMs + 3 * clipboardAnswerLimitMs);
+    pumpUntil ([&field] { return field.text() == "15"; }, slowStepMs + 3 * holderWaitMs);
     const auto elapsed = static_cast<int> (juce::Time::getMillisecondCounter() - start);
 
     EXPECT_EQ (field.text(), "15");
-    EXPECT_LT (elapsed, 2 * clipboardAnswerLimitMs) << "frozen for " << elapsed << " ms";
+    EXPECT_LT (elapsed, 2 * holderWaitMs) << "frozen for " << elapsed << " ms";
 }
 
 // The wait itself: a holder that never answers ends the read at the limit, measured by the clock
@@ -228,8 +273,8 @@ TEST (FieldPasteOnScreen, AReadWaitsForTheHolderFiveSecondsAndNoLonger)
 
         const auto first = timedRead (text);
         EXPECT_EQ (text, juce::String());
-        EXPECT_GE (first, clipboardAnswerLimitMs);
-        EXPECT_LT (first, clipboardAnswerLimitMs + 1000);
+        EXPECT_GE (first, holderWaitMs);
+        EXPECT_LT (first, holderWaitMs + 1000);
 
         const auto second = timedRead (text);
         EXPECT_EQ (text, juce::String());
@@ -238,7 +283,7 @@ TEST (FieldPasteOnScreen, AReadWaitsForTheHolderFiveSecondsAndNoLonger)
     }
 
     {
-        Holder holder ("late but there", clipboardAnswerLimitMs + 1000, Holder::Form::utf8);
+        Holder holder ("late but there", holderWaitMs + 1000, Holder::Form::utf8);
         ASSERT_TRUE (holder.holds());
         juce::String text;
 

@@ -44,7 +44,9 @@ struct LateClipboardHolder::Server
         thread = std::thread ([this] { serve(); });
     }
 
-    ~Server()
+    ~Server() { close(); }
+
+    void close()
     {
         stopping = true;
 
@@ -53,6 +55,23 @@ struct LateClipboardHolder::Server
 
         if (display != nullptr)
             XCloseDisplay (display);
+
+        display = nullptr;
+    }
+
+    // Asked on a connection of its own: the server lets a closed connection's selections go once it
+    // has read the close.
+    bool holdsNoSelection() const
+    {
+        auto* observer = XOpenDisplay (nullptr);
+
+        if (observer == nullptr)
+            return false;
+
+        const auto clipboard = XInternAtom (observer, "CLIPBOARD", False);
+        const auto gone = XGetSelectionOwner (observer, clipboard) != window && XGetSelectionOwner (observer, XA_PRIMARY) != window;
+        XCloseDisplay (observer);
+        return gone;
     }
 
     void serve()
@@ -155,6 +174,21 @@ int LateClipboardHolder::answersSent() const
 void LateClipboardHolder::answerAfter (int answerDelayMs)
 {
     server->delayMs = answerDelayMs;
+}
+
+bool LateClipboardHolder::quit()
+{
+    server->close();
+
+    for (int tries = 0; tries < 300; ++tries)
+    {
+        if (server->holdsNoSelection())
+            return true;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+
+    return false;
 }
 
 } // namespace quorvel::testing

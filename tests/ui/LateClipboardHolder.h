@@ -41,6 +41,9 @@ public:
     int answersSent() const;
     // The delay of the answers to requests that come from now on.
     void answerAfter (int answerDelayMs);
+    // Ends it as a program that quits: its window, and with it the selections it held, go with its
+    // connection. True once the server holds none of them for it any more (within a few seconds).
+    bool quit();
 
 private:
     struct Server;

@@ -232,7 +232,14 @@ std::optional<juce::String> readX11ClipboardText (int answerLimitMs)
         return juce::String();
 
     if (holder == juce::juce_messageWindowHandle)
+    {
+        // JUCE's copy takes both selections, so holding PRIMARY without CLIPBOARD means another
+        // program has copied since, and may have quit: what PRIMARY holds is the older copy.
+        if (selection == XA_PRIMARY)
+            return juce::String();
+
         return juce::XWindowSystem::getInstance()->getLocalClipboardContent();
+    }
 
     return request.askHolder (selection, holder);
 }

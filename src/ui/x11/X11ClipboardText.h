@@ -13,11 +13,12 @@ namespace quorvel
 // that the holder is taken for hung, and the screen must not stay frozen longer.
 constexpr int clipboardAnswerLimitMs = 5000;
 
-// The clipboard's text on X11: the CLIPBOARD selection's, or PRIMARY's when no program holds
-// CLIPBOARD; UTF-8, else STRING. A program that holds CLIPBOARD has the last word, so the
-// application's own older copy (JUCE's copy also takes PRIMARY) never comes back once another
-// program took the clipboard over. The application's own copy is answered at once; another
-// program's is waited for up to answerLimitMs in all.
+// The clipboard's text on X11: the CLIPBOARD selection's, or, when no program holds CLIPBOARD,
+// PRIMARY's as long as another program holds it; UTF-8, else STRING. The user's last copy has the
+// last word: the application's own older copy (JUCE's copy also takes PRIMARY) never comes back
+// once another program took the clipboard over, not even after that program quit and left
+// CLIPBOARD to nobody. The application's own copy is answered at once; another program's is
+// waited for up to answerLimitMs in all.
 // A holder that let a read run out is taken for hung while it holds the selection: later reads give
 // nothing at once, without waiting again, until an answer of its to the earlier request has come.
 // So presses of Ctrl+V queued behind a wait freeze the screen no longer than that one wait.
