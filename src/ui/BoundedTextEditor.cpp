@@ -130,8 +130,13 @@ bool BoundedTextEditor::keyPressed (const juce::KeyPress& key)
 
 void BoundedTextEditor::mouseDown (const juce::MouseEvent& event)
 {
+    if (isPopupMenuEnabled() && event.mods.isPopupMenu())
+    {
+        fieldwords::showMenu (*this, event);
+        return;
+    }
+
     juce::TextEditor::mouseDown (event);
-    fieldwords::replaceFieldMenu (*this, event);
 }
 
 void BoundedTextEditor::mouseDoubleClick (const juce::MouseEvent& event)

@@ -45,7 +45,7 @@ public:
     void mouseDoubleClick (const juce::MouseEvent& event) override;
 
     // Ctrl+V, Shift+Insert and the menu's Paste read the clipboard as every field does, and the
-    // keyboard comes back to the field after its menu (see fieldwords::paste and replaceFieldMenu).
+    // keyboard comes back to the field after its menu (see fieldwords::paste and showMenu).
     void mouseDown (const juce::MouseEvent& event) override;
 
     // Makes a dialog's field take single lines as this field does, with its word keys and

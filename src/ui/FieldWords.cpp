@@ -66,28 +66,59 @@ namespace
         return nullptr;
     }
 
-    // The field's own menu, as the field makes it, with its Paste reading the clipboard as every
-    // field does.
-    void showFieldMenu (juce::TextEditor& editor, const juce::MouseEvent& event)
+    // Over a field that JUCE made, and hit only by a press with the menu's button: the press reaches
+    // this cover instead of the field, whose own mouseDown would put up JUCE's menu, with JUCE's
+    // paste. Any other press, the pointer's moves and the wheel go to the field as before. The click
+    // gives the field the keyboard as a click on the field would (the cover takes none itself, so
+    // JUCE hands it to the parent).
+    class MenuPressCover final : public juce::Component
     {
-        juce::PopupMenu menu;
-        menu.setLookAndFeel (&editor.getLookAndFeel());
-        const auto onEditor = event.getEventRelativeTo (&editor);
-        editor.addPopupMenuItems (menu, &onEditor);
-
-        desktopServices().showPopupMenu (menu, juce::PopupMenu::Options(),
-                                         [safe = juce::Component::SafePointer<juce::TextEditor> (&editor)] (int chosen)
+    public:
+        MenuPressCover()
         {
-            auto* field = safe.getComponent();
+            setInterceptsMouseClicks (true, false);
+            setAccessible (false);
+            setAlwaysOnTop (true);
+            setMouseCursor (juce::MouseCursor::IBeamCursor);
+        }
 
-            if (field == nullptr || chosen == 0)
-                return;
+        // JUCE sets the pressed button among the held modifiers before it looks for the component
+        // under the press.
+        bool hitTest (int, int) override { return juce::ModifierKeys::currentModifiers.isPopupMenu(); }
 
-            if (chosen == juce::StandardApplicationCommandIDs::paste)
-                paste (*field);
-            else
-                field->performPopupMenuAction (chosen);
-        });
+        void parentSizeChanged() override
+        {
+            if (auto* parent = getParentComponent())
+                setBounds (parent->getLocalBounds());
+        }
+
+        void mouseDown (const juce::MouseEvent& event) override
+        {
+            auto* editor = dynamic_cast<juce::TextEditor*> (getParentComponent());
+
+            if (editor != nullptr && editor->isPopupMenuEnabled() && event.mods.isPopupMenu())
+                showMenu (*editor, event.getEventRelativeTo (editor));
+        }
+    };
+
+    // The field owns its cover through its properties, which it lets go after it has let its
+    // children go.
+    struct CoverHolder final : public juce::ReferenceCountedObject
+    {
+        MenuPressCover cover;
+    };
+
+    const juce::Identifier coverProperty { "quorvelMenuPressCover" };
+
+    void coverForMenuPresses (juce::TextEditor& editor)
+    {
+        if (editor.getProperties().contains (coverProperty))
+            return;
+
+        auto* holder = new CoverHolder();
+        editor.getProperties().set (coverProperty, juce::var (holder));
+        editor.addAndMakeVisible (holder->cover);
+        holder->cover.setBounds (editor.getLocalBounds());
     }
 
     struct Listener : public juce::KeyListener, public juce::MouseListener
@@ -97,13 +128,6 @@ namespace
             auto* editor = dynamic_cast<juce::TextEditor*> (component);
 
             return editor != nullptr && performWordOrCtrlKey (*editor, key);
-        }
-
-        // Heard after the field's own mouseDown, which has put JUCE's menu up by now.
-        void mouseDown (const juce::MouseEvent& event) override
-        {
-            if (auto* editor = editorOf (event))
-                replaceFieldMenu (*editor, event);
         }
 
         // Heard after the field's own double-click, whose selection this one replaces.
@@ -241,13 +265,26 @@ void paste (juce::TextEditor& editor)
     beginUndoStep (editor);
 }
 
-void replaceFieldMenu (juce::TextEditor& editor, const juce::MouseEvent& event)
+void showMenu (juce::TextEditor& editor, const juce::MouseEvent& event)
 {
-    if (! event.mods.isPopupMenu() || ! editor.isPopupMenuCurrentlyActive())
-        return;
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&editor.getLookAndFeel());
+    const auto onEditor = event.getEventRelativeTo (&editor);
+    editor.addPopupMenuItems (menu, &onEditor);
 
-    juce::PopupMenu::dismissAllActiveMenus();
-    showFieldMenu (editor, event);
+    desktopServices().showPopupMenu (menu, juce::PopupMenu::Options(),
+                                     [safe = juce::Component::SafePointer<juce::TextEditor> (&editor)] (int chosen)
+    {
+        auto* field = safe.getComponent();
+
+        if (field == nullptr || chosen == 0)
+            return;
+
+        if (chosen == juce::StandardApplicationCommandIDs::paste)
+            paste (*field);
+        else
+            field->performPopupMenuAction (chosen);
+    });
 }
 
 void selectWordAround (juce::TextEditor& editor, int index)
@@ -263,6 +300,7 @@ void follow (juce::TextEditor& editor)
     editor.addKeyListener (&listener);
     editor.removeMouseListener (&listener);
     editor.addMouseListener (&listener, true);
+    coverForMenuPresses (editor);
 }
 
 } // namespace quorvel::fieldwords

@@ -58,19 +58,22 @@ namespace fieldwords
     // (which also holds PRIMARY) or nothing. Nothing happens in a read-only field.
     void paste (juce::TextEditor& editor);
 
-    // Called after a field's own mouseDown. When that put the field's menu up (a right-click), the
-    // same menu takes its place at once, made by the field itself, but with its Paste calling paste()
-    // (JUCE's field calls its own paste from its menu) and shown through desktopServices(), which
-    // gives the keyboard back to the field once the menu has closed (JUCE's own leaves it nowhere).
-    void replaceFieldMenu (juce::TextEditor& editor, const juce::MouseEvent& event);
+    // Shows the field's own menu, as the field makes it (addPopupMenuItems), with its Paste calling
+    // paste() (JUCE's field calls its own paste from its menu), through desktopServices(), which
+    // gives the keyboard back to the field once the menu has closed. Each menu is shown once, in
+    // place of the field's: a menu dismissed as it opens has JUCE bring the field's window to the
+    // front, and a window manager's restack of that window's frame reads to JUCE as its title bar
+    // being dragged, which dismisses the menu that took its place unless the pointer is over it.
+    void showMenu (juce::TextEditor& editor, const juce::MouseEvent& event);
 
     // Selects the word around a character index, as a double-click does; the caret goes to its end.
     void selectWordAround (juce::TextEditor& editor, int index);
 
     // Gives a field that JUCE made (a dialog's, a file chooser's) the same word keys, Ctrl keys,
-    // menu and double-click, through a key listener heard before the field (performWordOrCtrlKey)
-    // and a mouse listener heard after it (replaceFieldMenu, then the double-click). Calling it again
-    // for the same field changes nothing.
+    // menu and double-click, through a key listener heard before the field (performWordOrCtrlKey), a
+    // mouse listener heard after it (the double-click), and a cover over the field that takes its
+    // right-clicks, and only those, before the field can put up a menu of its own (showMenu).
+    // Calling it again for the same field changes nothing.
     void follow (juce::TextEditor& editor);
 } // namespace fieldwords
 

@@ -97,7 +97,9 @@ namespace
         return nullptr;
     }
 
-    // A right-click into the field, and a click on its menu's Paste, both through the X server.
+    // A right-click into the field, and a click on its menu's Paste, both through the X server. The
+    // menu must still be there a second after it opened: a menu that goes by itself goes within
+    // moments.
     bool pasteThroughTheMenu (juce::TextEditor& editor)
     {
         auto* peer = editor.getPeer();
@@ -114,6 +116,14 @@ namespace
         if (! pumpUntil ([] { return pasteItemOfOpenMenu() != nullptr; }, slowStepMs))
         {
             ADD_FAILURE() << "the field's menu did not open";
+            return false;
+        }
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+
+        if (pasteItemOfOpenMenu() == nullptr)
+        {
+            ADD_FAILURE() << "the field's menu went by itself";
             return false;
         }
 
@@ -218,6 +228,114 @@ TEST (FieldPasteOnScreen, EveryFieldPastesTheHoldersTextWaitingWhileItIsSlow)
     {
         SCOPED_TRACE (juce::String (row.kind.name) + ", " + row.holder.name + ", " + nameOf (row.road));
         paste (row);
+    }
+}
+
+namespace
+{
+    enum class Side
+    {
+        left,
+        right
+    };
+
+    enum class Content
+    {
+        empty,
+        typed,
+        partSelected
+    };
+
+    // The field's box moved to one side of the 1920-px screen through the X server, as a user moves
+    // it; true once it stands there. JUCE opens a menu to the left of the pointer in the screen's
+    // right half, where the pointer is then off the menu.
+    bool moveBoxTo (juce::TextEditor& field, Side side)
+    {
+        auto* box = field.getTopLevelComponent();
+        const auto x = side == Side::left ? 40 : 1920 - 40 - box->getWidth();
+
+        if (! runXdotool ({ "windowmove", windowIdOf (*box), juce::String (x), "150" }))
+            return false;
+
+        return pumpUntil ([box, side]
+                          {
+                              const auto centre = box->getScreenBounds().getCentreX();
+                              return side == Side::left ? centre < 700 : centre > 1220;
+                          },
+                          slowStepMs);
+    }
+
+    // The field's text typed through the X server, with its last two characters selected for
+    // partSelected: what a paste keeps of it.
+    juce::String give (Field& field, Content content)
+    {
+        if (! pressKeys ("ctrl+a BackSpace") || ! pumpUntil ([&field] { return field.text().isEmpty(); }))
+            return "<the field kept its text>";
+
+        const juce::String typed = content == Content::empty ? "" : content == Content::typed ? "12" : "1234";
+
+        if (typed.isNotEmpty() && ! runXdotool ({ "type", "--delay", "40", typed }))
+            return "<typing failed>";
+
+        if (content == Content::partSelected && ! pressKeys ("shift+Left shift+Left"))
+            return "<selecting failed>";
+
+        const auto selected = content == Content::partSelected ? 2 : 0;
+
+        if (! pumpUntil ([&field, &typed, selected]
+                         { return field.text() == typed && field.editor->getHighlightedRegion().getLength() == selected; }))
+            return "<the field holds \"" + field.text() + "\">";
+
+        return typed.dropLastCharacters (selected);
+    }
+} // namespace
+
+// The menu of each field that JUCE makes in a box, with the box at either side of the screen, the
+// field empty, typed into, and with part of its text selected: the menu opens, stays until an item
+// is chosen from it, and its Paste pastes the holder's text; what is typed next lands in the field.
+TEST (FieldPasteOnScreen, EveryBoxFieldsMenuOpensWhereverTheBoxStandsAndItsPastePastes)
+{
+    if (! onScreen())
+        GTEST_SKIP() << "needs a display; run by on_screen.sh";
+
+    // Each row on its own, so that one row's failure still lets the others say what they found.
+    const auto pasteFromTheMenu = [] (Field& field, Content content)
+    {
+        const auto kept = give (field, content);
+        ASSERT_FALSE (kept.startsWith ("<")) << kept;
+
+        ASSERT_TRUE (pasteThroughTheMenu (*field.editor) && pressKeys ("5"));
+        const auto expected = kept + "775";
+        pumpUntil ([&field, &expected] { return field.text() == expected; }, slowStepMs);
+        EXPECT_EQ (field.text(), expected);
+    };
+
+    const auto everyPlace = [&pasteFromTheMenu] (const Kind& kind)
+    {
+        Scene scene;
+        auto field = scene.keyboardInto (kind);
+        ASSERT_NE (field.editor, nullptr) << "the field did not take the keyboard";
+
+        Holder holder ("77", 0, Holder::Form::utf8);
+        ASSERT_TRUE (holder.holds());
+
+        for (const auto side : { Side::left, Side::right })
+        {
+            ASSERT_TRUE (moveBoxTo (*field.editor, side)) << "the box did not move";
+
+            for (const auto content : { Content::empty, Content::typed, Content::partSelected })
+            {
+                SCOPED_TRACE (juce::String (side == Side::left ? "box at the left" : "box at the right") + ", field "
+                              + (content == Content::empty ? "empty" : content == Content::typed ? "typed into" : "with part selected"));
+                pasteFromTheMenu (field, content);
+            }
+        }
+    };
+
+    for (const auto* kind : { &chooserName, &newFolderName, &newShellCue, &editCueName, &editCueNumber, &editCueReel })
+    {
+        SCOPED_TRACE (kind->name);
+        everyPlace (*kind);
     }
 }
 

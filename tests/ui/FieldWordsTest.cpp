@@ -411,6 +411,59 @@ TEST (FieldWords, EveryFieldPastesWhatTheDesktopReadsAsAnUndoStepOfItsOwn)
     }
 }
 
+// A right-click puts up the field's own menu once, through the desktop, in a screen's field and in a
+// field JUCE made: JUCE's own menu, whose Paste reads the clipboard JUCE's way, never opens. Its Paste
+// pastes what the desktop reads, over the selection. In a field JUCE made, the right-click reaches a
+// cover over the field, which no other press reaches.
+TEST (FieldWords, ARightClickShowsTheFieldsOwnMenuOnceAndItsPastePastesWhatTheDesktopReads)
+{
+    testing::RecordingDesktopServices desktop;
+    ScopedDesktopServices use (desktop);
+    desktop.clipboard = "cello";
+
+    const auto pressAt = [] (juce::Component& component, juce::Point<int> position, Mods mods)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position.toFloat(), mods, 1.0f, 0.0f, 0.0f, 0.0f,
+                                 0.0f, &component, &component, now, position.toFloat(), now, 1, false);
+    };
+
+    for (const auto& [kind, make] : fieldKinds())
+    {
+        // The notes field makes its own menu, which its own tests cover.
+        if (juce::String (kind) == "notes")
+            continue;
+
+        auto field = make();
+        auto& editor = field->editor();
+        editor.setVisible (true);
+        field->show ("cue 4b2", 4, 7);
+        const auto point = editor.getLocalBounds().getCentre();
+        const auto before = desktop.requests.size();
+
+        // JUCE sets the pressed button among the held modifiers before it looks for the component
+        // under the press; the test sets it as JUCE would.
+        const juce::ScopedValueSetter<Mods> rightButtonHeld (Mods::currentModifiers, Mods (Mods::rightButtonModifier));
+        auto* pressed = editor.getComponentAt (point);
+        ASSERT_NE (pressed, nullptr) << kind;
+        pressed->mouseDown (pressAt (*pressed, pressed->getLocalPoint (&editor, point), Mods (Mods::rightButtonModifier)));
+
+        EXPECT_FALSE (editor.isPopupMenuCurrentlyActive()) << kind << ": JUCE's own menu opened";
+        EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus()) << kind << ": a menu window opened";
+        ASSERT_EQ (desktop.requests.size(), before + 1) << kind;
+        ASSERT_EQ (desktop.requests.back()->kind, testing::RecordingDesktopServices::Kind::popupMenu) << kind;
+        EXPECT_EQ (editor.getHighlightedRegion(), juce::Range<int> (4, 7)) << kind << ": the click moved the selection";
+
+        desktop.answer (juce::StandardApplicationCommandIDs::paste);
+        EXPECT_EQ (field->text(), "cue cello") << kind;
+
+        // A press with any other button finds the field itself, or what JUCE put inside it.
+        Mods::currentModifiers = Mods (Mods::leftButtonModifier);
+        auto* leftPressed = editor.getComponentAt (point);
+        EXPECT_TRUE (leftPressed == &editor || (leftPressed != pressed && editor.isParentOf (leftPressed))) << kind;
+    }
+}
+
 // A word deleted by a key is an undo step of its own: the typing before it stays when it is undone.
 TEST (FieldWords, AWordDeletedInASingleLineFieldComesBackWithUndo)
 {

@@ -140,19 +140,48 @@ namespace quorvel::onscreen
         return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
     }
 
+    // A field of the box on show, with the keyboard: the box gives it to its first field, a click
+    // to any other.
+    inline Field fieldOfOpenDialog (const juce::String& name)
+    {
+        auto* dialog = openDialog();
+        Field field { dialog != nullptr ? dialog->getTextEditor (name) : nullptr };
+
+        if (field.editor == nullptr)
+            return {};
+
+        if (! pumpUntil ([&field] { return field.hasKeyboard(); }, 2000))
+            clickOnScreen (*field.editor);
+
+        return pumpUntil ([&field] { return field.hasKeyboard(); }, slowStepMs) ? field : Field {};
+    }
+
+    // The box a button opens, and its field.
+    inline Field fieldOfDialogOpenedBy (juce::Button* button, const juce::String& name)
+    {
+        if (button == nullptr)
+            return {};
+
+        button->triggerClick();
+        return pumpUntil ([] { return openDialog() != nullptr; }, slowStepMs) ? fieldOfOpenDialog (name) : Field {};
+    }
+
     inline const Kind newShellCue { "New Shell Cue's name", [] (EditingSavedProject& s)
     {
         s.showView (View::project);
-
-        if (auto* button = testing::findButton (s.access.project(), "+ New Shell Cue"))
-            button->triggerClick();
-
-        if (! pumpUntil ([] { return openDialog() != nullptr; }, slowStepMs))
-            return Field {};
-
-        Field field { openDialog()->getTextEditor ("cueName") };
-        return field.editor != nullptr && pumpUntil ([&field] { return field.hasKeyboard(); }, slowStepMs) ? field : Field {};
+        return fieldOfDialogOpenedBy (testing::findButton (s.access.project(), "+ New Shell Cue"), "cueName");
     } };
+
+    // The calculator's Edit Cue box, for the selected segment.
+    inline Field editCueField (EditingSavedProject& s, const juce::String& name)
+    {
+        s.showView (View::calculator);
+        return fieldOfDialogOpenedBy (testing::findButton (s.screen, "EDIT CUE"), name);
+    }
+
+    inline const Kind editCueName { "Edit Cue's name", [] (EditingSavedProject& s) { return editCueField (s, "cueName"); } };
+    inline const Kind editCueNumber { "Edit Cue's number", [] (EditingSavedProject& s) { return editCueField (s, "cueNumber"); } };
+    inline const Kind editCueReel { "Edit Cue's reel", [] (EditingSavedProject& s) { return editCueField (s, "reelNumber"); } };
 
     inline const Kind chooserName { "the file chooser's name box", [] (EditingSavedProject& s)
     {
@@ -165,6 +194,15 @@ namespace quorvel::onscreen
 
         Field field { ChooserFields (*openChooser()).nameBox };
         return field.editor != nullptr && pumpUntil ([&field] { return field.hasKeyboard(); }, slowStepMs) ? field : Field {};
+    } };
+
+    // The New Folder box that the Save As chooser's own button opens, which JUCE makes itself.
+    inline const Kind newFolderName { "New Folder's name", [] (EditingSavedProject& s)
+    {
+        if (chooserName.focus (s).editor == nullptr)
+            return Field {};
+
+        return fieldOfDialogOpenedBy (testing::findButton (*openChooser(), "New Folder"), "Folder Name");
     } };
 
     inline Field Scene::focus (const Kind& kind)
