@@ -3,6 +3,7 @@
 #include "ui/x11/DialogHints.h"
 
 #include "ui/ApplicationWindows.h"
+#include "ui/x11/ApplicationPeer.h"
 #include "ui/x11/FramedPlacement.h"
 #include "ui/x11/X11SymbolWrap.h"
 
@@ -140,7 +141,7 @@ namespace
     ::Window windowOf (const juce::Component& component)
     {
         auto* peer = component.getPeer();
-        return peer != nullptr ? reinterpret_cast<::Window> (peer->getNativeHandle()) : 0;
+        return peer != nullptr ? xWindowOf (*peer) : 0;
     }
 
     // The main window that the hints name for the deepest box, and the boxes' placement: the newest
@@ -155,27 +156,19 @@ namespace
     // window entered the modal state when it is a modal one.
     void mapWindowWithHints (::Display* display, ::Window window)
     {
-        if (MapWindowWrap::isInstalled())
+        if (auto* peer = MapWindowWrap::isInstalled() ? applicationPeerOf (window) : nullptr;
+            peer != nullptr && isModalWindow (&peer->getComponent()))
         {
-            for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
-            {
-                auto& component = juce::ComponentPeer::getPeer (i)->getComponent();
+            auto& component = peer->getComponent();
+            auto* mainWindow = mainWindows.empty() ? nullptr : mainWindows.back().getComponent();
 
-                if (windowOf (component) == window && isModalWindow (&component))
-                {
-                    auto* mainWindow = mainWindows.empty() ? nullptr : mainWindows.back().getComponent();
+            if (auto* blocked = windowBlockedBy (component, mainWindow); blocked != nullptr && windowOf (*blocked) != 0)
+                writeDialogHints (display, window, windowOf (*blocked));
 
-                    if (auto* blocked = windowBlockedBy (component, mainWindow); blocked != nullptr && windowOf (*blocked) != 0)
-                        writeDialogHints (display, window, windowOf (*blocked));
+            writePlacement (display, window);
 
-                    writePlacement (display, window);
-
-                    if (! placements.empty())
-                        placements.back()->mapped (component);
-
-                    break;
-                }
-            }
+            if (! placements.empty())
+                placements.back()->mapped (component);
         }
 
         MapWindowWrap::callThrough (display, window);

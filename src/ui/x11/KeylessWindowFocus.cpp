@@ -2,6 +2,7 @@
 
 #include "ui/x11/KeylessWindowFocus.h"
 
+#include "ui/x11/ApplicationPeer.h"
 #include "ui/x11/X11SymbolWrap.h"
 
 namespace quorvel
@@ -12,11 +13,8 @@ namespace
     // Whether the X window is one of the application's that takes no keys.
     bool ignoresKeyPresses (::Window window)
     {
-        for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
-            if (auto* peer = juce::ComponentPeer::getPeer (i); reinterpret_cast<::Window> (peer->getNativeHandle()) == window)
-                return (peer->getStyleFlags() & juce::ComponentPeer::windowIgnoresKeyPresses) != 0;
-
-        return false;
+        auto* peer = applicationPeerOf (window);
+        return peer != nullptr && (peer->getStyleFlags() & juce::ComponentPeer::windowIgnoresKeyPresses) != 0;
     }
 
     void setInputFocusUnlessKeyless (::Display*, ::Window, int, ::Time);

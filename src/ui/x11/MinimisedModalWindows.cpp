@@ -3,6 +3,7 @@
 #include "ui/x11/MinimisedModalWindows.h"
 
 #include "ui/ApplicationWindows.h"
+#include "ui/x11/ApplicationPeer.h"
 #include "ui/x11/X11SymbolWrap.h"
 #include "ui/x11/XEventFilter.h"
 #include "ui/x11/XEventFilterSteps.h"
@@ -31,11 +32,11 @@ namespace
     // The peer of the modal window that the X window belongs to; null for any other window.
     juce::ComponentPeer* modalWindowPeer (::Window window)
     {
+        auto* peer = applicationPeerOf (window);
         auto& modal = *juce::ModalComponentManager::getInstance();
 
-        for (int i = 0; i < modal.getNumModalComponents(); ++i)
-            if (auto* peer = modal.getModalComponent (i)->getPeer();
-                peer != nullptr && reinterpret_cast<::Window> (peer->getNativeHandle()) == window)
+        for (int i = 0; peer != nullptr && i < modal.getNumModalComponents(); ++i)
+            if (modal.getModalComponent (i)->getPeer() == peer)
                 return peer;
 
         return nullptr;
@@ -69,15 +70,6 @@ namespace
     constexpr int unmapNotifyEvent = 18;
     constexpr int mapNotifyEvent = 19;
 
-    bool isApplicationWindow (::Window window)
-    {
-        for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
-            if (reinterpret_cast<::Window> (juce::ComponentPeer::getPeer (i)->getNativeHandle()) == window)
-                return true;
-
-        return false;
-    }
-
     bool isOffScreenAsHeard (juce::Component* window)
     {
         auto* peer = window != nullptr ? window->getPeer() : nullptr;
@@ -85,19 +77,19 @@ namespace
         if (peer == nullptr)
             return false;
 
-        const auto heard = offScreenAsHeard.find (reinterpret_cast<::Window> (peer->getNativeHandle()));
+        const auto heard = offScreenAsHeard.find (xWindowOf (*peer));
         return heard != offScreenAsHeard.end() ? heard->second : peer->isMinimised();
     }
 
     bool isNewsOfMapping (const XEvent& event)
     {
-        return (event.type == mapNotifyEvent || event.type == unmapNotifyEvent) && isApplicationWindow (event.xany.window);
+        return (event.type == mapNotifyEvent || event.type == unmapNotifyEvent) && applicationPeerOf (event.xany.window) != nullptr;
     }
 
     void noteMapping (const XEvent& event)
     {
         for (auto heard = offScreenAsHeard.begin(); heard != offScreenAsHeard.end();)
-            heard = isApplicationWindow (heard->first) ? std::next (heard) : offScreenAsHeard.erase (heard);
+            heard = applicationPeerOf (heard->first) != nullptr ? std::next (heard) : offScreenAsHeard.erase (heard);
 
         offScreenAsHeard[event.xany.window] = event.type == unmapNotifyEvent;
     }
@@ -120,7 +112,7 @@ namespace
     bool isNewsOfMinimising (const XEvent& event)
     {
         return event.type == PropertyNotify && event.xproperty.atom != None && event.xproperty.atom == windowStateAtom()
-               && isApplicationWindow (event.xproperty.window);
+               && applicationPeerOf (event.xproperty.window) != nullptr;
     }
 
     // The owners' ears for windows minimised or back.

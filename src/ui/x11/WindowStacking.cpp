@@ -3,6 +3,7 @@
 #include "ui/x11/WindowStacking.h"
 
 #include "ui/ApplicationWindows.h"
+#include "ui/x11/ApplicationPeer.h"
 #include "ui/x11/XEventFilter.h"
 #include "ui/x11/XEventFilterSteps.h"
 
@@ -85,7 +86,7 @@ namespace
         for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
         {
             auto* peer = juce::ComponentPeer::getPeer (i);
-            const auto window = reinterpret_cast<::Window> (peer->getNativeHandle());
+            const auto window = xWindowOf (*peer);
 
             if (isApplicationWindowOnShow (peer->getComponent()) && window != 0
                 && std::find (except.begin(), except.end(), window) == except.end())
@@ -203,8 +204,8 @@ juce::Component* stackModalWindowsInOrder()
     std::vector<::Window> windows;
 
     for (auto* peer : topFirst)
-        if (auto* handle = peer->getNativeHandle())
-            windows.push_back (reinterpret_cast<::Window> (handle));
+        if (const auto window = xWindowOf (*peer); window != 0)
+            windows.push_back (window);
 
     {
         auto* x11 = juce::X11Symbols::getInstance();

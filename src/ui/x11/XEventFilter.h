@@ -23,9 +23,11 @@ public:
         noticeRestacks,
         // JUCE's held Shift, Ctrl and Alt set from each key's event (HeldModifierKeys).
         followHeldModifierKeys,
-        // A minimised modal window's news of a move, resize or new frame kept from JUCE
-        // (MinimisedModalWindows).
+        // A key that JUCE would hand to a modal window off the screen kept from it, and the news of
+        // the application's windows minimised or back heard (MinimisedModalWindows).
         keepMinimisedModalWindows,
+        // Kept last: how many steps there are. A step added is a step before it.
+        count
     };
 
     explicit XEventFilter (Step stepToTake);
