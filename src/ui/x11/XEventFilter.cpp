@@ -28,11 +28,12 @@ namespace
     // JUCE reads every X event through this one symbol, whether its event loop found the connection
     // readable or WindowEventQueue found events waiting in Xlib's queue.
     //
-    // The order: the steps that only read the event come first, and the one that may rewrite it comes
+    // The order: the steps that only read the event come first, and the ones that may rewrite it come
     // last, so that each reader sees the event as the X server sent it and JUCE handles what the
     // rewrite left. Were a key or a restack ever kept from JUCE, it would still set the modifiers
     // held and still reach the keepers. (Today no two steps look at the same events: a restack is
-    // news from the root window, a minimised box's news comes from the box itself.)
+    // news from the root window, a minimised box's news comes from the box itself, and the news of
+    // a window that has not moved is a ConfigureNotify a window manager sends to the window itself.)
     int nextEventFiltered (::Display* display, XEvent* event)
     {
         const auto result = NextEventWrap::callThrough (display, event);
@@ -48,6 +49,9 @@ namespace
 
         if (isTaken (Step::keepMinimisedModalWindows))
             keepMinimisedModalWindows (display, *event);
+
+        if (isTaken (Step::passUnmovedWindowNews))
+            passUnmovedWindowNews (display, *event);
 
         return result;
     }

@@ -23,6 +23,9 @@ public:
         noticeRestacks,
         // JUCE's held Shift, Ctrl and Alt set from each key's event (HeldModifierKeys).
         followHeldModifierKeys,
+        // A window manager's news that a window has not moved kept from closing an open menu
+        // (UnmovedWindowNews). Before the last step, which sizes the filter's table.
+        passUnmovedWindowNews,
         // A minimised modal window's news of a move, resize or new frame kept from JUCE
         // (MinimisedModalWindows).
         keepMinimisedModalWindows,
