@@ -3,6 +3,7 @@
 #include "ui/x11/HeldModifierKeys.h"
 #include "ui/x11/KeylessWindowFocus.h"
 #include "ui/x11/MinimisedModalWindows.h"
+#include "ui/x11/UnmovedWindowNews.h"
 #include "ui/x11/WindowStacking.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -69,6 +70,9 @@ private:
     MinimisedModalWindows minimisedModalWindows;
     // A click on a menu item leaves the keyboard with the field the menu was opened from.
     KeylessWindowFocus keylessWindowFocus;
+    // A list or menu opened after a few quiet seconds stays open through the window manager's
+    // answer to JUCE setting this window's bounds again, unchanged.
+    UnmovedWindowNews unmovedWindowNews;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };

@@ -114,6 +114,7 @@ quorvel_add_on_screen_test_with_window_managers(app.FileChoosersOnScreen "FileCh
 quorvel_add_on_screen_test_with_window_managers(app.MinimisedBoxesOnScreen "MinimisedBoxesOnScreen.*")
 quorvel_add_on_screen_test_with_window_managers(app.DialogHintsOnScreen "DialogHintsOnScreen.*")
 quorvel_add_on_screen_test_with_window_managers(app.WindowStackingOnScreen "WindowStackingOnScreen.*")
+quorvel_add_on_screen_test_with_window_managers(app.UnmovedWindowNewsOnScreen "UnmovedWindowNewsOnScreen.*")
 # Each in a fresh process, before the window manager has handed the keyboard to any window: JUCE
 # keeps the news of the application having had the keyboard for as long as the process lives.
 foreach(manager Openbox Icewm)

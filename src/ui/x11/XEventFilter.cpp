@@ -24,9 +24,9 @@ namespace
         return takers[static_cast<std::size_t> (step)] > 0;
     }
 
-    // The order: the steps that only read the event come first, and the one that may rewrite it comes
+    // The order: the steps that only read the event come first, and the ones that may rewrite it come
     // last, so that each reader sees the event as the X server sent it and JUCE handles what the
-    // rewrite left.
+    // rewrites left.
     //
     // Two of them read key events: the held modifier keys set JUCE's Shift, Ctrl and Alt from each,
     // and the minimised boxes' step drops one that JUCE would hand to a box off the screen. Taken
@@ -34,9 +34,10 @@ namespace
     // held as it was typed (its own change not yet in). Either way round, the next key that reaches
     // JUCE comes with the keys held as it was typed, and each pointer event carries them too: what JUCE
     // believes in between is read on no road a user takes. A restack is news from the root window, a
-    // minimised box's news comes from the box itself: no other two steps share events.
+    // minimised box's news comes from the box itself, and the news of a window that has not moved is a
+    // ConfigureNotify a window manager sends to the window itself: no other two steps share events.
     constexpr std::array<Step, stepCount> order { Step::noticeRestacks, Step::followHeldModifierKeys,
-                                                  Step::keepMinimisedModalWindows };
+                                                  Step::keepMinimisedModalWindows, Step::passUnmovedWindowNews };
 
     constexpr bool eachStepHasOnePlaceIn (const std::array<Step, stepCount>& steps)
     {
@@ -63,6 +64,7 @@ namespace
             case Step::noticeRestacks:            noticeRestacks (display, event); return;
             case Step::followHeldModifierKeys:    followHeldModifierKeys (display, event); return;
             case Step::keepMinimisedModalWindows: keepMinimisedModalWindows (display, event); return;
+            case Step::passUnmovedWindowNews:     passUnmovedWindowNews (display, event); return;
             case Step::count:                     return;
         }
     }

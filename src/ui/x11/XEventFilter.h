@@ -26,6 +26,9 @@ public:
         // A key that JUCE would hand to a modal window off the screen kept from it, and the news of
         // the application's windows minimised or back heard (MinimisedModalWindows).
         keepMinimisedModalWindows,
+        // A window manager's news that a window has not moved, kept from closing an open menu
+        // (UnmovedWindowNews).
+        passUnmovedWindowNews,
         // Kept last: how many steps there are. A step added is a step before it.
         count
     };

@@ -16,6 +16,9 @@ void followHeldModifierKeys (::Display* display, const XEvent& event);
 
 // MinimisedModalWindows.cpp. May rewrite the event.
 void keepMinimisedModalWindows (::Display* display, XEvent& event);
+
+// UnmovedWindowNews.cpp. May rewrite the event.
+void passUnmovedWindowNews (::Display* display, XEvent& event);
 #endif
 
 } // namespace quorvel
