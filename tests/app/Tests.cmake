@@ -24,7 +24,8 @@ find_package(X11 REQUIRED)
 target_link_libraries(quorvel_app_tests PRIVATE X11::X11)
 target_compile_definitions(quorvel_app_tests PRIVATE QUORVEL_WINDOW_TESTS=1)
 add_executable(quorvel_x11_probe ${CMAKE_CURRENT_LIST_DIR}/tools/X11Probe.cpp)
-target_link_libraries(quorvel_x11_probe PRIVATE X11::X11 juce::juce_recommended_warning_flags)
+# Its first-map watch reads what the server records (the RECORD extension, in libXtst).
+target_link_libraries(quorvel_x11_probe PRIVATE X11::X11 X11::Xtst juce::juce_recommended_warning_flags)
 set_target_properties(quorvel_x11_probe PROPERTIES COMPILE_WARNING_AS_ERROR ON)
 
 # The scripts and the test programs read a given time scale alike.
