@@ -26,7 +26,7 @@ reported_or_ended() { reported || ! kill -0 "$watcher" 2>/dev/null; }
 poll 600 reported_or_ended
 pid=$(awk '$1 == "pid" { print $2 }' "$report")
 if ! reported; then
-    if kill -0 "$watcher" 2>/dev/null; then echo "FAILED: the application mapped no window within 60 s"
+    if kill -0 "$watcher" 2>/dev/null; then echo "FAILED: the application mapped no window within $(stretched 600)"
     else echo "FAILED: the watch ended before the application mapped a window"; fi
     cat "$home/probe-errors"
     report_application "$pid"

@@ -23,6 +23,14 @@ time_scale_percent=$(awk -v scale="$QUORVEL_TEST_TIME_SCALE" 'BEGIN { p = int (s
 # scaled COUNT: COUNT stretched by the time scale, for the tries of a wait that sleeps between them.
 scaled() { echo $(( ($1 * time_scale_percent + 99) / 100 )); }
 
+# stretched TENTHS: the limit that a wait of TENTHS tenths of a second keeps once stretched by the time
+# scale, as a message states it: "60 s" on an idle machine, "150 s (60 s times the time scale 2.5)".
+stretched() {
+    awk -v tenths="$1" -v percent="$time_scale_percent" 'BEGIN {
+        if (percent == 100) printf "%g s\n", tenths / 10
+        else printf "%g s (%g s times the time scale %g)\n", tenths * percent / 1000, tenths / 10, percent / 100 }'
+}
+
 # now_ms: leaves the time in milliseconds in $now, without starting a process.
 now_ms() { now=${EPOCHREALTIME/[.,]/}; now=$((now / 1000)); }
 
@@ -134,7 +142,7 @@ start_window_manager() {
     poll 300 manages_the_screen "$window_manager_pid" || { echo "FAILED: $QUORVEL_WINDOW_MANAGER did not start"; exit 1; }
     # Each try maps a new window and waits up to 2 s for it.
     poll 300 "$1" managed "" \
-        || { echo "FAILED: $QUORVEL_WINDOW_MANAGER did not map a new window within 30 s of managing the screen"; exit 1; }
+        || { echo "FAILED: $QUORVEL_WINDOW_MANAGER did not map a new window within $(stretched 300) of managing the screen"; exit 1; }
     # A manager may set the keyboard up as its settings say, repeat included.
     xset r off
     expect_no_key_repeat "under $QUORVEL_WINDOW_MANAGER"
