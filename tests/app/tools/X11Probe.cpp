@@ -153,9 +153,9 @@ struct Geometry
 // events no longer tell of it, and a loaded machine can have done all that before this probe had read
 // that the window exists: the probe would select the window's events too late and miss its map for
 // good. So the server itself hands over every such event it delivers to any of its clients (the RECORD
-// extension), recording from before the program starts: the program's own window hears its creation
-// (through the screen, which this probe listens to), its changes and its map, and nothing is missed
-// however late the probe reads it.
+// extension), recording from before the program starts: the window's creation reaches this probe, which
+// listens to the screen, and its changes and its map reach the program itself, which listens to its
+// own window. Nothing is missed however late the probe reads it.
 struct FirstMapWatch
 {
     Display* control = nullptr;
