@@ -24,7 +24,8 @@ find_package(X11 REQUIRED)
 target_link_libraries(quorvel_app_tests PRIVATE X11::X11)
 target_compile_definitions(quorvel_app_tests PRIVATE QUORVEL_WINDOW_TESTS=1)
 add_executable(quorvel_x11_probe ${CMAKE_CURRENT_LIST_DIR}/tools/X11Probe.cpp)
-target_link_libraries(quorvel_x11_probe PRIVATE X11::X11 juce::juce_recommended_warning_flags)
+# Its first-map watch reads what the server records (the RECORD extension, in libXtst).
+target_link_libraries(quorvel_x11_probe PRIVATE X11::X11 X11::Xtst juce::juce_recommended_warning_flags)
 set_target_properties(quorvel_x11_probe PROPERTIES COMPILE_WARNING_AS_ERROR ON)
 
 # The scripts and the test programs read a given time scale alike.
@@ -77,6 +78,16 @@ function(quorvel_add_on_screen_test_with_window_managers name filter)
     set_tests_properties(${name}UnderIcewm PROPERTIES ENVIRONMENT QUORVEL_WINDOW_MANAGER=icewm)
 endfunction()
 
+# Only under openbox and icewm, for tests of what a window manager does: with none they would skip or
+# check nothing of it, and an entry whose every test skipped checked nothing (on_screen.sh fails it).
+function(quorvel_add_on_screen_test_under_window_managers name filter)
+    foreach(manager Openbox Icewm)
+        string(TOLOWER ${manager} manager_name)
+        quorvel_add_on_screen_test(${name}Under${manager} "${filter}")
+        set_tests_properties(${name}Under${manager} PROPERTIES ENVIRONMENT QUORVEL_WINDOW_MANAGER=${manager_name})
+    endforeach()
+endfunction()
+
 function(quorvel_add_application_window_test_with_window_manager name script)
     quorvel_add_application_window_test(${name} ${script})
     quorvel_add_application_window_test(${name}UnderOpenbox ${script})
@@ -111,21 +122,16 @@ quorvel_add_on_screen_test_with_window_manager(app.ProjectOpenOnScreen "ProjectO
 quorvel_add_on_screen_test_with_window_manager(app.ProjectNotesOnScreen "ProjectNotesOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.DialogsOnScreen "DialogsOnScreen.*")
 quorvel_add_on_screen_test_with_window_managers(app.FileChoosersOnScreen "FileChoosersOnScreen.*")
-quorvel_add_on_screen_test_with_window_managers(app.MinimisedBoxesOnScreen "MinimisedBoxesOnScreen.*")
+quorvel_add_on_screen_test_under_window_managers(app.MinimisedBoxesOnScreen "MinimisedBoxesOnScreen.*")
 quorvel_add_on_screen_test_with_window_managers(app.DialogHintsOnScreen "DialogHintsOnScreen.*")
 quorvel_add_on_screen_test_with_window_managers(app.WindowStackingOnScreen "WindowStackingOnScreen.*")
 quorvel_add_on_screen_test_with_window_managers(app.UnmovedWindowNewsOnScreen "UnmovedWindowNewsOnScreen.*")
 # Each in a fresh process, before the window manager has handed the keyboard to any window: JUCE
 # keeps the news of the application having had the keyboard for as long as the process lives.
-foreach(manager Openbox Icewm)
-    string(TOLOWER ${manager} manager_name)
-    quorvel_add_on_screen_test(app.ChooserCentringOnScreenUnder${manager}
-        "ChooserCentringOnScreen.AChooserAskedForBeforeAnyWindowWasSeenActiveIsCentredOverTheApplicationsWindow")
-    quorvel_add_on_screen_test(app.ChooserCentringPastAHiddenWindowOnScreenUnder${manager}
-        "ChooserCentringOnScreen.AWindowTheApplicationHidIsPassedOverThoughItStandsInFront")
-    set_tests_properties(app.ChooserCentringOnScreenUnder${manager} app.ChooserCentringPastAHiddenWindowOnScreenUnder${manager}
-        PROPERTIES ENVIRONMENT QUORVEL_WINDOW_MANAGER=${manager_name})
-endforeach()
+quorvel_add_on_screen_test_under_window_managers(app.ChooserCentringOnScreen
+    "ChooserCentringOnScreen.AChooserAskedForBeforeAnyWindowWasSeenActiveIsCentredOverTheApplicationsWindow")
+quorvel_add_on_screen_test_under_window_managers(app.ChooserCentringPastAHiddenWindowOnScreen
+    "ChooserCentringOnScreen.AWindowTheApplicationHidIsPassedOverThoughItStandsInFront")
 quorvel_add_on_screen_test_with_window_manager(app.HeldModifierKeysOnScreen "HeldModifierKeysOnScreen.*")
 quorvel_add_on_screen_test_with_window_managers(app.FieldCtrlKeysOnScreen "FieldCtrlKeysOnScreen.*")
 quorvel_add_on_screen_test_with_window_manager(app.FieldPasteOnScreen "FieldPasteOnScreen.*")

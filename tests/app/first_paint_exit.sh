@@ -16,7 +16,7 @@ HOME="$home" QUORVEL_EXIT_AFTER_FIRST_PAINT=1 "$app" >"$home/output" 2>&1 &
 pid=$!
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 if ! poll 600 ended; then
-    echo "FAILED: the application did not end within 60 s of starting"
+    echo "FAILED: the application did not end within $(stretched 600) of starting"
     report_application "$pid"
     echo "-- what it printed"
     cat "$home/output"

@@ -149,11 +149,17 @@ wait_until_empty() { poll 300 prints_nothing "$1"; }
 menu_windows() { "$probe" list "menu"; }
 
 # open_menu: opens the menu at the left end of the main window's menu bar, unless it is open, and
-# waits up to 5 s until it shows. Returns 1 when it did not.
+# waits up to 5 s until it shows. Returns 1 when it did not, with what went wrong in $menu_trouble.
 open_menu() {
     [ -n "$(menu_windows)" ] && return 0
-    click_within_window "$main" 30 12
-    wait_until_found menu_windows 50
+    click_within_window "$main" 30 12 \
+        || { menu_trouble="the pointer never reached the menu bar within $(stretched 100)"; return 1; }
+    wait_until_found menu_windows 50 && return 0
+    # A JUCE menu closes itself at once while no window of the application has the keyboard focus.
+    local focus
+    focus=$(xdotool getwindowfocus 2>/dev/null)
+    menu_trouble="the menu did not open within $(stretched 50) of the click (keyboard focus: window $focus; main window: $((main)))"
+    return 1
 }
 
 # choose_menu_item ITEM_Y FIND: opens the menu at the left end of the main window's menu bar and
@@ -165,7 +171,7 @@ choose_menu_item() {
         # A click on the menu bar is now and then ignored, most often right after a dialog closed; a
         # key typed to the window has always woken it.
         if ! open_menu; then
-            echo "attempt $attempt: the menu did not open; Escape and again"
+            echo "attempt $attempt: $menu_trouble; Escape and again"
             xdotool key Escape
             continue
         fi

@@ -21,9 +21,17 @@ trap 'stop_application "$pid"; kill "$watcher" 2>/dev/null; rm -rf "$home"' EXIT
 HOME="$home" "$probe" firstmap "$app" >"$report" 2>"$home/probe-errors" &
 watcher=$!
 reported() { grep -q '^map ' "$report"; }
-poll 600 reported
+# A watch that has ended (the application did, or the probe could not watch) has nothing more to say.
+reported_or_ended() { reported || ! kill -0 "$watcher" 2>/dev/null; }
+poll 600 reported_or_ended
 pid=$(awk '$1 == "pid" { print $2 }' "$report")
-reported || { echo "FAILED: the application mapped no window within 60 s"; cat "$home/probe-errors"; report_application "$pid"; exit 1; }
+if ! reported; then
+    if kill -0 "$watcher" 2>/dev/null; then echo "FAILED: the application mapped no window within $(stretched 600)"
+    else echo "FAILED: the watch ended before the application mapped a window"; fi
+    cat "$home/probe-errors"
+    report_application "$pid"
+    exit 1
+fi
 
 read -r _ id geometry title <<<"$(grep '^map ' "$report")"
 size=${geometry%%+*}

@@ -56,7 +56,7 @@ for i in $(seq 1 "$(scaled 300)"); do
 done
 
 if kill -0 "$pid" 2>/dev/null; then
-    echo "FAILED: the application did not quit within 30 s (times $QUORVEL_TEST_TIME_SCALE for the load) of the close request (sent at $started)"
+    echo "FAILED: the application did not quit within $(stretched 300) of the close request (sent at $started)"
     xprop -id "$("$probe" list "Quorvel 2" | awk '{ print $1; exit }')" WM_PROTOCOLS 2>&1 | head -3
     "$probe" list "Quorvel 2"
     kill "$pid"

@@ -1,5 +1,5 @@
 # Sourced by the window tests. Re-runs the calling script inside a private Xvfb server on a
-# 1920 x 1080 screen, or skips it (exit 77) when a tool it needs is missing.
+# 1920 x 1080 screen that repeats no held key, or skips it (exit 77) when a tool it needs is missing.
 
 # How many times longer than on an idle machine a step may take: QUORVEL_TEST_TIME_SCALE when set,
 # otherwise the load on the machine against its cores (the last minute's average, or what is runnable
@@ -23,6 +23,14 @@ time_scale_percent=$(awk -v scale="$QUORVEL_TEST_TIME_SCALE" 'BEGIN { p = int (s
 # scaled COUNT: COUNT stretched by the time scale, for the tries of a wait that sleeps between them.
 scaled() { echo $(( ($1 * time_scale_percent + 99) / 100 )); }
 
+# stretched TENTHS: the limit that a wait of TENTHS tenths of a second keeps once stretched by the time
+# scale, as a message states it: "60 s" on an idle machine, "150 s (60 s times the time scale 2.5)".
+stretched() {
+    awk -v tenths="$1" -v percent="$time_scale_percent" 'BEGIN {
+        if (percent == 100) printf "%g s\n", tenths / 10
+        else printf "%g s (%g s times the time scale %g)\n", tenths * percent / 1000, tenths / 10, percent / 100 }'
+}
+
 # now_ms: leaves the time in milliseconds in $now, without starting a process.
 now_ms() { now=${EPOCHREALTIME/[.,]/}; now=$((now / 1000)); }
 
@@ -42,13 +50,22 @@ poll() {
         sleep 0.1
     done
 }
+
+# The server repeats no held key (-r): on a loaded machine the tool that types can be held up between
+# a key's press and its release for longer than the repeat delay, and the key would then be typed
+# again and again. Checked as the server starts, once a window manager has started (which may turn
+# repeat on), and when the script has ended, so that no test runs with repeat on unseen.
 # usage: under_xvfb "OTHER_TOOLS" "$0" "$@"
 under_xvfb() {
     local tools=$1
     shift
-    [ -n "${QUORVEL_INSIDE_XVFB:-}" ] && { touch "$QUORVEL_INSIDE_XVFB"; return 0; }
+    if [ -n "${QUORVEL_INSIDE_XVFB:-}" ]; then
+        touch "$QUORVEL_INSIDE_XVFB"
+        expect_no_key_repeat "as the server started"
+        return 0
+    fi
 
-    for tool in xvfb-run $tools; do
+    for tool in xvfb-run xset $tools; do
         command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
     done
 
@@ -58,13 +75,40 @@ under_xvfb() {
     marker=$(mktemp)
     for _ in 1 2 3; do
         rm -f "$marker"
-        QUORVEL_INSIDE_XVFB="$marker" xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "$@"
+        QUORVEL_INSIDE_XVFB="$marker" xvfb-run -a -s "-screen 0 1920x1080x24 -noreset -r" \
+            bash -c '. "$0"; run_without_key_repeat "$@"' "${BASH_SOURCE[0]}" "$@"
         code=$?
         [ -e "$marker" ] && { rm -f "$marker"; exit "$code"; }
         sleep 1
     done
     echo "FAILED: Xvfb did not start"
     exit 1
+}
+
+# key_repeat: what xset says of the server's key repeat ("off" or "on"; nothing when it cannot ask).
+key_repeat() { xset q 2>/dev/null | awk '$1 == "auto" && $2 == "repeat:" { print $3; exit }'; }
+
+# expect_no_key_repeat WHEN: ends the test unless the server repeats no held key.
+expect_no_key_repeat() {
+    local repeat
+    repeat=$(key_repeat)
+    [ "$repeat" = off ] && return 0
+    echo "FAILED: the X server repeats held keys $1 (xset q says auto repeat \"${repeat:-unknown}\"): typing would not be what was sent"
+    exit 1
+}
+
+# run_without_key_repeat SCRIPT [ARG...]: inside the server, runs the test script and, once it has
+# ended, fails it when something turned key repeat on while it ran.
+run_without_key_repeat() {
+    bash "$@"
+    local code=$?
+    [ "$(key_repeat)" = off ] && exit "$code"
+    if [ "$code" -eq 0 ]; then
+        echo "FAILED: the X server repeated held keys when the test ended (xset q says auto repeat \"$(key_repeat)\"): something turned repeat on while it ran"
+        exit 1
+    fi
+    echo "(the X server repeated held keys when the test ended)"
+    exit "$code"
 }
 
 # There is no window manager under Xvfb: create the atoms it would, which JUCE's windows read and
@@ -97,9 +141,11 @@ start_window_manager() {
     window_manager_pid=$!
     poll 300 manages_the_screen "$window_manager_pid" || { echo "FAILED: $QUORVEL_WINDOW_MANAGER did not start"; exit 1; }
     # Each try maps a new window and waits up to 2 s for it.
-    poll 300 "$1" managed "" && return 0
-    echo "FAILED: $QUORVEL_WINDOW_MANAGER did not map a new window within 30 s of managing the screen"
-    exit 1
+    poll 300 "$1" managed "" \
+        || { echo "FAILED: $QUORVEL_WINDOW_MANAGER did not map a new window within $(stretched 300) of managing the screen"; exit 1; }
+    # A manager may set the keyboard up as its settings say, repeat included.
+    xset r off
+    expect_no_key_repeat "under $QUORVEL_WINDOW_MANAGER"
 }
 
 # manages_the_screen PID: true once the window manager has said it manages the screen; ends a

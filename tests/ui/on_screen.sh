@@ -15,7 +15,26 @@ create_window_manager_atoms "$probe"
 start_window_manager "$probe"
 
 home=$(mktemp -d)
-HOME="$home" QUORVEL_ON_SCREEN_TESTS=1 QUORVEL_X11_PROBE="$probe" "$tests" --gtest_filter="$filter"
-code=$?
-rm -rf "$home"
-exit "$code"
+trap 'rm -rf "$home"' EXIT
+HOME="$home" QUORVEL_ON_SCREEN_TESTS=1 QUORVEL_X11_PROBE="$probe" "$tests" --gtest_filter="$filter" | tee "$home/gtest-output"
+code=${PIPESTATUS[0]}
+[ "$code" -ne 0 ] && exit "$code"
+
+# A skipped test leaves gtest's exit code 0, and ctest would count the entry passed: a run where every
+# test the filter chose skipped checked nothing on this road, and must not look like one that did.
+passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\.$/\1/p' "$home/gtest-output" | tail -n 1)
+skipped=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\{0,1\}, listed below:$/\1/p' "$home/gtest-output" | tail -n 1)
+road="${QUORVEL_WINDOW_MANAGER:+under $QUORVEL_WINDOW_MANAGER}"
+if [ -z "$passed" ]; then
+    echo "FAILED: the tests ended without gtest's count of passed tests"
+    exit 1
+fi
+if [ "$passed" -eq 0 ]; then
+    if [ -n "$skipped" ]; then
+        echo "FAILED: all $skipped tests that \"$filter\" chose skipped ${road:-without a window manager}: nothing was checked"
+    else
+        echo "FAILED: \"$filter\" chose no test"
+    fi
+    exit 1
+fi
+exit 0

@@ -22,10 +22,13 @@
 //                                     its size and place (X and Y within its parent: the screen without a
 //                                     window manager, the frame under one) as they stood at that moment,
 //                                     which no later read of the window can tell. Leaves the program running.
+//                                     Needs the server's RECORD extension.
 // Exit code 0 when the window was found, 2 when it was not, 1 on a usage or display error.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/record.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +39,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace
@@ -144,98 +148,198 @@ struct Geometry
 };
 
 // The size and place of a window at its first map are gone by the time anyone can ask the server, so
-// they are followed through the event stream from the window's creation on: the server reports
-// creation, every change and the map in the order they happened.
+// they are followed through the events from the window's creation on, in the order they happened.
+// A window manager reparents the window into its frame and maps it there, where the screen's own
+// events no longer tell of it, and a loaded machine can have done all that before this probe had read
+// that the window exists: the probe would select the window's events too late and miss its map for
+// good. So the server itself hands over every such event it delivers to any of its clients (the RECORD
+// extension), recording from before the program starts: the window's creation reaches this probe, which
+// listens to the screen, and its changes and its map reach the program itself, which listens to its
+// own window. Nothing is missed however late the probe reads it.
+struct FirstMapWatch
+{
+    Display* control = nullptr;
+    pid_t child = 0;
+    std::map<Window, Geometry> windows;
+    bool recording = false;
+    bool reported = false;
+    bool ended = false;
+
+    void take (const xEvent& event)
+    {
+        // A window manager's own reports (the send_event bit) are in root coordinates and describe no change.
+        if ((event.u.u.type & 0x80) != 0)
+            return;
+
+        const auto root = DefaultRootWindow (control);
+
+        switch (event.u.u.type)
+        {
+            case CreateNotify:
+            {
+                const auto& created = event.u.createNotify;
+
+                if (created.parent == root)
+                    windows[created.window] = { created.x, created.y, created.width, created.height };
+
+                break;
+            }
+            case ConfigureNotify:
+            {
+                const auto& configured = event.u.configureNotify;
+
+                if (const auto known = windows.find (configured.window); known != windows.end())
+                    known->second = { configured.x, configured.y, configured.width, configured.height };
+
+                break;
+            }
+            case ReparentNotify:
+            {
+                if (const auto known = windows.find (event.u.reparent.window); known != windows.end())
+                {
+                    known->second.x = event.u.reparent.x;
+                    known->second.y = event.u.reparent.y;
+                }
+
+                break;
+            }
+            case MapNotify:
+            {
+                const Window window = event.u.mapNotify.window;
+                const auto known = windows.find (window);
+
+                if (reported || known == windows.end() || processOf (control, window) != static_cast<long> (child))
+                    break;
+
+                const auto& geometry = known->second;
+                std::printf ("map 0x%lx %dx%d+%d+%d %s\n", window, geometry.width, geometry.height, geometry.x, geometry.y,
+                             windowTitle (control, window).c_str());
+                std::fflush (stdout);
+                reported = true;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    static void intercepted (XPointer closure, XRecordInterceptData* data)
+    {
+        auto& watch = *reinterpret_cast<FirstMapWatch*> (closure);
+
+        if (data->category == XRecordStartOfData)
+            watch.recording = true;
+        else if (data->category == XRecordEndOfData)
+            watch.ended = true;
+        else if (data->category == XRecordFromServer && data->data_len * 4 >= sz_xEvent && ! data->client_swapped)
+            watch.take (*reinterpret_cast<const xEvent*> (data->data));
+
+        XRecordFreeData (data);
+    }
+};
+
+// Hands what the server has recorded to the watch, waiting up to 2 ms for it.
+void readRecorded (Display* recorded)
+{
+    pollfd connection { ConnectionNumber (recorded), POLLIN, 0 };
+    poll (&connection, 1, 2);
+    XRecordProcessReplies (recorded);
+}
+
 int reportFirstMap (Display* display, char** command)
 {
-    const Window root = DefaultRootWindow (display);
-    XSelectInput (display, root, SubstructureNotifyMask);
+    int major = 0, minor = 0;
+
+    if (XRecordQueryVersion (display, &major, &minor) == 0)
+    {
+        std::fprintf (stderr, "the X server has no RECORD extension\n");
+        return 1;
+    }
+
+    // The screen's changes are delivered to this connection, and so recorded, with or without a
+    // window manager listening too.
+    XSelectInput (display, DefaultRootWindow (display), SubstructureNotifyMask);
+
+    // Recorded data comes on a connection of its own.
+    Display* recorded = XOpenDisplay (nullptr);
+
+    if (recorded == nullptr)
+    {
+        std::fprintf (stderr, "no display\n");
+        return 1;
+    }
+
+    fcntl (ConnectionNumber (recorded), F_SETFD, FD_CLOEXEC);
+
+    XRecordRange* range = XRecordAllocRange();
+    range->delivered_events.first = CreateNotify;
+    range->delivered_events.last = ConfigureNotify;
+    XRecordClientSpec clients = XRecordAllClients;
+    const XRecordContext context = XRecordCreateContext (display, 0, &clients, 1, &range, 1);
+    XFree (range);
     XSync (display, False);
 
-    std::fflush (stdout);
-    const pid_t child = fork();
+    FirstMapWatch watch;
+    watch.control = display;
 
-    if (child < 0)
+    if (context == 0 || XRecordEnableContextAsync (recorded, context, FirstMapWatch::intercepted, reinterpret_cast<XPointer> (&watch)) == 0)
+    {
+        std::fprintf (stderr, "could not record the X server's events\n");
+        XCloseDisplay (recorded);
+        return 1;
+    }
+
+    // Recording starts when the server says so: only then may the program start.
+    while (! watch.recording)
+        readRecorded (recorded);
+
+    std::fflush (stdout);
+    watch.child = fork();
+
+    if (watch.child < 0)
     {
         std::perror ("fork");
         return 1;
     }
 
-    if (child == 0)
+    if (watch.child == 0)
     {
         execvp (command[0], command);
         std::perror (command[0]);
         _exit (127);
     }
 
-    std::printf ("pid %ld\n", static_cast<long> (child));
+    std::printf ("pid %ld\n", static_cast<long> (watch.child));
     std::fflush (stdout);
 
-    std::map<Window, Geometry> windows;
-
-    for (;;)
+    for (int status = 0; ! watch.reported;)
     {
-        while (XPending (display) == 0)
+        if (waitpid (watch.child, &status, WNOHANG) == watch.child)
         {
-            int status = 0;
-
-            if (waitpid (child, &status, WNOHANG) == child)
-            {
-                std::fprintf (stderr, "the program ended before it mapped a window\n");
-                return 2;
-            }
-
-            usleep (2000);
+            std::fprintf (stderr, "the program ended before it mapped a window\n");
+            return 2;
         }
 
-        XEvent event {};
-        XNextEvent (display, &event);
+        readRecorded (recorded);
 
-        // A window manager's own reports are in root coordinates and describe no change.
-        if (event.xany.send_event != 0)
-            continue;
-
-        if (event.type == CreateNotify && event.xcreatewindow.parent == root)
+        // This connection's own events are recorded as they reach it; read only so that they do not pile up.
+        while (XPending (display) > 0)
         {
-            const auto& created = event.xcreatewindow;
-            windows[created.window] = { created.x, created.y, created.width, created.height };
-            // Under a window manager the window is mapped inside its frame, where the screen's
-            // reports no longer reach: follow the window itself from here.
-            XSelectInput (display, created.window, StructureNotifyMask);
-        }
-        else if (event.type == ConfigureNotify)
-        {
-            const auto& configured = event.xconfigure;
-            const auto known = windows.find (configured.window);
-
-            if (known != windows.end())
-                known->second = { configured.x, configured.y, configured.width, configured.height };
-        }
-        else if (event.type == ReparentNotify)
-        {
-            const auto known = windows.find (event.xreparent.window);
-
-            if (known != windows.end())
-            {
-                known->second.x = event.xreparent.x;
-                known->second.y = event.xreparent.y;
-            }
-        }
-        else if (event.type == MapNotify)
-        {
-            const Window window = event.xmap.window;
-            const auto known = windows.find (window);
-
-            if (known == windows.end() || processOf (display, window) != static_cast<long> (child))
-                continue;
-
-            const auto& geometry = known->second;
-            std::printf ("map 0x%lx %dx%d+%d+%d %s\n", window, geometry.width, geometry.height, geometry.x, geometry.y,
-                         windowTitle (display, window).c_str());
-            std::fflush (stdout);
-            return 0;
+            XEvent event {};
+            XNextEvent (display, &event);
         }
     }
+
+    // The recording connection is in the middle of one long reply until the server ends it.
+    XRecordDisableContext (display, context);
+    XFlush (display);
+
+    while (! watch.ended)
+        readRecorded (recorded);
+
+    XRecordFreeContext (display, context);
+    XCloseDisplay (recorded);
+    return 0;
 }
 // A window manager claims the screen (and says so on the root window) before it has finished starting:
 // openbox loads its theme and fonts first, and the map and configure requests of a window made in that
