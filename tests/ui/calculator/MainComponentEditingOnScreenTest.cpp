@@ -188,9 +188,11 @@ TEST (MainComponentEditingOnScreen, TypedProjectNameIsSavedByCommandSWithOrWitho
             << s.saved (".project.info.projectName");
         EXPECT_FALSE (s.access.document().isDirty());
 
+        // JUCE posts the field's Return, so a Ctrl+S read in the same batch of X events saves
+        // first, and the Return hands the focus over in a later turn of the loop.
         if (c.returnFirst)
         {
-            EXPECT_TRUE (s.screen.hasKeyboardFocus (false));
+            EXPECT_TRUE (pumpUntil ([&s] { return s.screen.hasKeyboardFocus (false); }, 2000));
         }
     }
 }
