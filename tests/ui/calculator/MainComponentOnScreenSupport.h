@@ -11,7 +11,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 // What the calculator screen's window checks share: they run under Xvfb through tests/ui/on_screen.sh,
 // which sets QUORVEL_ON_SCREEN_TESTS.
@@ -260,12 +262,29 @@ namespace quorvel::onscreen
             return pumpUntil ([&notes] { return notes.hasKeyboardFocus (true); });
         }
 
-        // Ctrl+S, and true once the document is clean again: a failed save leaves it dirty and
-        // says why in a box.
+        // Ctrl+S, and true once the file has been written again and the document is clean: a failed
+        // save leaves it dirty and says why in a box. A clean document alone tells nothing: NOTES hands
+        // its text to the document only when it is left or saved, so the document is clean before the
+        // key too, and on a loaded machine the key can still be on its way when xdotool ends.
         bool saveWithKeys()
         {
+            const auto before = writeTime();
             runWhilePumping ({ "timeout", "10", "xdotool", "key", "ctrl+s" });
-            return pumpUntil ([this] { return ! access.document().isDirty(); }, 10000);
+            return pumpUntil ([this, before]
+                              {
+                                  const auto now = writeTime();
+                                  return now.has_value() && now != before && ! access.document().isDirty();
+                              },
+                              10000);
+        }
+
+        // To the nanosecond: juce::File gives whole seconds here, and the screen saved the file
+        // moments before.
+        std::optional<std::filesystem::file_time_type> writeTime() const
+        {
+            std::error_code error;
+            const auto time = std::filesystem::last_write_time (file.getFullPathName().toStdString(), error);
+            return error ? std::nullopt : std::optional (time);
         }
 
         // Once NOTES holds the text, Ctrl+S saves it; the file holds it (asJson: the text as a
