@@ -171,6 +171,10 @@ namespace
 
         if (row.holder.ownCopyFirst)
         {
+            // An earlier row leaves the application's copy of this same "1" in PRIMARY, which would
+            // end the wait below before Ctrl+C was read; read after the holder took over, that
+            // Ctrl+C would take the clipboard back. So the copy starts from a text of its own.
+            juce::SystemClipboard::copyTextToClipboard ("before the copy");
             ASSERT_TRUE (pressKeys ("ctrl+a ctrl+c End"));
             ASSERT_TRUE (pumpUntil ([] { return juce::SystemClipboard::getTextFromClipboard() == "1"; }, slowStepMs));
         }
